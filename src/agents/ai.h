@@ -1,0 +1,166 @@
+// The agent: the component every customer, waiter and chef carries.
+//
+// An agent runs a queue of orders (OrderList: a state object and a target) through its own
+// state machine, oldest first. A state ends its order with OrderIsDone, and the next order is
+// entered in the same frame; with nothing queued the agent turns idle (IdleState) and, if it
+// belongs to a station, rejoins that station's idle list. An idle agent looks at its queue about
+// every 0.2 s; between orders it looks every frame. Nothing starts or idles while the agent is
+// not placed in the world (its DragManager's `used` is clear), but the current state keeps
+// running.
+//
+// Roles: `isWaiter` and `isChef` come with the template. Waiters check the ground below them
+// each frame (their navigation agent is on only over ground and while not dragged), carry a coin
+// stack and queue on their station's waiting points when idle; chefs put cooked food on the
+// counter.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "agents/state_machine.h"
+#include "core/camera.h"
+#include "core/component.h"
+#include "core/game_object.h"
+#include "core/nav_agent.h"
+#include "core/object.h"
+#include "service/point_pool.h"
+#include "service/table_manager.h"
+
+namespace game {
+
+class AI;
+class AnimationController;
+class BenchController;
+class BuildController;
+class ChefController;
+class DragManager;
+class MoneyControlller;
+class TableController;
+
+using AIState = StateStuff::State<AI>;
+
+// One queued order: the state that carries it out and its target.
+struct OrderList {
+  std::shared_ptr<AIState> task;
+  glm::vec3 direction{0.0f};               // only walks read it
+  engine::Ref<engine::Transform> lookAtPos;  // faced when a walk ends; may be none
+};
+
+// Money a payment brings, by the tag of the collecting waiter's food object; 0 for other tags.
+float PriceOfFood(const std::string& tag);
+
+class AI : public engine::Behaviour {
+ public:
+  AI();
+
+  bool isWaiter = false;
+  bool isChef = false;
+  engine::Ref<ChefController> controller;
+  engine::Ref<DragManager> dragManager;
+  engine::Ref<AnimationController> animationController;
+
+  // The agent's machine; none before its first frame.
+  StateStuff::StateMachine<AI>* stateMachine() const { return stateMachine_.get(); }
+  void stateMachine(std::shared_ptr<StateStuff::StateMachine<AI>> machine) {
+    stateMachine_ = std::move(machine);
+  }
+
+  std::vector<std::shared_ptr<OrderList>> Orders;  // oldest first
+  // The running order's state; the idle marker (IdleState::Instance()) while idle on the mesh;
+  // none between orders.
+  std::shared_ptr<AIState> activeOrder;
+  engine::Ref<BuildController> myBuild;
+  glm::vec3 targetDirection{0.0f};
+  engine::Ref<BenchController> bench;
+  float cookTime = 0.0f;
+  engine::Ref<engine::GameObject> food;  // staff: held food object; customer: its plate
+  engine::Ref<GetPointController> dropFoodPoint;  // "TablePoints"
+  engine::Ref<TableManager> _tableManager;
+  engine::Ref<TableController> myTable;
+  bool foodOnTheTable = false;
+  bool payed = false;
+  float eatingTime = 0.0f;
+  engine::Ref<engine::GameObject> orderCanvas;
+  engine::Ref<engine::GameObject> pizza;
+  engine::Ref<engine::GameObject> cips;
+  engine::Ref<engine::GameObject> burger;
+  engine::Ref<engine::GameObject> susi;
+  engine::Ref<AI> customerIA;
+  bool hasWork = false;
+  std::string foodTag;
+  bool plateRady = false;
+  std::shared_ptr<PointsData> plateTablePointData;
+  engine::Ref<GetPointController> PointController;  // "Points"
+  std::shared_ptr<MealList> mealList;
+  std::shared_ptr<Cleaned> cleaned;
+  std::shared_ptr<PayList> payList;
+  engine::Ref<GetPointController> idlePointState;  // "W8Points_Waiter"
+  int myIdlePointId = 0;
+  glm::vec3 startDirection{0.0f};
+  engine::Ref<MoneyControlller> _moneyControlller;
+  engine::Ref<engine::GameObject> GemPrefab;
+  engine::Ref<engine::Transform> gemTarger;
+  engine::Ref<engine::Camera> cam;
+
+  // Queues an order; nothing starts at once. A look-at transform that is gone is stored as none.
+  void AddOrder(std::shared_ptr<AIState> iOrder, glm::vec3 dir,
+                engine::Transform* lookAt = nullptr);
+  // Starts the oldest order, or turns idle when nothing is queued and nothing runs.
+  void CheckStatus();
+  // The running state reports its order over; the next one starts at once.
+  void OrderIsDone();
+  // Whether the navigation agent moves and turns the object (off: it may be placed by hand).
+  void NavmesEnabled(bool t);
+  void DestroyMe();
+  void DestroyIt(engine::GameObject* obje);
+  // A uniformly chosen patrol point; the agent's own position when it has no patrol points.
+  glm::vec3 GetRandomPetrolPos();
+  // Takes a counter standing point (kept in plateTablePointData) and returns where it is.
+  glm::vec3 PlateTablePosition();
+  // Marks a patrol point after a short random delay (scene events).
+  void SortLink();
+
+  // Food and coin actions.
+  // A customer orders entry id of the dispatcher's food list, to be served at its table.
+  void SellectAFood(int id);
+  // A chef puts a copy of its held food on the lowest free counter slot; ready 1 s later.
+  void DropTheFood();
+  // A waiter puts a copy of its held food on a table at pos; returns the plate.
+  engine::GameObject* DropTheFoodForTable(glm::vec3 pos);
+  // A waiter at the cashier: the coins fly, and the price of its last food is credited.
+  void LoadTheCoins();
+  // One gem flies to the gem counter and is credited when it arrives (0.3 s).
+  void MoveToGeme();
+  // The world point behind the gem counter's screen icon, at the agent's depth.
+  glm::vec3 GetIconPos();
+
+  engine::NavMeshAgent* navAgent() const { return _agent.Get(); }
+  float nawMeshRayDistanceValue() const { return nawMeshRayDistance; }
+  void nawMeshRayDistanceValue(float value) { nawMeshRayDistance = value; }
+  float waitingTimer() const { return waitingTimerMax; }
+  engine::GameObject* lastCounterFood() const { return gFood.Get(); }
+
+  void Visit(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void StartSortState();
+  void FoodDelay(engine::Ref<engine::GameObject> item);
+  void GroundCheck();
+
+  float nawMeshRayDistance = 1.0f;
+  engine::Ref<engine::NavMeshAgent> _agent;
+  std::shared_ptr<StateStuff::StateMachine<AI>> stateMachine_;
+  float waitingTimerMax = 0.2f;
+  engine::Ref<engine::GameObject> gFood;
+};
+
+}  // namespace game

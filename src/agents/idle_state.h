@@ -1,0 +1,33 @@
+// What an agent runs with nothing queued. A waiter takes the free waiting point of lowest index
+// of its station (or shares the last one when all are held), walks there, and moves up one point
+// per update whenever the point ahead becomes free; it gives its point back when it leaves for
+// an order. Chefs and customers stand still.
+//
+// Instance() is the agents' idle marker: `activeOrder` holds it while an agent is idle.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "agents/ai.h"
+#include "agents/state_machine.h"
+
+namespace game {
+
+class IdleState : public AIState, public StateStuff::FirstInstance<IdleState> {
+ public:
+  IdleState() = default;
+
+  glm::vec3 direction{0.0f};
+  engine::Ref<engine::NavMeshAgent> agent;  // waiters only
+  engine::Ref<DragManager> _drag;
+  engine::Ref<GetPointController> myPoint;  // the station's waiting points; waiters only
+
+  void EnterState(AI& _owner) override;
+  void ExitState(AI& _owner) override;
+  void UpdateState(AI& _owner) override;
+
+ private:
+  void SetDestination(glm::vec3 position);
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// The game's entry point: options, the first scene, then the window or the headless runner.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "app/startup.h"
+#include "app/window/window_runner.h"
+#include "core/log.h"
+#include "core/scene_manager.h"
+#include "game_summary.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = app::ParseOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "restaurant: %s\nTry 'restaurant --help' for the options.\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::UsageText().c_str(), stdout);
+    return 0;
+  }
+  app::InstallStopSignals();
+
+  try {
+    app::Startup startup(*options);
+    int code = app::kNoDisplay;
+    if (!options->headless) code = app::RunWindowed(*options);
+    if (code == app::kNoDisplay) {
+      engine::Log::SetSink([](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+      });
+      const auto result = app::RunHeadless(*options, !options->json);
+      app::PrintSummary(app::Summary(result), options->json);
+      code = 0;
+    }
+    return code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "restaurant: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,28 @@
+// Command-line options of the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  double seconds = -1.0;      // game seconds to run; < 0: until closed (window) or required
+  float step = 1.0f / 60.0f;  // fixed step of headless runs and screenshots
+  std::uint32_t seed = 1;
+  std::string scenePath;      // a scene file to start in place of the start-up scene
+  std::string savePath;       // the save file in place of the default one
+  std::string screenshotPath; // window build: draw after --seconds and write a PNG
+  bool json = false;          // headless summary as one JSON object
+  bool autoplay = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad option or value returns nullopt and sets error to a message.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#include "app/runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "core/scene_manager.h"
+#include "game_summary.h"
+
+namespace app {
+
+std::atomic<bool>& StopRequested() {
+  static std::atomic<bool> stop{false};
+  return stop;
+}
+
+namespace {
+extern "C" void OnStopSignal(int) { StopRequested().store(true); }
+}  // namespace
+
+void InstallStopSignals() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+}
+
+RunResult RunHeadless(const Options& options, bool progress) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto lastProgress = start;
+  const bool forever = options.seconds < 0;
+  const std::int64_t frames =
+      forever ? 0 : std::llround(options.seconds / static_cast<double>(options.step));
+  RunResult result;
+  while ((forever || result.frames < frames) && !StopRequested().load()) {
+    engine::SceneManager::Frame(options.step);
+    ++result.frames;
+    if (progress && (result.frames & 255) == 0) {
+      const auto now = Clock::now();
+      if (now - lastProgress > std::chrono::seconds(2)) {
+        lastProgress = now;
+        std::fprintf(stderr, "progress: %.0f of %.0f game seconds\n",
+                     static_cast<double>(result.frames) * options.step, options.seconds);
+      }
+    }
+  }
+  result.gameSeconds = static_cast<double>(result.frames) * static_cast<double>(options.step);
+  result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return result;
+}
+
+nlohmann::json Summary(const RunResult& result) {
+  nlohmann::json summary;
+  summary["frames"] = result.frames;
+  summary["gameSeconds"] = std::round(result.gameSeconds * 1e6) / 1e6;
+  summary["wallSeconds"] = result.wallSeconds;
+  summary["speedup"] = result.wallSeconds > 0 ? result.gameSeconds / result.wallSeconds : 0.0;
+  for (auto& [key, value] : game::EndSummary().items()) summary[key] = value;
+  return summary;
+}
+
+void PrintSummary(const nlohmann::json& summary, bool json) {
+  if (json) {
+    std::cout << summary.dump() << std::endl;
+    return;
+  }
+  std::cout << "Summary:\n";
+  for (auto& [key, value] : summary.items()) std::cout << "  " << key << ": " << value.dump() << "\n";
+  std::cout.flush();
+}
+
+}  // namespace app

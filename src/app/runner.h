@@ -1,0 +1,30 @@
+// The headless runner: runs the active scene at a fixed step as fast as it can.
+#pragma once
+
+#include <atomic>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+
+namespace app {
+
+// Set by SIGINT and SIGTERM; the loops end cleanly when they see it.
+std::atomic<bool>& StopRequested();
+void InstallStopSignals();
+
+struct RunResult {
+  std::int64_t frames = 0;
+  double gameSeconds = 0;
+  double wallSeconds = 0;
+};
+
+// Runs frames of options.step until options.seconds of game time have passed (or a stop signal
+// came). progress: print a progress line to standard error now and then.
+RunResult RunHeadless(const Options& options, bool progress);
+
+// The run summary: frames, seconds, and what the game adds.
+nlohmann::json Summary(const RunResult& result);
+void PrintSummary(const nlohmann::json& summary, bool json);
+
+}  // namespace app

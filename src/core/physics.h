@@ -1,0 +1,82 @@
+// Colliders and ray casts.
+//
+// A collider takes its layer from its object. Ray casts see colliders that are enabled and whose
+// objects are active, and return the nearest hit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "core/component.h"
+
+namespace engine {
+
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+};
+
+class Collider;
+
+struct RaycastHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+  GameObject* gameObject = nullptr;
+  Transform* transform = nullptr;
+};
+
+class Collider : public Component {
+ public:
+  glm::vec3 center{0.0f};  // in the object's local space
+  bool isTrigger = false;
+
+  // The distance along ray (unit direction) to this collider's surface, if it is hit within
+  // maxDistance. A ray starting inside hits at distance 0.
+  virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
+  void Visit(FieldVisitor& visitor) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  glm::vec3 size{1.0f};
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  void Visit(FieldVisitor& visitor) override;
+};
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  void Visit(FieldVisitor& visitor) override;
+};
+
+class CapsuleCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;  // the axis of the capsule: 0 x, 1 y, 2 z
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  void Visit(FieldVisitor& visitor) override;
+};
+
+class Physics {
+ public:
+  static constexpr std::uint32_t kAllLayers = 0xffffffffu;
+  // The nearest hit of an enabled collider of an active object, in the current scene, whose
+  // layer is in layerMask (bit n for layer n), within maxDistance.
+  static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                           float maxDistance = 1e30f,
+                                           std::uint32_t layerMask = kAllLayers);
+  static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = 1e30f,
+                                           std::uint32_t layerMask = kAllLayers);
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// One seeded random generator per scene; the same seed gives the same run.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class Random {
+ public:
+  explicit Random(std::uint32_t seed = 1) : engine_(seed) {}
+  void Seed(std::uint32_t seed) { engine_.seed(seed); }
+
+  // An integer in [min, max); min when the range is empty.
+  int Range(int min, int max);
+  // A float in [min, max], both ends included.
+  float Range(float min, float max);
+
+  // The current scene's generator.
+  static Random& Current();
+
+ private:
+  std::mt19937 engine_;
+};
+
+}  // namespace engine

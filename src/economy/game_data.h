@@ -1,0 +1,78 @@
+// The wallet: money and gems, shown on two labels and kept in the save store, and the saved
+// purchase and unlock counters.
+//
+// The balances are exact at every moment: a credit of money takes effect at once (the fraction
+// of the old balance is dropped first) and is written to the store at once; only the amount
+// shown on the money label counts up to it over 1.25 s. Credits that overlap count up together,
+// and a debit shows at the next frame, also while a count runs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/component.h"
+#include "core/object.h"
+#include "core/ui.h"
+
+namespace game {
+
+class GameData : public engine::Behaviour {
+ public:
+  static engine::Ref<GameData> instance;
+
+  engine::Ref<engine::Text> moneyText;
+  engine::Ref<engine::Text> gemText;
+  float totalMoney = 0.0f;
+  float totalGem = 0.0f;
+
+  // Saved values: each read and write goes to the save store.
+  static float Money();
+  static void Money(float value);
+  static float Gem();
+  static void Gem(float value);
+  static int TotalChef();
+  static void TotalChef(int value);
+  static int TotalWaiter();
+  static void TotalWaiter(int value);
+  static int Fry_Count();
+  static void Fry_Count(int value);
+  static int Burger_Count();
+  static void Burger_Count(int value);
+  static int Pizza_Count();
+  static void Pizza_Count(int value);
+  static int Sushi_Count();
+  static void Sushi_Count(int value);
+  static int Table_Count();
+  static void Table_Count(int value);
+
+  // Changes the money balance by m: a debit at once; a credit drops the fraction, then adds m,
+  // and the label counts up to the new balance over 1.25 s.
+  void SetMoney(float m);
+  // Changes the gem balance by g at once, shown and stored.
+  void SetGem(float g);
+  void AddMoney();  // SetMoney(100000)
+  void AddGem();    // SetGem(100)
+
+  // The amount the money label is showing (counting up to totalMoney after a credit).
+  float shownMoney() const;
+
+  void Visit(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  // What is still to be counted up of each running credit; the label shows the balance less
+  // their sum.
+  std::vector<std::shared_ptr<float>> counting_;
+};
+
+// The label text of an amount of money: its integer part, truncated toward zero.
+std::string MoneyLabel(float money);
+// The label text of a gem balance: the float's shortest plain form ("20", "1.5").
+std::string GemLabel(float gem);
+
+}  // namespace game

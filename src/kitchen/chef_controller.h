@@ -1,0 +1,37 @@
+// A staff member's level and role.
+#pragma once
+
+#include "core/camera.h"
+#include "core/component.h"
+#include "core/game_object.h"
+#include "core/nav_agent.h"
+#include "core/object.h"
+#include "core/physics.h"
+
+namespace game {
+
+class AI;
+class BuildController;
+class DragManager;
+
+class ChefController : public engine::Behaviour {
+ public:
+  int level = 1;
+  int layerMask = 0;  // the stations' floor layers (bit n for layer n)
+  bool drag = false;
+  bool isArea = false;
+  engine::Ref<DragManager> _dragManager;
+  engine::RaycastHit hitOut;
+  engine::Ref<engine::GameObject> lastArrow;
+  engine::Ref<AI> _ai;
+  bool Chef = false;
+  bool Whither = false;
+  bool Customer = false;
+  engine::Ref<engine::Camera> cam;
+  engine::Ref<engine::NavMeshAgent> _agent;
+  engine::Ref<BuildController> oldBuild;
+
+  void Visit(engine::FieldVisitor& v) override;
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+// The staff member's reaction to being picked up and let go with a finger.
+// `used`: the staff member stands in the world under its agent's control (its queue runs only
+// then). `drag`: it is being dragged (a waiter's navigation stays off meanwhile).
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "core/component.h"
+#include "core/game_object.h"
+#include "core/object.h"
+
+namespace game {
+
+class AI;
+class ChefController;
+
+class DragManager : public engine::Behaviour {
+ public:
+  float graundFloat = 0.0f;
+  glm::vec3 oldPos{0.0f};
+  bool drag = false;
+  engine::Ref<engine::GameObject> envoy;
+  int layer = 0;
+  engine::Ref<ChefController> controller;
+  engine::Ref<DragManager> _manager;
+  bool used = false;
+  bool has = false;
+  bool isSellected = false;
+  engine::Ref<AI> _ai;
+
+  void Visit(engine::FieldVisitor& v) override;
+};
+
+}  // namespace game

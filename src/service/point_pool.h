@@ -1,0 +1,67 @@
+// Pools of points handed out first-free: the waiters' counter points, the counter slots for
+// cooked food, the patrol points and each station's waiting points.
+//
+// A point is held while its `used` flag is set. GetPost takes the free point of lowest index;
+// when every point is held it hands out again the point it returned last (the holders share it
+// rather than wait). Nobody but the holder gives a point back, by clearing `used`.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/component.h"
+#include "core/object.h"
+#include "core/transform.h"
+
+namespace engine {
+class FieldVisitor;
+}
+
+namespace game {
+
+class BuildController;
+
+// One point of a pool: where it is, and whether someone holds it.
+struct PointsData {
+  engine::Ref<engine::Transform> TargetPosition;
+  bool used = false;
+  void Visit(engine::FieldVisitor& v);
+};
+
+class GetPointController : public engine::Behaviour {
+ public:
+  std::vector<std::shared_ptr<PointsData>> points;  // in the order they are offered
+  std::shared_ptr<PointsData> chosen;               // what the last GetPost returned
+  int nor = 0;
+
+  // Marks and returns the free point of lowest index; with none free, the point returned
+  // last time (or the first point if there never was one). Returns none only for a pool
+  // without points, which is reported as a content error when the pool is created.
+  std::shared_ptr<PointsData> GetPost();
+  // Counts calls: 1 on the first.
+  int Getnum();
+
+  void Visit(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+};
+
+// A station's pool of the same kind (not used by the game's own code).
+class SortBy : public engine::Behaviour {
+ public:
+  engine::Ref<BuildController> buildController;
+  std::vector<std::shared_ptr<PointsData>> points;
+  std::shared_ptr<PointsData> chosen;
+
+  std::shared_ptr<PointsData> GetPost();
+  void Visit(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+};
+
+// The position of a point, or of nothing (zero) when its transform is gone.
+glm::vec3 PointPosition(const PointsData& point);
+
+}  // namespace game

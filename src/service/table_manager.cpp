@@ -1,0 +1,191 @@
+#include "service/table_manager.h"
+
+#include <algorithm>
+
+#include "agents/ai.h"
+#include "agents/go_samewhere_state.h"
+#include "agents/shared_fields.h"
+#include "core/fields.h"
+#include "core/random.h"
+#include "service/food_controller.h"
+#include "service/table_controller.h"
+#include "service/waiter_states.h"
+
+namespace game {
+
+engine::Ref<TableManager> TableManager::_instance;
+
+void MealList::Visit(engine::FieldVisitor& v) {
+  v.Field("meal", meal);
+  v.Field("direction", direction);
+  v.Field("ai", ai);
+}
+
+void PayList::Visit(engine::FieldVisitor& v) {
+  v.Field("direction", direction);
+  v.Field("ai", ai);
+}
+
+void Cleaned::Visit(engine::FieldVisitor& v) {
+  v.Field("direction", direction);
+  v.Field("table", table);
+  v.Field("ai", ai);
+}
+
+TableManager::TableManager() { Register(); }
+
+TableManager::TableManager(const TableManager& other)
+    : Behaviour(other),
+      tables(other.tables),
+      waiter(other.waiter),
+      meals(other.meals),
+      payList(other.payList),
+      cleanList(other.cleanList),
+      foods(other.foods),
+      foodTagList(other.foodTagList),
+      paymentPoint(other.paymentPoint),
+      tablePos(other.tablePos),
+      waiterWaitPoint(other.waiterWaitPoint) {
+  Register();
+}
+
+TableManager::~TableManager() = default;
+
+void TableManager::Register() {
+  // A dispatcher that still exists keeps its place; a destroyed one reads as none.
+  if (!_instance) _instance = this;
+}
+
+namespace {
+
+glm::vec3 PositionOf(const engine::Ref<engine::Transform>& t) {
+  return t ? t->position() : glm::vec3(0.0f);
+}
+
+template <class List, class Item>
+void RemoveFirst(List& list, const Item& item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+void TableManager::Update() {
+  if (waiter.empty()) return;
+  AI* w = waiter[0].Get();
+  if (!w) {
+    // A waiter destroyed while free has no work to take; forget it.
+    waiter.erase(waiter.begin());
+    return;
+  }
+  const glm::vec3 waitPoint = PositionOf(waiterWaitPoint);
+
+  if (!cleanList.empty()) {
+    std::shared_ptr<Cleaned> job = cleanList[0];
+    w->cleaned = job;
+    w->payList->ai = nullptr;
+    w->mealList->ai = nullptr;
+    w->AddOrder(std::make_shared<GoSamewhereState>(), job->direction);
+    w->AddOrder(std::make_shared<CleanState>(), glm::vec3(0.0f));
+    w->AddOrder(std::make_shared<GoSamewhereState>(), waitPoint);
+    w->AddOrder(std::make_shared<WaiterCompletedAllOrder>(), glm::vec3(0.0f));
+    w->myTable = job->table ? job->table->GetComponent<TableController>() : nullptr;
+    w->customerIA = job->ai;
+    cleanList.erase(cleanList.begin());
+  } else if (!payList.empty()) {
+    std::shared_ptr<PayList> job = payList[0];
+    w->cleaned->table = nullptr;
+    w->payList = job;
+    w->mealList->ai = nullptr;
+    w->myTable = job->ai ? job->ai->myTable : nullptr;
+    w->customerIA = job->ai;
+    w->AddOrder(std::make_shared<GoSamewhereState>(), job->direction);
+    w->AddOrder(std::make_shared<GetPaidState>(), job->direction);
+    w->AddOrder(std::make_shared<GoSamewhereState>(), PositionOf(paymentPoint));
+    w->AddOrder(std::make_shared<LoadCoinsState>(), glm::vec3(0.0f));
+    w->AddOrder(std::make_shared<GoSamewhereState>(), waitPoint);
+    w->AddOrder(std::make_shared<WaiterCompletedAllOrder>(), glm::vec3(0.0f));
+    payList.erase(payList.begin());
+  } else if (!meals.empty()) {
+    std::shared_ptr<MealList> job = meals[0];
+    TableController* table = job->ai ? job->ai->myTable.Get() : nullptr;
+    w->myTable = table;
+    w->cleaned->table = nullptr;
+    w->payList->ai = nullptr;
+    w->mealList = job;
+    w->customerIA = job->ai;
+    w->AddOrder(std::make_shared<GoSamewhereState>(), w->PlateTablePosition());
+    w->AddOrder(std::make_shared<TakePlateState>(), job->direction);
+    w->AddOrder(std::make_shared<GoSamewhereState>(),
+                table ? PositionOf(table->indicators.directionPos) : job->direction);
+    w->AddOrder(std::make_shared<DropPlateState>(), job->direction);
+    w->AddOrder(std::make_shared<GoSamewhereState>(), waitPoint);
+    w->AddOrder(std::make_shared<WaiterCompletedAllOrder>(), glm::vec3(0.0f));
+    w->foodTag = job->meal;
+    meals.erase(meals.begin());
+  } else {
+    return;
+  }
+  ReOrder(*w);
+}
+
+void TableManager::ReOrder(AI& _waiter) { RemoveFirst(waiter, engine::Ref<AI>(&_waiter)); }
+
+TableController* TableManager::GetTable() {
+  if (tables.empty()) return nullptr;
+  const int index = engine::Random::Current().Range(0, static_cast<int>(tables.size()));
+  TableController* table = tables[static_cast<std::size_t>(index)].Get();
+  tables.erase(tables.begin() + index);
+  return table;
+}
+
+void TableManager::SetTable(TableController& _table) { tables.push_back(&_table); }
+
+void TableManager::SetMeal(const std::string& _mealTag, glm::vec3 _orderPosition, AI& _ai) {
+  auto job = std::make_shared<MealList>();
+  job->meal = _mealTag;
+  job->direction = _orderPosition;
+  job->ai = &_ai;
+  meals.push_back(std::move(job));
+}
+
+void TableManager::AddPaylistPosition(glm::vec3 direction, AI& _ia) {
+  auto job = std::make_shared<PayList>();
+  job->direction = direction;
+  job->ai = &_ia;
+  payList.push_back(std::move(job));
+}
+
+void TableManager::AddCleanList(glm::vec3 direction, engine::GameObject* _table) {
+  auto job = std::make_shared<Cleaned>();
+  job->direction = direction;
+  job->table = _table;
+  cleanList.push_back(std::move(job));
+}
+
+engine::GameObject* TableManager::GetFoodOnList(const std::string& foodTag) {
+  for (auto it = foods.begin(); it != foods.end(); ++it) {
+    engine::GameObject* item = it->Get();
+    if (!item || item->tag() != foodTag) continue;
+    if (auto* marker = item->GetComponent<FoodController>()) marker->FoodSlotFree();
+    foods.erase(it);
+    return item;
+  }
+  return nullptr;
+}
+
+void TableManager::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("tables", tables);
+  v.Field("waiter", waiter);
+  VisitSharedList(v, "meals", meals);
+  VisitSharedList(v, "payList", payList);
+  VisitSharedList(v, "cleanList", cleanList);
+  v.Field("foods", foods);
+  v.Field("foodTagList", foodTagList);
+  v.Field("paymentPoint", paymentPoint);
+  v.Field("tablePos", tablePos);
+  v.Field("waiterWaitPoint", waiterWaitPoint);
+}
+
+}  // namespace game

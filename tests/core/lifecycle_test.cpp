@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/registry.h"
+#include "core/scene.h"
+#include "recorder.h"
+
+using engine::GameObject;
+using engine::Scene;
+using test::Calls;
+using test::Recorder;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Calls().clear();
+    engine::ComponentRegistry::Get().Register<Recorder>("Recorder");
+  }
+};
+
+// Awake of b looks at a: every creation step across a loaded scene comes before any Start.
+class Peer : public engine::Behaviour {
+ public:
+  engine::Ref<Recorder> other;
+
+ protected:
+  void Awake() override { Calls().push_back("peer.Awake"); }
+  void Start() override { Calls().push_back("peer.Start"); }
+};
+
+TEST_F(LifecycleTest, SceneLoadRunsEveryCreationStepBeforeAnyStartAndStartBeforeUpdate) {
+  Scene scene;
+  scene.CreateObject("a").AddComponent<Recorder>("a");
+  scene.CreateObject("b").AddComponent<Peer>();
+  GameObject& c = scene.CreateObject("c");
+  c.AddComponent<Recorder>("c");
+  EXPECT_TRUE(Calls().empty()) << "nothing runs while the scene is filled";
+
+  scene.Start();
+  EXPECT_THAT(Calls(), ElementsAre("a.Awake", "a.OnEnable", "peer.Awake", "c.Awake", "c.OnEnable"));
+  Calls().clear();
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("a.Start", "peer.Start", "c.Start", "a.Update", "c.Update"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectStartsWhenFirstActivated) {
+  Scene scene;
+  GameObject& parent = scene.CreateObject("parent");
+  GameObject& child = scene.CreateObject("child", &parent.transform());
+  child.AddComponent<Recorder>("child");
+  parent.SetActive(false);
+  scene.Start();
+  scene.Frame(kStep);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+
+  parent.SetActive(true);
+  EXPECT_THAT(Calls(), ElementsAre("child.Awake", "child.OnEnable"));
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("child.Awake", "child.OnEnable", "child.Start", "child.Update"));
+
+  Calls().clear();
+  parent.SetActive(false);
+  parent.SetActive(true);
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("child.OnDisable", "child.OnEnable", "child.Update"))
+      << "Awake and Start run once only";
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButStartsOnlyWhenEnabled) {
+  Scene scene;
+  auto& r = scene.CreateObject("o").AddComponent<Recorder>("r");
+  r.enabled(false);
+  scene.Start();
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("r.Awake"));
+  r.enabled(true);
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.Update"));
+}
+
+// Instantiates a copy of its template in its first Update.
+class Spawner : public engine::Behaviour {
+ public:
+  engine::Ref<GameObject> prefab;
+  engine::Ref<GameObject> spawned;
+
+ protected:
+  void Update() override {
+    if (spawned) return;
+    Calls().push_back("spawn");
+    spawned = &scene().Instantiate(*prefab, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    Calls().push_back("spawned");
+  }
+};
+
+TEST_F(LifecycleTest, ObjectInstantiatedDuringAFrameAwakesAtOnceAndStartsNextFrame) {
+  Scene scene;
+  GameObject& prefab = scene.CreateTemplate("Prefab");
+  prefab.AddComponent<Recorder>("copy");
+  auto& spawner = scene.CreateObject("spawner").AddComponent<Spawner>();
+  spawner.prefab = &prefab;
+  scene.Start();
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("spawn", "copy.Awake", "copy.OnEnable", "spawned"));
+  ASSERT_TRUE(spawner.spawned);
+  EXPECT_EQ(spawner.spawned->name(), "Prefab(Clone)");
+  EXPECT_EQ(spawner.spawned->transform().position(), glm::vec3(1, 2, 3));
+  Calls().clear();
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("copy.Start", "copy.Update"));
+  EXPECT_TRUE(Calls().size() == 2) << "the template itself never runs";
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+  Scene scene;
+  GameObject& parent = scene.CreateObject("parent");
+  parent.AddComponent<Recorder>("p");
+  scene.CreateObject("child", &parent.transform()).AddComponent<Recorder>("c");
+  scene.Start();
+  scene.Frame(kStep);
+  Calls().clear();
+
+  struct Killer : engine::Behaviour {
+    engine::Ref<GameObject> victim;
+    void Update() override {
+      if (victim) victim->scene().Destroy(*victim);
+    }
+  };
+  // The killer was created after the victim, so the victim's Update has run in this frame.
+  auto& killer = scene.CreateObject("killer").AddComponent<Killer>();
+  scene.Frame(kStep);  // the killer starts
+  killer.victim = &parent;
+  Calls().clear();
+  engine::Ref<GameObject> ref = &parent;
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("p.Update", "c.Update", "p.OnDisable", "c.OnDisable",
+                                   "p.OnDestroy", "c.OnDestroy"));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(scene.Find("child"), nullptr);
+}
+
+}  // namespace

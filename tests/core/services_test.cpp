@@ -1,0 +1,88 @@
+// Random numbers, the log, preferences, animator values and the camera mapping.
+#include <gtest/gtest.h>
+
+#include "core/animator.h"
+#include "core/camera.h"
+#include "core/input.h"
+#include "core/log.h"
+#include "core/preferences.h"
+#include "core/random.h"
+#include "core/scene.h"
+#include "core/transform.h"
+
+namespace {
+
+TEST(Random, IntegerRangeExcludesMaxFloatRangeIncludesBothEnds) {
+  engine::Random random(7);
+  bool sawMin = false, sawMaxMinusOne = false;
+  for (int i = 0; i < 1000; ++i) {
+    const int v = random.Range(2, 5);
+    ASSERT_GE(v, 2);
+    ASSERT_LT(v, 5);
+    sawMin |= v == 2;
+    sawMaxMinusOne |= v == 4;
+    const float f = random.Range(0.0f, 0.1f);
+    ASSERT_GE(f, 0.0f);
+    ASSERT_LE(f, 0.1f);
+  }
+  EXPECT_TRUE(sawMin && sawMaxMinusOne);
+  EXPECT_EQ(random.Range(3, 3), 3);
+  engine::Random a(42), b(42);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000)) << "same seed, same run";
+}
+
+TEST(Log, KeepsPlainLinesAndPassesThemToTheSink) {
+  engine::Log::Clear();
+  std::vector<std::string> seen;
+  engine::Log::SetSink([&](std::string_view l) { seen.emplace_back(l); });
+  engine::Log::Write("Money: 58");
+  engine::Log::SetSink(nullptr);
+  EXPECT_EQ(engine::Log::Lines(), std::vector<std::string>{"Money: 58"});
+  EXPECT_EQ(seen, std::vector<std::string>{"Money: 58"});
+  EXPECT_TRUE(engine::Log::Contains("58"));
+}
+
+TEST(Preferences, IntegersByKeyWithDefault) {
+  engine::Preferences::SetBackend(nullptr);
+  EXPECT_EQ(engine::Preferences::GetInt("Level"), 0);
+  EXPECT_EQ(engine::Preferences::GetInt("Level", 3), 3);
+  EXPECT_FALSE(engine::Preferences::HasKey("Level"));
+  engine::Preferences::SetInt("Level", 4);
+  EXPECT_EQ(engine::Preferences::GetInt("Level", 3), 4);
+}
+
+TEST(Animator, BoolParametersAndLayerWeights) {
+  engine::Scene scene;
+  auto& anim = scene.CreateObject("a").AddComponent<engine::Animator>();
+  EXPECT_FALSE(anim.GetBool("Walk"));
+  anim.SetBool("Walk", true);
+  EXPECT_TRUE(anim.GetBool("Walk"));
+  EXPECT_FLOAT_EQ(anim.GetLayerWeight(0), 1.0f);
+  EXPECT_FLOAT_EQ(anim.GetLayerWeight(1), 0.0f);
+  anim.SetLayerWeight(1, 1.0f);
+  EXPECT_FLOAT_EQ(anim.GetLayerWeight(1), 1.0f);
+}
+
+TEST(Camera, ScreenAndWorldMapBothWays) {
+  engine::Screen::SetSize(1080, 1920);
+  for (bool ortho : {false, true}) {
+    SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+    engine::Scene scene;
+    auto& camera = scene.CreateObject("cam").AddComponent<engine::Camera>();
+    camera.gameObject().tag("MainCamera");
+    camera.orthographic = ortho;
+    camera.transform().position({0, 10, -10});
+    camera.transform().eulerAngles({45, 0, 0});
+    scene.Start();
+    EXPECT_EQ(engine::Camera::main(), &camera);
+    const glm::vec3 world = camera.ScreenToWorldPoint({300, 700, 12});
+    const glm::vec3 screen = camera.WorldToScreenPoint(world);
+    EXPECT_NEAR(screen.x, 300, 1e-2);
+    EXPECT_NEAR(screen.y, 700, 1e-2);
+    EXPECT_NEAR(screen.z, 12, 1e-3);
+    const engine::Ray centre = camera.ScreenPointToRay({540, 960});
+    EXPECT_NEAR(glm::dot(centre.direction, camera.transform().forward()), 1.0f, 1e-4f);
+  }
+}
+
+}  // namespace

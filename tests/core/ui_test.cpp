@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "core/input.h"
+#include "core/registry.h"
+#include "core/scene.h"
+#include "core/ui.h"
+
+using engine::GameObject;
+using engine::Scene;
+
+namespace {
+
+struct Counter : engine::Behaviour {
+  int clicks = 0;
+  void Count() { ++clicks; }
+};
+
+GameObject& Element(Scene& scene, engine::Transform& parent, const char* name, glm::vec2 offset,
+                    glm::vec2 size) {
+  GameObject& o = scene.CreateObject(name, &parent);
+  auto& rect = o.AddComponent<engine::RectTransform>();
+  rect.anchoredPosition = offset;
+  rect.size = size;
+  o.AddComponent<engine::Image>();
+  return o;
+}
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Screen::SetSize(540, 960);  // half the reference size
+    engine::Input::Reset();
+    engine::EventSystem::Reset();
+    engine::ComponentRegistry::Get().Register<Counter>("Counter");
+    engine::ComponentRegistry::Get().Action<Counter>("Count", &Counter::Count);
+    canvas = &scene.CreateObject("Canvas").AddComponent<engine::Canvas>();
+    back = &Element(scene, canvas->transform(), "Back", {0, 0}, {1080, 1920});
+    panel = &Element(scene, back->transform(), "Panel", {0, 0}, {400, 400});
+    button = &Element(scene, canvas->transform(), "Button", {200, 0}, {400, 200});
+    counter = &button->AddComponent<Counter>();
+    auto& b = button->AddComponent<engine::Button>();
+    b.onClick.push_back({counter, "Count"});
+    scene.Start();
+  }
+  void TearDown() override { engine::Screen::SetSize(1080, 1920); }
+
+  void Click(glm::vec2 at) {
+    engine::Input::QueueMousePosition(at);
+    engine::Input::QueueMouseButton(0, true);
+    scene.Frame(0.016f);
+    engine::Input::QueueMouseButton(0, false);
+    scene.Frame(0.016f);
+  }
+
+  Scene scene;
+  engine::Canvas* canvas = nullptr;
+  GameObject* back = nullptr;
+  GameObject* panel = nullptr;
+  GameObject* button = nullptr;
+  Counter* counter = nullptr;
+};
+
+TEST_F(UiTest, LayoutScalesReferencePixelsToTheScreen) {
+  EXPECT_FLOAT_EQ(engine::Canvas::ScaleFactor(), 0.5f);
+  const auto* rect = button->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(rect->screenCenter(), glm::vec2(370, 480));  // centre 270 + 200 * 0.5
+  EXPECT_EQ(rect->screenSize(), glm::vec2(200, 100));
+}
+
+TEST_F(UiTest, RaycastReturnsTheTopmostElement) {
+  EXPECT_EQ(engine::EventSystem::Raycast({200, 480}).gameObject, panel);
+  EXPECT_EQ(engine::EventSystem::Raycast({460, 480}).gameObject, button) << "drawn after the panel";
+  EXPECT_EQ(engine::EventSystem::Raycast({10, 10}).gameObject, back);
+  EXPECT_EQ(engine::EventSystem::RaycastAll({300, 480}).size(), 3u);
+  panel->GetComponent<engine::Image>()->raycastTarget = false;
+  EXPECT_EQ(engine::EventSystem::Raycast({200, 480}).gameObject, back);
+  back->SetActive(false);
+  EXPECT_EQ(engine::EventSystem::Raycast({200, 480}).gameObject, nullptr);
+}
+
+TEST_F(UiTest, ButtonClicksRunItsActionOnlyWhenUsable) {
+  Click({460, 480});
+  EXPECT_EQ(counter->clicks, 1);
+  Click({100, 100});
+  EXPECT_EQ(counter->clicks, 1) << "a click elsewhere";
+  button->GetComponent<engine::Button>()->interactable = false;
+  Click({460, 480});
+  EXPECT_EQ(counter->clicks, 1) << "not usable";
+  button->GetComponent<engine::Button>()->interactable = true;
+  engine::Input::QueueTouch({7, {460, 480}, engine::TouchPhase::Began});
+  scene.Frame(0.016f);
+  engine::Input::QueueTouch({7, {460, 480}, engine::TouchPhase::Ended});
+  scene.Frame(0.016f);
+  EXPECT_EQ(counter->clicks, 2) << "a tap";
+}
+
+TEST(InputSnapshot, DownHeldUpAndTouchPhasesPerFrame) {
+  engine::Input::Reset();
+  engine::Input::QueueMouseButton(0, true);
+  engine::Input::BeginFrame();
+  EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(engine::Input::GetMouseButton(0));
+  engine::Input::BeginFrame();
+  EXPECT_FALSE(engine::Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(engine::Input::GetMouseButton(0));
+  engine::Input::QueueMouseButton(0, false);
+  engine::Input::BeginFrame();
+  EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(engine::Input::GetMouseButton(0));
+
+  engine::Input::QueueTouch({3, {1, 2}, engine::TouchPhase::Began});
+  engine::Input::QueueKeyDown("F1");
+  engine::Input::BeginFrame();
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::touches()[0].phase, engine::TouchPhase::Began);
+  EXPECT_TRUE(engine::Input::GetKeyDown("F1"));
+  engine::Input::BeginFrame();
+  EXPECT_EQ(engine::Input::touches()[0].phase, engine::TouchPhase::Stationary);
+  EXPECT_FALSE(engine::Input::GetKeyDown("F1"));
+  engine::Input::QueueTouch({3, {5, 5}, engine::TouchPhase::Moved});
+  engine::Input::BeginFrame();
+  EXPECT_EQ(engine::Input::touches()[0].phase, engine::TouchPhase::Moved);
+  EXPECT_EQ(engine::Input::touches()[0].position, glm::vec2(5, 5));
+  engine::Input::QueueTouch({3, {5, 5}, engine::TouchPhase::Ended});
+  engine::Input::BeginFrame();
+  EXPECT_EQ(engine::Input::touches()[0].phase, engine::TouchPhase::Ended);
+  engine::Input::BeginFrame();
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
+}  // namespace
