@@ -37,12 +37,22 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : scene_->started();
   const bool now = activeSelf_ && parentActive && !isTemplate_;
   if (now == activeInHierarchy_) return;
-  if (now) {
-    activeInHierarchy_ = true;
-    scene_->BringToLife(*this);
-  } else {
-    scene_->PutToSleep(*this);
-  }
+  // The whole subtree changes state first, so that an Awake or OnEnable sees its children
+  // (and an OnDisable its parents) as they now are; then the components hear of it.
+  std::vector<GameObject*> changed;
+  CollectChanged(now, changed);
+  if (now)
+    scene_->BringToLife(changed);
+  else
+    scene_->PutToSleep(changed);
+}
+
+void GameObject::CollectChanged(bool active, std::vector<GameObject*>& changed) {
+  if (activeInHierarchy_ == active) return;
+  if (active && (!activeSelf_ || isTemplate_)) return;
+  activeInHierarchy_ = active;
+  changed.push_back(this);
+  for (Transform* child : transform_->children()) child->gameObject().CollectChanged(active, changed);
 }
 
 void GameObject::RemoveComponent(Component& component) {

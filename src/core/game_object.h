@@ -75,6 +75,7 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Transform;
   void RefreshActiveInHierarchy();  // after a change of flag or parent, for this subtree
+  void CollectChanged(bool active, std::vector<GameObject*>& changed);
   void RemoveComponent(Component& component);
 
   Scene* scene_;

@@ -84,28 +84,25 @@ void Scene::QueueStart(Behaviour& behaviour) {
   startQueue_.emplace_back(&behaviour);
 }
 
-void Scene::BringToLife(GameObject& object) {
-  // Components added by an Awake are awoken by Register; index access keeps up with them.
-  for (std::size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i) {
-    Component& c = *object.components_[i];
-    if (!c.awoken_)
-      Awaken(c);
-    else if (c.enabled_)
-      EnableComponent(c);
+void Scene::BringToLife(const std::vector<GameObject*>& objects) {
+  for (GameObject* object : objects) {
+    // Components added by an Awake are awoken by Register; index access keeps up with them.
+    for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
+      Component& c = *object->components_[i];
+      if (!c.awoken_)
+        Awaken(c);
+      else if (c.enabled_)
+        EnableComponent(c);
+    }
   }
-  if (!object.activeInHierarchy_) return;
-  const auto children = object.transform().children();  // a copy: Awake may reparent
-  for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
 }
 
-void Scene::PutToSleep(GameObject& object) {
-  object.activeInHierarchy_ = false;
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    DisableComponent(*object.components_[i]);
+void Scene::PutToSleep(const std::vector<GameObject*>& objects) {
+  for (GameObject* object : objects) {
+    for (std::size_t i = 0; i < object->components_.size(); ++i)
+      DisableComponent(*object->components_[i]);
+    StopRoutines(*object);
   }
-  StopRoutines(object);
-  const auto children = object.transform().children();
-  for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void Scene::Start() {
@@ -275,7 +272,10 @@ void Scene::DestroyNow(Component& component) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
-  if (object.activeInHierarchy_) PutToSleep(object);
+  if (object.activeInHierarchy_) {
+    object.activeSelf_ = false;
+    object.RefreshActiveInHierarchy();
+  }
   std::vector<GameObject*> subtree{&object};
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children())

@@ -160,8 +160,8 @@ class Scene {
 
   void Adopt(GameObject& object);            // registers a new object's components
   void Register(Component& component);       // a component added to an object of this scene
-  void BringToLife(GameObject& object);      // Awake/OnEnable for a subtree that became active
-  void PutToSleep(GameObject& object);       // OnDisable and routine stop for a subtree
+  void BringToLife(const std::vector<GameObject*>& objects);  // Awake/OnEnable, now active
+  void PutToSleep(const std::vector<GameObject*>& objects);   // OnDisable, routines stop
   void Awaken(Component& component);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);

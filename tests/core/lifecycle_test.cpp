@@ -147,3 +147,29 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looks for a component in its children when it wakes.
+class ChildFinder : public engine::Behaviour {
+ public:
+  test::Recorder* found = nullptr;
+
+ protected:
+  void Awake() override { found = gameObject().GetComponentInChildren<test::Recorder>(); }
+};
+
+TEST_F(LifecycleTest, AwakeOfACopySeesTheCopiedChildren) {
+  engine::ComponentRegistry::Get().Register<ChildFinder>("ChildFinder");
+  Scene scene;
+  GameObject& prefab = scene.CreateTemplate("Agent");
+  prefab.AddComponent<ChildFinder>();
+  scene.CreateObject("Model", &prefab.transform()).AddComponent<Recorder>("model");
+  scene.Start();
+  GameObject& copy = scene.Instantiate(prefab);
+  auto* finder = copy.GetComponent<ChildFinder>();
+  ASSERT_NE(finder->found, nullptr);
+  EXPECT_EQ(&finder->found->gameObject(), &copy.transform().GetChild(0)->gameObject());
+}
+
+}  // namespace

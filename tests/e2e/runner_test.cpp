@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "run_process.h"
+
+namespace {
+
+std::string SavePath() { return "--save " + std::string(testing::TempDir()) + "runner_test.db"; }
+
+TEST(HeadlessRunner, SixtySecondsAreThirtySixHundredFrames) {
+  const auto run = test::RunGame("--headless --seconds 60 --json " + SavePath());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto lastLine = run.output.substr(run.output.rfind('{'));
+  const auto summary = nlohmann::json::parse(lastLine);
+  EXPECT_EQ(summary["frames"], 3600);
+  EXPECT_DOUBLE_EQ(summary["gameSeconds"].get<double>(), 60.0);
+}
+
+TEST(HeadlessRunner, StepOptionChangesTheFrameCount) {
+  const auto run = test::RunGame("--headless --seconds 10 --step 0.1 --json " + SavePath());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(nlohmann::json::parse(run.output.substr(run.output.rfind('{')))["frames"], 100);
+}
+
+TEST(HeadlessRunner, BadOptionsGetAClearMessageAndANonZeroExit) {
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  for (const Case& c : {Case{"--bogus", "unknown option '--bogus'"},
+                        Case{"--headless --seconds", "--seconds needs a value"},
+                        Case{"--headless --seconds -3", "--seconds needs a number"},
+                        Case{"--headless --seconds ten", "not 'ten'"},
+                        Case{"--headless --step 0", "--step needs a number"},
+                        Case{"--headless --seed -1", "--seed needs a whole number"}}) {
+    SCOPED_TRACE(c.args);
+    const auto run = test::RunGame(c.args);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
+TEST(HeadlessRunner, HelpListsTheOptions) {
+  const auto run = test::RunGame("--help");
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* option : {"--headless", "--seconds", "--step", "--seed", "--scene", "--save", "--json"})
+    EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+}  // namespace
