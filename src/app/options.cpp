@@ -37,7 +37,6 @@ std::string UsageText() {
          "  --save PATH          keep the save in PATH instead of the user's data folder\n"
          "  --screenshot FILE    run --seconds N at the fixed step, draw, write a PNG, exit\n"
          "  --json               print the headless summary as one JSON object\n"
-         "  --autoplay           let a player robot play (headless)\n"
          "  --help               show this help\n";
 }
 
@@ -60,8 +59,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.headless = true;
     } else if (arg == "--json") {
       options.json = true;
-    } else if (arg == "--autoplay") {
-      options.autoplay = true;
     } else if (arg == "--seconds") {
       if (!value(text)) return std::nullopt;
       if (!ParseDouble(text, options.seconds) || options.seconds < 0) {

@@ -17,7 +17,6 @@ struct Options {
   std::string savePath;       // the save file in place of the default one
   std::string screenshotPath; // window build: draw after --seconds and write a PNG
   bool json = false;          // headless summary as one JSON object
-  bool autoplay = false;
   bool help = false;
 };
 

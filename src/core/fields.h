@@ -114,7 +114,7 @@ void FieldVisitor::Field(const char* name, T& field) {
                               [&field](Object* o) { field = dynamic_cast<Target*>(o); }});
   } else if constexpr (detail::IsVector<T>::value) {
     BeginList(name, field.size(), [&field](std::size_t n) { field.resize(n); });
-    for (auto& element : field) {
+    for (auto&& element : field) {
       if constexpr (std::is_same_v<typename T::value_type, bool>) {
         bool value = element;
         Field(nullptr, value);

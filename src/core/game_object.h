@@ -86,6 +86,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;  // becomes true when the scene brings the object to life
   bool isTemplate_ = false;
   bool destroyQueued_ = false;
+  bool disposed_ = false;  // destroyed; freed at the next FreeDisposed
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

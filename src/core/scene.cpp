@@ -24,7 +24,10 @@ Scene::~Scene() {
   std::vector<GameObject*> roots;
   for (const auto& o : objects_)
     if (!o->transform().parent()) roots.push_back(o.get());
-  for (GameObject* root : roots) DestroyNow(*root);
+  for (GameObject* root : roots)
+    if (!root->disposed_) DisposeOf(*root);
+  DestroyQueued();  // what their OnDestroy asked for
+  FreeDisposed();
   objects_.clear();
   routines_.clear();
   systems_.clear();
@@ -231,7 +234,7 @@ void Scene::RunSystems(SceneSystem::Phase phase, float dt) {
 void Scene::Destroy(GameObject& object) {
   if (object.destroyQueued_) return;
   object.destroyQueued_ = true;
-  if (inFrame_)
+  if (inFrame_ || disposing_ > 0)
     destroyObjects_.emplace_back(&object);
   else
     DestroyNow(object);
@@ -239,7 +242,7 @@ void Scene::Destroy(GameObject& object) {
 
 void Scene::Destroy(Component& component) {
   assert(dynamic_cast<Transform*>(&component) == nullptr && "a Transform goes with its object");
-  if (inFrame_)
+  if (inFrame_ || disposing_ > 0)
     destroyComponents_.emplace_back(&component);
   else
     DestroyNow(component);
@@ -255,7 +258,8 @@ void Scene::DestroyQueued() {
     auto objects = std::move(destroyObjects_);
     destroyObjects_.clear();
     for (auto& ref : objects)
-      if (GameObject* o = ref.Get()) DestroyNow(*o);
+      if (GameObject* o = ref.Get(); o && !o->disposed_) DisposeOf(*o);
+    FreeDisposed();
   }
 }
 
@@ -272,6 +276,13 @@ void Scene::DestroyNow(Component& component) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
+  DisposeOf(object);
+  DestroyQueued();  // what its OnDestroy asked for
+  FreeDisposed();
+}
+
+void Scene::DisposeOf(GameObject& object) {
+  ++disposing_;
   if (object.activeInHierarchy_) {
     object.activeSelf_ = false;
     object.RefreshActiveInHierarchy();
@@ -282,19 +293,26 @@ void Scene::DestroyNow(GameObject& object) {
       subtree.push_back(&child->gameObject());
   for (GameObject* o : subtree) {
     o->destroyQueued_ = true;
+    o->disposed_ = true;
     for (const auto& c : o->components_)
       if (c->awoken_) c->OnDestroy();
   }
   if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
   object.transform().parent_ = nullptr;
-  // Forget the subtree's behaviours before the objects are freed.
+  anyDisposed_ = true;
+  --disposing_;
+}
+
+void Scene::FreeDisposed() {
+  if (!anyDisposed_) return;
+  anyDisposed_ = false;
+  // One pass over each list, however many objects went: behaviours first, so that no pointer
+  // to a freed component stays behind.
   for (Behaviour*& b : behaviours_)
-    if (b && std::find(subtree.begin(), subtree.end(), b->owner_) != subtree.end()) b = nullptr;
+    if (b && b->owner_->disposed_) b = nullptr;
   behavioursDirty_ = true;
-  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
-    return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
-  });
-  if (!inFrame_ && behavioursDirty_) {
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->disposed_; });
+  if (!inFrame_) {
     std::erase(behaviours_, nullptr);
     behavioursDirty_ = false;
   }

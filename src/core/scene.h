@@ -173,6 +173,8 @@ class Scene {
   void RunSystems(SceneSystem::Phase phase, float dt);
   void DestroyQueued();
   void DestroyNow(GameObject& object);
+  void DisposeOf(GameObject& object);  // callbacks and unlinking; freed by FreeDisposed
+  void FreeDisposed();
   void DestroyNow(Component& component);
   GameObject& InstantiateTree(const GameObject& original, Transform* parent,
                               const glm::vec3* position, const glm::quat* rotation);
@@ -193,6 +195,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order; nullptr where one was destroyed
   bool behavioursDirty_ = false;
+  bool anyDisposed_ = false;
+  int disposing_ = 0;  // inside DisposeOf: destruction asked for now waits its turn
   std::vector<Ref<Behaviour>> startQueue_;
   std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<>> delayedCalls_;
   std::vector<RunningRoutine> routines_;

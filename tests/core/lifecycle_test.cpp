@@ -173,3 +173,40 @@ TEST_F(LifecycleTest, AwakeOfACopySeesTheCopiedChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys another object when it is destroyed itself.
+class Chain : public engine::Behaviour {
+ public:
+  engine::Ref<GameObject> next;
+
+ protected:
+  void OnDestroy() override {
+    Calls().push_back("chain.OnDestroy");
+    if (next) next->scene().Destroy(*next);
+  }
+};
+
+TEST_F(LifecycleTest, DestructionThatAsksForMoreDestructionFinishesSafely) {
+  for (bool byHand : {true, false}) {
+    SCOPED_TRACE(byHand ? "destroyed by hand" : "when the scene goes");
+    Calls().clear();
+    auto scene = std::make_unique<Scene>();
+    GameObject& last = scene->CreateObject("last");
+    last.AddComponent<Recorder>("last");
+    auto& chain = scene->CreateObject("first").AddComponent<Chain>();
+    chain.next = &last;
+    scene->Start();
+    engine::Ref<GameObject> lastRef = &last;
+    if (byHand) {
+      scene->Destroy(chain.gameObject());  // outside a frame: at once
+      EXPECT_FALSE(lastRef);
+    }
+    scene.reset();
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "last.OnDestroy"), 1);
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "chain.OnDestroy"), 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// ContentError: what the engine throws when a content file (a scene, a template, the scene list, a
+// text resource) is wrong. Its what() is one line that a designer can act on:
+//
+//   content/scenes/restaurant.json:42:17: object "Kitchen/Bench 1", component BenchController,
+//   field "prop": no object at path "Kitchen/Prop" ("Kitchen" has no child named "Prop")
+//
+// Parts that are not known are left out (a file that cannot be opened has no line).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+struct ContentLocation {
+  std::string file;
+  int line = 0;           // 1-based; 0 when not known
+  int column = 0;         // 1-based, in bytes
+  std::string object;     // path of the object in its scene or template, "Kitchen/Bench 1"
+  std::string component;  // registered type name
+  std::string field;      // field path inside the component, "onClick[0].target"
+};
+
+class ContentError : public std::runtime_error {
+ public:
+  ContentError(ContentLocation where, const std::string& problem)
+      : std::runtime_error(Format(where, problem)), where_(std::move(where)), problem_(problem) {}
+
+  const ContentLocation& where() const { return where_; }
+  const std::string& problem() const { return problem_; }
+
+  static std::string Format(const ContentLocation& where, const std::string& problem) {
+    std::string text = where.file;
+    if (where.line > 0)
+      text += ":" + std::to_string(where.line) + ":" + std::to_string(where.column);
+    std::string context;
+    auto add = [&context](const std::string& part) {
+      if (!context.empty()) context += ", ";
+      context += part;
+    };
+    if (!where.object.empty()) add("object \"" + where.object + "\"");
+    if (!where.component.empty()) add("component " + where.component);
+    if (!where.field.empty()) add("field \"" + where.field + "\"");
+    if (!context.empty()) text += (text.empty() ? "" : ": ") + context;
+    return text + (text.empty() ? "" : ": ") + problem;
+  }
+
+ private:
+  ContentLocation where_;
+  std::string problem_;
+};
+
+}  // namespace engine

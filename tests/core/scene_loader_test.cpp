@@ -1,0 +1,421 @@
+#include "core/scene_loader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/physics.h"
+#include "core/registry.h"
+#include "core/scene.h"
+#include "core/scene_manager.h"
+#include "core/ui.h"
+
+using engine::ContentError;
+using engine::GameObject;
+using engine::Ref;
+using engine::Scene;
+using engine::Transform;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoaderMarker : public engine::Behaviour {
+ public:
+  std::string note;
+  Ref<GameObject> self;
+  Ref<LoaderMarker> peer;
+  Ref<GameObject> other;
+  void Visit(engine::FieldVisitor& v) override {
+    Behaviour::Visit(v);
+    v.Field("note", note);
+    v.Field("self", self);
+    v.Field("peer", peer);
+    v.Field("other", other);
+  }
+};
+
+struct Shelf {
+  std::string label;
+  int slots = 0;
+  Ref<GameObject> anchor;
+  std::vector<float> weights;
+  void Visit(engine::FieldVisitor& v) {
+    v.Field("label", label);
+    v.Field("slots", slots);
+    v.Field("anchor", anchor);
+    v.Field("weights", weights);
+  }
+};
+
+// A component with a field of every kind that scene files can set.
+class LoaderProbe : public engine::Behaviour {
+ public:
+  enum class Mood { Calm, Busy, Closed };
+  bool flag = false;
+  int count = 0;
+  float speed = 0.0f;
+  std::string title = "untitled";
+  glm::vec2 size2{0.0f};
+  glm::vec3 spot{0.0f};
+  glm::vec4 tint{0.0f};
+  Mood mood = Mood::Calm;
+  engine::TextAsset table;
+  Shelf shelf;
+  std::vector<int> numbers{9, 9, 9, 9};
+  std::vector<Shelf> shelves;
+  std::vector<Ref<Transform>> points;
+  Ref<GameObject> target;
+  Ref<LoaderMarker> marker;
+  Ref<LoaderMarker> firstMarker;
+  Ref<GameObject> chef;
+  Ref<LoaderMarker> chefMarker;
+  Ref<GameObject> cleared;
+  std::vector<engine::ButtonAction> events;
+  int untouched = 42;  // not in the file: keeps its default
+  int rings = 0;
+  int awakes = 0;
+
+  void Ring() { ++rings; }
+  void Visit(engine::FieldVisitor& v) override {
+    Behaviour::Visit(v);
+    v.Field("flag", flag);
+    v.Field("count", count);
+    v.Field("speed", speed);
+    v.Field("title", title);
+    v.Field("size2", size2);
+    v.Field("spot", spot);
+    v.Field("tint", tint);
+    v.EnumField("mood", mood, {"Calm", "Busy", "Closed"});
+    v.Field("table", table);
+    v.Field("shelf", shelf);
+    v.Field("numbers", numbers);
+    v.Field("shelves", shelves);
+    v.Field("points", points);
+    v.Field("target", target);
+    v.Field("marker", marker);
+    v.Field("firstMarker", firstMarker);
+    v.Field("chef", chef);
+    v.Field("chefMarker", chefMarker);
+    v.Field("cleared", cleared);
+    v.Field("events", events);
+    v.Field("untouched", untouched);
+  }
+
+ protected:
+  void Awake() override { ++awakes; }
+};
+
+void RegisterTestComponents() {
+  engine::RegisterCoreComponents();
+  auto& r = engine::ComponentRegistry::Get();
+  r.Register<LoaderMarker>("LoaderMarker");
+  r.Register<LoaderProbe>("LoaderProbe");
+  r.Action<LoaderProbe>("Ring", &LoaderProbe::Ring);
+}
+
+// This folder's fixtures: a small content folder of its own.
+const fs::path kFixtures = fs::path(FIXTURE_DIR).parent_path() / "core" / "fixtures";
+
+GameObject& Child(const GameObject& parent, std::string_view name) {
+  Transform* t = parent.transform().Find(name);
+  EXPECT_NE(t, nullptr) << name;
+  return t->gameObject();
+}
+
+GameObject* Root(const Scene& scene, std::string_view name) {
+  for (const auto& o : scene.objects())
+    if (!o->isTemplate() && !o->transform().parent() && o->name() == name) return o.get();
+  return nullptr;
+}
+
+GameObject* OnlyTemplate(const Scene& scene, std::string_view name) {
+  GameObject* found = nullptr;
+  for (const auto& o : scene.objects()) {
+    if (!o->isTemplate() || o->name() != name || o->transform().parent()) continue;
+    EXPECT_EQ(found, nullptr) << "template " << name << " was loaded twice";
+    found = o.get();
+  }
+  return found;
+}
+
+TEST(SceneFile, LoadsEveryKindOfFieldAndReference) {
+  RegisterTestComponents();
+  Scene scene("Full");
+  EXPECT_EQ(engine::FindContentDir(kFixtures / "scenes/full.json"), kFixtures);
+  engine::LoadSceneFile(scene, kFixtures / "scenes/full.json");
+
+  GameObject* kitchenRoot = Root(scene, "Kitchen");
+  GameObject* hallRoot = Root(scene, "Hall");
+  ASSERT_TRUE(kitchenRoot && hallRoot);
+  GameObject& kitchen = *kitchenRoot;
+  GameObject& hall = *hallRoot;
+  EXPECT_EQ(kitchen.tag(), "Station");
+  EXPECT_EQ(kitchen.layer(), 3);
+  EXPECT_EQ(kitchen.transform().localPosition(), glm::vec3(1, 2, 3));
+  EXPECT_NEAR(kitchen.transform().localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(kitchen.transform().localScale(), glm::vec3(2));
+  GameObject& bench1 = Child(kitchen, "Bench 1");
+  GameObject& bench2 = Child(kitchen, "Bench 2");
+  EXPECT_FALSE(bench2.activeSelf());
+  EXPECT_EQ(kitchen.transform().childCount(), 4) << "unreferenced siblings may share a name";
+
+  auto* box = kitchen.GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->size, glm::vec3(2, 1, 1));
+  EXPECT_TRUE(box->isTrigger);
+
+  auto* p = kitchen.GetComponent<LoaderProbe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->flag);
+  EXPECT_EQ(p->count, -7);
+  EXPECT_EQ(p->speed, 2.5f);
+  EXPECT_EQ(p->title, "Fry station");
+  EXPECT_EQ(p->size2, glm::vec2(1, 2));
+  EXPECT_EQ(p->spot, glm::vec3(4, 5, 6));
+  EXPECT_EQ(p->tint, glm::vec4(0.25f, 0.5f, 0.75f, 1.0f));
+  EXPECT_EQ(p->mood, LoaderProbe::Mood::Busy);
+  EXPECT_EQ(p->table.path, "texts/table.txt");
+  EXPECT_EQ(p->table.text, "1.5\n2\n");
+  EXPECT_EQ(p->shelf.label, "top");
+  EXPECT_EQ(p->shelf.slots, 4);
+  EXPECT_EQ(p->shelf.anchor.Get(), &bench2) << "a reference inside a record, to an inactive object";
+  EXPECT_EQ(p->shelf.weights, (std::vector<float>{0.5f, 1.5f}));
+  EXPECT_EQ(p->numbers, (std::vector<int>{3, 1, 2})) << "a list is replaced, not merged";
+  ASSERT_EQ(p->shelves.size(), 2u);
+  EXPECT_EQ(p->shelves[0].label, "a");
+  EXPECT_EQ(p->shelves[1].anchor.Get(), &hall);
+  ASSERT_EQ(p->points.size(), 2u);
+  EXPECT_EQ(p->points[0].Get(), &bench1.transform());
+  EXPECT_EQ(p->points[1].Get(), &Child(hall, "Door").transform());
+  EXPECT_EQ(p->target.Get(), &hall);
+  EXPECT_EQ(p->marker.Get(), bench1.GetComponent<LoaderMarker>());
+  EXPECT_EQ(p->firstMarker.Get(), bench2.GetComponent<LoaderMarker>());
+  EXPECT_EQ(bench1.GetComponent<LoaderMarker>()->peer.Get(), bench2.GetComponent<LoaderMarker>())
+      << "a reference to an object that comes later in the file";
+  EXPECT_FALSE(p->cleared);
+  EXPECT_EQ(p->untouched, 42);
+
+  GameObject* chef = OnlyTemplate(scene, "Chef");
+  ASSERT_NE(chef, nullptr);
+  EXPECT_EQ(p->chef.Get(), chef);
+  EXPECT_EQ(p->chefMarker.Get(), chef->GetComponent<LoaderMarker>());
+  EXPECT_EQ(chef->tag(), "Staff");
+  GameObject* gem = OnlyTemplate(scene, "Gem");
+  ASSERT_NE(gem, nullptr) << "templates that templates name are loaded too";
+  EXPECT_EQ(gem->GetComponent<LoaderMarker>()->other.Get(), chef) << "each template loads once";
+
+  EXPECT_EQ(p->awakes, 0) << "loading runs no life-cycle step";
+  scene.Start();
+  EXPECT_EQ(p->awakes, 1);
+  ASSERT_EQ(p->events.size(), 1u);
+  EXPECT_EQ(p->events[0].target.Get(), p);
+  EXPECT_EQ(p->events[0].action, "Ring");
+  hall.GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(p->rings, 1) << "the button's action, named in the file, runs";
+}
+
+TEST(SceneFile, TemplateCopyRepointsItsInternalReferences) {
+  RegisterTestComponents();
+  Scene scene;
+  GameObject& chef = engine::LoadTemplate(scene, "Chef", kFixtures);
+  EXPECT_EQ(&engine::LoadTemplate(scene, "Chef", kFixtures), &chef) << "loaded once per scene";
+  GameObject* gem = OnlyTemplate(scene, "Gem");
+  ASSERT_NE(gem, nullptr);
+  scene.Start();
+
+  GameObject& copy = scene.Instantiate(chef, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(copy.name(), "Chef(Clone)");
+  GameObject& hand = Child(copy, "Hand");
+  auto* root = copy.GetComponent<LoaderMarker>();
+  auto* handMarker = hand.GetComponent<LoaderMarker>();
+  ASSERT_TRUE(root && handMarker);
+  EXPECT_EQ(root->note, "chef");
+  EXPECT_EQ(root->self.Get(), &copy);
+  EXPECT_EQ(root->peer.Get(), handMarker);
+  EXPECT_EQ(handMarker->self.Get(), &hand);
+  EXPECT_EQ(handMarker->peer.Get(), root);
+  EXPECT_EQ(root->other.Get(), gem) << "a reference out of the tree keeps its target";
+  EXPECT_EQ(hand.transform().position(), glm::vec3(5, 1, 0));
+  // The template itself is untouched.
+  EXPECT_EQ(chef.GetComponent<LoaderMarker>()->self.Get(), &chef);
+}
+
+struct BadCase {
+  const char* what;
+  const char* text;
+  int line;
+  const char* object;
+  const char* component;
+  const char* field;
+  const char* problem;
+};
+
+// Each class of bad content: the message names the file, the line, the object path, the
+// component and the field, and nothing of the file stays in the scene.
+TEST(SceneFile, BadContentStopsTheLoadWithOneClearMessage) {
+  RegisterTestComponents();
+  const BadCase cases[] = {
+      {"unknown component type", R"({"objects": [
+          {"name": "A", "components": [
+            {"type": "Nope"}]}]})",
+       3, "A", "", "", "unknown component type \"Nope\""},
+      {"unknown field", R"({"objects": [
+          {"name": "A", "children": [
+            {"name": "B", "components": [{"type": "LoaderMarker", "fields": {
+              "note": "x",
+              "nope": 1}}]}]}]})",
+       5, "A/B", "LoaderMarker", "nope", "unknown field \"nope\""},
+      {"unknown field in a record in a list", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"shelves": [{}, {"label": "b",
+             "slotz": 2}]}}]}]})",
+       3, "A", "LoaderProbe", "shelves[1].slotz", "unknown field \"slotz\""},
+      {"wrong type", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"count": "three"}}]}]})",
+       2, "A", "LoaderProbe", "count", "expected an integer, found a string"},
+      {"wrong vector size", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"spot": [1, 2]}}]}]})",
+       2, "A", "LoaderProbe", "spot", "expected a list of 3 numbers"},
+      {"unknown enum name", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"mood": "Sleepy"}}]}]})",
+       2, "A", "LoaderProbe", "mood", "unknown value \"Sleepy\" (one of: Calm, Busy, Closed)"},
+      {"missing text file", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"table": "texts/none.txt"}}]}]})",
+       2, "A", "LoaderProbe", "table", "cannot read the text file"},
+      {"reference to nothing", R"({"objects": [{"name": "Kitchen", "components": [
+          {"type": "LoaderProbe", "fields": {"points": [
+            "Kitchen",
+            "Kitchen/Bench 9"]}}]}]})",
+       4, "Kitchen", "LoaderProbe", "points[1]",
+       "no object at path \"Kitchen/Bench 9\" (\"Kitchen\" has no child named \"Bench 9\")"},
+      {"object without the component", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"marker": "A"}}]}]})",
+       2, "A", "LoaderProbe", "marker", "\"A\" has no LoaderMarker component"},
+      {"named component of the wrong type", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"marker": {"object": "A", "component": "LoaderProbe"}}}]}]})",
+       2, "A", "LoaderProbe", "marker", "a LoaderProbe does not fit a reference to LoaderMarker"},
+      {"missing template", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"chef": {"template": "Nobody"}}}]}]})",
+       2, "A", "LoaderProbe", "chef", "missing template \"Nobody\""},
+      {"duplicate name on a path", R"({"objects": [
+          {"name": "A", "components": [{"type": "LoaderProbe", "fields": {"target": "B/Seat"}}]},
+          {"name": "B", "children": [{"name": "Seat"}, {"name": "Seat"}]}]})",
+       2, "A", "LoaderProbe", "target",
+       "the path \"B/Seat\" is ambiguous: 2 objects named \"Seat\" under \"B\""},
+      {"unknown action", R"({"objects": [{"name": "A", "components": [
+          {"type": "Button", "fields": {"onClick": [
+            {"target": {"object": "A", "component": "Button"},
+             "action": "Dance"}]}}]}]})",
+       4, "A", "Button", "onClick[0].action",
+       "unknown action \"Dance\" of Button (its actions: Click)"},
+      {"path for a target that takes any component", R"({"objects": [{"name": "A", "components": [
+          {"type": "Button", "fields": {"onClick": [{"target": "A", "action": "Click"}]}}]}]})",
+       2, "A", "Button", "onClick[0].target", "name the component"},
+      {"unknown key of an object", R"({"objects": [{"name": "A",
+          "postion": [0, 0, 0]}]})",
+       2, "A", "", "", "unknown key \"postion\""},
+      {"syntax error", R"({"objects": [{"name": "A",
+          "tag": "x" "layer": 1}]})",
+       2, "", "", "", "invalid JSON"},
+      {"duplicate key", R"({"objects": [{"name": "A",
+          "name": "B"}]})",
+       2, "", "", "", "the key \"name\" appears twice"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    try {
+      engine::LoadSceneJson(scene, c.text, "case.json", kFixtures);
+      ADD_FAILURE() << "loaded without an error";
+    } catch (const ContentError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(e.where().file, "case.json");
+      EXPECT_EQ(e.where().line, c.line) << message;
+      EXPECT_EQ(e.where().object, c.object);
+      EXPECT_EQ(e.where().component, c.component);
+      EXPECT_EQ(e.where().field, c.field);
+      EXPECT_NE(e.problem().find(c.problem), std::string::npos) << message;
+      EXPECT_EQ(message.rfind("case.json:" + std::to_string(c.line) + ":", 0), 0u) << message;
+      for (const char* part : {c.object, c.component, c.field, c.problem})
+        EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+    }
+    EXPECT_TRUE(scene.objects().empty()) << "nothing half-loaded";
+  }
+}
+
+TEST(SceneFile, ErrorsInsideATemplateNameTheTemplateFile) {
+  RegisterTestComponents();
+  Scene scene;
+  try {
+    engine::LoadSceneJson(scene, R"({"objects": [{"name": "A", "components": [
+        {"type": "LoaderProbe", "fields": {"chef": {"template": "Broken"}}}]}]})",
+                          "case.json", kFixtures);
+    ADD_FAILURE() << "loaded without an error";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.where().file, (kFixtures / "templates" / "Broken.json").string());
+    EXPECT_EQ(e.where().line, 5);
+    EXPECT_EQ(e.where().object, "Broken/Arm");
+    EXPECT_EQ(e.where().component, "LoaderMarker");
+    EXPECT_EQ(e.where().field, "colour");
+  }
+  EXPECT_TRUE(scene.objects().empty()) << "the scene's objects and the template are gone";
+}
+
+class TempContent {
+ public:
+  TempContent()
+      : dir_(fs::temp_directory_path() / ("scene_loader_test_" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_ / "scenes");
+  }
+  ~TempContent() { fs::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir_ / name) << text;
+  }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+TEST(SceneList, BuildsScenesByIndexFromTheirFiles) {
+  RegisterTestComponents();
+  engine::LoadSceneList(kFixtures);
+  ASSERT_EQ(engine::SceneManager::sceneCount(), 2);
+  Scene& full = engine::SceneManager::LoadNow(1);
+  EXPECT_EQ(full.name(), "Full");
+  EXPECT_EQ(full.buildIndex(), 1);
+  EXPECT_TRUE(full.started());
+  ASSERT_NE(full.Find("Kitchen"), nullptr);
+  EXPECT_EQ(full.Find("Kitchen")->GetComponent<LoaderProbe>()->awakes, 1);
+  Scene& first = engine::SceneManager::LoadNow(0);
+  EXPECT_EQ(first.name(), "First");
+  EXPECT_NE(first.Find("Start Marker"), nullptr);
+  engine::SceneManager::Reset();
+}
+
+TEST(SceneList, BadListsAndBadScenesLoadNothing) {
+  RegisterTestComponents();
+  TempContent content;
+  content.Write("scenes.json", R"({"scenes": [
+      {"name": "Good", "file": "scenes/good.json"},
+      {"name": "Gone", "file": "scenes/gone.json"}]})");
+  content.Write("scenes/good.json", R"({"objects": [{"name": "A"}]})");
+  try {
+    engine::LoadSceneList(content.dir());
+    ADD_FAILURE() << "a list naming a missing file loaded";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.where().line, 3);
+    EXPECT_NE(e.problem().find("gone.json"), std::string::npos) << e.what();
+  }
+
+  content.Write("scenes.json", R"({"scenes": [{"name": "Bad", "file": "scenes/bad.json"}]})");
+  content.Write("scenes/bad.json", R"({"objects": [{"name": "A", "layer": 40}]})");
+  engine::LoadSceneList(content.dir());
+  EXPECT_THROW(engine::SceneManager::LoadNow(0), ContentError);
+  EXPECT_EQ(engine::SceneManager::active(), nullptr) << "no half-loaded scene runs";
+  engine::SceneManager::Reset();
+}
+
+}  // namespace
