@@ -56,7 +56,7 @@ nlohmann::json Summary(const RunResult& result) {
   summary["gameSeconds"] = std::round(result.gameSeconds * 1e6) / 1e6;
   summary["wallSeconds"] = result.wallSeconds;
   summary["speedup"] = result.wallSeconds > 0 ? result.gameSeconds / result.wallSeconds : 0.0;
-  for (auto& [key, value] : game::EndSummary().items()) summary[key] = value;
+  summary.update(game::EndSummary());
   return summary;
 }
 

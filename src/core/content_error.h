@@ -29,21 +29,8 @@ class ContentError : public std::runtime_error {
   const ContentLocation& where() const { return where_; }
   const std::string& problem() const { return problem_; }
 
-  static std::string Format(const ContentLocation& where, const std::string& problem) {
-    std::string text = where.file;
-    if (where.line > 0)
-      text += ":" + std::to_string(where.line) + ":" + std::to_string(where.column);
-    std::string context;
-    auto add = [&context](const std::string& part) {
-      if (!context.empty()) context += ", ";
-      context += part;
-    };
-    if (!where.object.empty()) add("object \"" + where.object + "\"");
-    if (!where.component.empty()) add("component " + where.component);
-    if (!where.field.empty()) add("field \"" + where.field + "\"");
-    if (!context.empty()) text += (text.empty() ? "" : ": ") + context;
-    return text + (text.empty() ? "" : ": ") + problem;
-  }
+  // "file:line:column: object "path", component Type, field "name": problem"
+  static std::string Format(const ContentLocation& where, const std::string& problem);
 
  private:
   ContentLocation where_;

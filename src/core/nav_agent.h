@@ -23,6 +23,19 @@ class NavigationSystem;
 
 class NavMeshAgent final : public Component {
  public:
+  NavMeshAgent() = default;
+  // A copy takes the settings only: it has no path and is not in any crowd yet.
+  NavMeshAgent(const NavMeshAgent& other)
+      : Component(other),
+        speed(other.speed),
+        angularSpeed(other.angularSpeed),
+        acceleration(other.acceleration),
+        stoppingDistance(other.stoppingDistance),
+        radius(other.radius),
+        height(other.height),
+        updatePosition(other.updatePosition),
+        updateRotation(other.updateRotation) {}
+
   float speed = 3.5f;            // world units per second
   float angularSpeed = 720.0f;   // degrees per second of turning
   float acceleration = 8.0f;     // world units per second squared

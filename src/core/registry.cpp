@@ -5,6 +5,8 @@
 #include "core/animator.h"
 #include "core/camera.h"
 #include "core/game_object.h"
+#include "core/nav_agent.h"
+#include "core/navigation.h"
 #include "core/physics.h"
 #include "core/render_shape.h"
 #include "core/transform.h"
@@ -73,6 +75,10 @@ void RegisterCoreComponents() {
   r.Register<Image>("Image");
   r.Register<Text>("Text");
   r.Register<Button>("Button");
+  r.Register<NavMeshAgent>("NavMeshAgent");
+  r.Register<NavMeshFloor>("NavMeshFloor");
+  r.Register<NavMeshObstacle>("NavMeshObstacle");
+  r.Register<NavMeshSettings>("NavMeshSettings");
   r.Action<Button>("Click", &Button::Click);
 }
 

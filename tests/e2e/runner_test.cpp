@@ -8,19 +8,25 @@ namespace {
 
 std::string SavePath() { return "--save " + std::string(testing::TempDir()) + "runner_test.db"; }
 
+// The summary is the last line of the output.
+nlohmann::json LastLineJson(const std::string& output) {
+  std::string text = output;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return nlohmann::json::parse(text.substr(text.rfind('\n') + 1));
+}
+
 TEST(HeadlessRunner, SixtySecondsAreThirtySixHundredFrames) {
   const auto run = test::RunGame("--headless --seconds 60 --json " + SavePath());
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto lastLine = run.output.substr(run.output.rfind('{'));
-  const auto summary = nlohmann::json::parse(lastLine);
+  const auto summary = LastLineJson(run.output);
   EXPECT_EQ(summary["frames"], 3600);
-  EXPECT_DOUBLE_EQ(summary["gameSeconds"].get<double>(), 60.0);
+  EXPECT_NEAR(summary["gameSeconds"].get<double>(), 60.0, 1e-3);  // 3600 steps of a float 1/60
 }
 
 TEST(HeadlessRunner, StepOptionChangesTheFrameCount) {
   const auto run = test::RunGame("--headless --seconds 10 --step 0.1 --json " + SavePath());
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(nlohmann::json::parse(run.output.substr(run.output.rfind('{')))["frames"], 100);
+  EXPECT_EQ(LastLineJson(run.output)["frames"], 100);
 }
 
 TEST(HeadlessRunner, BadOptionsGetAClearMessageAndANonZeroExit) {
