@@ -1,5 +1,6 @@
 #include "agents/ai.h"
 
+#include <algorithm>
 #include <string>
 
 #include "agents/animation_controller.h"
@@ -10,6 +11,7 @@
 #include "core/random.h"
 #include "core/scene.h"
 #include "economy/money_controlller.h"
+#include "kitchen/bench_controller.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/drag_manager.h"
@@ -43,13 +45,11 @@ void AI::Awake() {
   controller = gameObject().GetComponent<ChefController>();
   PointController = PoolNamed(*this, "Points");
   dropFoodPoint = PoolNamed(*this, "TablePoints");
-  if (!isChef) {
-    idlePointState = PoolNamed(*this, "W8Points_Waiter");
-    // Waiters walk to patrol points whenever their station has no waiting points.
-    if (isWaiter && idlePointState && idlePointState->points.empty())
-      engine::Log::Write("Content error: waiter \"" + gameObject().name() +
-                         "\" has a patrol pool without points");
-  }
+  if (!isChef) idlePointState = PoolNamed(*this, "W8Points_Waiter");
+  // Waiters head for a patrol point whenever they turn idle, so they need one to go to.
+  if (isWaiter && (!idlePointState || idlePointState->points.empty()))
+    engine::Log::Write("Content error: waiter \"" + gameObject().name() +
+                       "\" has no patrol points");
   _agent = gameObject().GetComponent<engine::NavMeshAgent>();
   NavmesEnabled(false);
   mealList = std::make_shared<MealList>();
@@ -92,11 +92,12 @@ void AI::GroundCheck() {
   agent->enabled(ground && !dragged);
 }
 
-void AI::AddOrder(std::shared_ptr<AIState> iOrder, glm::vec3 dir, engine::Transform* lookAt) {
+void AI::AddOrder(std::shared_ptr<AIState> iOrder, glm::vec3 dir,
+                  engine::Ref<engine::Transform> lookAt) {
   auto order = std::make_shared<OrderList>();
   order->task = std::move(iOrder);
   order->direction = dir;
-  order->lookAtPos = lookAt;
+  order->lookAtPos = lookAt ? lookAt : nullptr;
   Orders.push_back(std::move(order));
 }
 
@@ -110,7 +111,8 @@ void AI::CheckStatus() {
     std::shared_ptr<OrderList> order = Orders.front();
     stateMachine_->ChangeState(order->task);
     activeOrder = order->task;
-    if (!Orders.empty() && Orders.front() == order) Orders.erase(Orders.begin());
+    auto it = std::find(Orders.begin(), Orders.end(), order);
+    if (it != Orders.end()) Orders.erase(it);
     return;
   }
   if (activeOrder) return;

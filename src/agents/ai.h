@@ -107,7 +107,7 @@ class AI : public engine::Behaviour {
 
   // Queues an order; nothing starts at once. A look-at transform that is gone is stored as none.
   void AddOrder(std::shared_ptr<AIState> iOrder, glm::vec3 dir,
-                engine::Transform* lookAt = nullptr);
+                engine::Ref<engine::Transform> lookAt = nullptr);
   // Starts the oldest order, or turns idle when nothing is queued and nothing runs.
   void CheckStatus();
   // The running state reports its order over; the next one starts at once.

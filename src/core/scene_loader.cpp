@@ -941,7 +941,18 @@ void Transactional(Scene& scene, F&& load) {
   }
 }
 
+std::vector<SceneCheck>& SceneChecks() {
+  static std::vector<SceneCheck> checks;
+  return checks;
+}
+
+void RunSceneChecks(const Scene& scene, const std::string& file) {
+  for (const SceneCheck& check : SceneChecks()) check(scene, file);
+}
+
 }  // namespace
+
+void AddSceneCheck(SceneCheck check) { SceneChecks().push_back(std::move(check)); }
 
 void LoadSceneJson(Scene& scene, std::string_view text, const std::string& fileName,
                    const fs::path& contentDir) {
@@ -950,6 +961,7 @@ void LoadSceneJson(Scene& scene, std::string_view text, const std::string& fileN
     Loader loader(scene, contentDir);
     loader.LoadScene(ParseDocument(std::string(text), fileName));
     loader.Finish();
+    RunSceneChecks(scene, fileName);
   });
 }
 
@@ -959,6 +971,7 @@ void LoadSceneFile(Scene& scene, const fs::path& file, const fs::path& contentDi
     Loader loader(scene, contentDir);
     loader.LoadScene(LoadDocument(file));
     loader.Finish();
+    RunSceneChecks(scene, file.string());
   });
 }
 

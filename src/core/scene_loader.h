@@ -80,6 +80,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,12 @@ void LoadSceneJson(Scene& scene, std::string_view text, const std::string& fileN
 // same object, as do the scene's references to it).
 GameObject& LoadTemplate(Scene& scene, const std::string& name,
                          const std::filesystem::path& contentDir);
+
+// A check run on every scene file once it has loaded and before it is handed over: it throws
+// ContentError to refuse the scene (which is then not half-loaded either). The game adds its
+// own checks at start-up.
+using SceneCheck = std::function<void(const Scene& scene, const std::string& file)>;
+void AddSceneCheck(SceneCheck check);
 
 // Reads contentDir/scenes.json and gives the SceneManager one entry per scene, whose builder
 // loads its file. Every listed file must exist.

@@ -1,4 +1,12 @@
-// A work bench of a kitchen station. Its object's tag names its food.
+// A work bench of a kitchen station. Its object's tag ("Fry", "Burger", "Pizza" or "Sushi")
+// names its food and the chef's cooking pose.
+//
+// A free bench takes the first idle chef of its station (in the order of the station's idle
+// list) and hands it the whole cooking cycle at once: walk to the bench, cook, walk to the counter
+// with the food, put it down, walk back to the station's area. The bench is free again when the
+// cooking ends, so the next chef can come while the first one still carries its food. While
+// every slot of the counter is taken the bench starts no cycle, so that uncollected food stops
+// at one extra item per chef instead of piling up for as long as the game runs.
 #pragma once
 
 #include "core/component.h"
@@ -18,11 +26,20 @@ class BenchController : public engine::Behaviour {
   engine::Ref<engine::Transform> lookAt;
   engine::Ref<engine::GameObject> prop;       // the bench's food prop; may be absent
   engine::Ref<BuildController> _buildController;
-  engine::Ref<engine::Transform> tablePosition;
-  engine::Ref<engine::Transform> areaPosition;
+  engine::Ref<engine::Transform> tablePosition;  // where the chef takes the cooked food
+  engine::Ref<engine::Transform> areaPosition;   // where the chef goes afterwards
   engine::Ref<engine::Transform> dropPosition;
 
+  // Gives the cooking cycle to the first idle chef of the station, if the bench is free and a
+  // chef is idle. At most one chef per call.
+  void SetStaff();
+
   void Visit(engine::FieldVisitor& v) override;
+
+ protected:
+  // Each enabling adds the bench's food to the dispatcher's orderable foods once more.
+  void OnEnable() override;
+  void Update() override;
 };
 
 }  // namespace game

@@ -1,6 +1,10 @@
 // A station: a kitchen station for one food, or the waiters' station. It keeps its idle staff
 // (for the waiters' station: the dispatcher's list of free waiters) and its pool of waiting
-// points.
+// points, and tells its roster (the StaffRoster component on the same object, if any) of every
+// lasting change of its staff.
+//
+// The idle list is not the roster: a chef that cooks, walks or carries food belongs to the
+// station (its `myBuild`) but is not on `myStaff`.
 #pragma once
 
 #include <vector>
@@ -13,6 +17,7 @@ namespace game {
 
 class AI;
 class GetPointController;
+class StaffRoster;
 class TableManager;
 
 class BuildController : public engine::Behaviour {
@@ -22,21 +27,33 @@ class BuildController : public engine::Behaviour {
   engine::Ref<engine::GameObject> arrow;   // highlight while staff is dragged over the station
   std::vector<engine::Ref<AI>> myStaff;    // idle chefs, in the order they joined
   engine::Ref<TableManager> _tableManager;
+  // The roster on the same object, found when the station is created (a component that is a
+  // StaffRoster); none when the station keeps no roster.
+  engine::Ref<engine::Component> _saveAndLoad;
 
   // Puts t on the station's idle list unless it is there already (then nothing at all
-  // happens). With addSave the station's roster records t's level.
+  // happens, the roster is not touched either). With addSave the roster records t's level.
   void AddStaff(AI& t, bool addSave);
   // Takes t off the station's idle list; the roster is not touched.
   void RemoveStaff(AI& t);
+  // A chef leaves the station: off `myStaff` if it is there, and, in any case, its level out
+  // of the roster. Nothing for a null t.
+  void DeleteStaff(AI* t);
+  // The same for a waiter, with the dispatcher's free waiters in place of `myStaff`.
+  void DeleteWaiterStaff(AI* t);
+
+  StaffRoster* roster() const;
 
   void Visit(engine::FieldVisitor& v) override;
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:
   // The list AddStaff and RemoveStaff work on.
   std::vector<engine::Ref<AI>>& IdleList();
+  void ForgetLevel(AI& t);
 };
 
 }  // namespace game

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "agents/ai.h"
 #include "agents/shared_fields.h"
+#include "core/content_error.h"
 #include "core/fields.h"
 #include "core/game_object.h"
 #include "core/log.h"
+#include "core/scene.h"
 #include "kitchen/build_controller.h"
 
 namespace game {
@@ -69,6 +72,42 @@ void SortBy::Visit(engine::FieldVisitor& v) {
   Behaviour::Visit(v);
   v.Field("buildController", buildController);
   VisitSharedList(v, "points", points);
+}
+
+namespace {
+
+std::string PathOf(const engine::GameObject& object) {
+  std::string path = object.name();
+  for (const engine::Transform* t = object.transform().parent(); t; t = t->parent())
+    path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+}  // namespace
+
+void CheckPointPools(const engine::Scene& scene, const std::string& file) {
+  // The counter's standing points and slots are handed out with GetPost, which needs a point.
+  // A station's queue of idle points may be empty: its waiters then patrol.
+  const engine::GameObject* patrol = nullptr;
+  for (const auto& object : scene.objects()) {
+    if (object->isTemplate()) continue;
+    if (object->name() == "W8Points_Waiter" && !patrol) patrol = object.get();
+    if (object->name() != "Points" && object->name() != "TablePoints") continue;
+    if (const auto* pool = object->GetComponent<GetPointController>(); pool && pool->points.empty())
+      throw engine::ContentError({file, 0, 0, PathOf(*object), "GetPointController", "points"},
+                                 "the point pool has no points");
+  }
+  for (const auto& object : scene.objects()) {
+    // Waiters inside templates count too: they are the ones the game will make.
+    if (const AI* agent = object->GetComponent<AI>()) {
+      if (!agent->isWaiter || agent->idlePointState) continue;
+      const GetPointController* pool = patrol ? patrol->GetComponent<GetPointController>() : nullptr;
+      if (!pool || pool->points.empty())
+        throw engine::ContentError({file, 0, 0, PathOf(agent->gameObject()), "AI", "idlePointState"},
+                                   "a waiter needs patrol points: no point pool named "
+                                   "\"W8Points_Waiter\" with points");
+    }
+  }
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/component.h"
@@ -15,6 +16,7 @@
 
 namespace engine {
 class FieldVisitor;
+class Scene;
 }
 
 namespace game {
@@ -63,5 +65,12 @@ class SortBy : public engine::Behaviour {
 
 // The position of a point, or of nothing (zero) when its transform is gone.
 glm::vec3 PointPosition(const PointsData& point);
+
+// Content check of a loaded scene, before it starts: throws engine::ContentError (naming the
+// file, the object, the component and the field "points") for the first point pool without
+// points, and for a scene whose waiters (objects or templates) have no patrol points in
+// "W8Points_Waiter". A pool created at run time without points is reported in the log when it
+// wakes, and hands out nothing.
+void CheckPointPools(const engine::Scene& scene, const std::string& file);
 
 }  // namespace game

@@ -1,21 +1,184 @@
-// Stand-in bodies of the waiter's job states: each finishes on its first update. The real job
-// behaviour replaces this file.
 #include "service/waiter_states.h"
+
+#include "agents/animation_controller.h"
+#include "analytics/service_counts.h"
+#include "core/scene.h"
+#include "economy/money_controlller.h"
+#include "service/table_controller.h"
+#include "service/table_manager.h"
 
 namespace game {
 
-#define GAME_STAND_IN_STATE(Name)                          \
-  void Name::EnterState(AI&) {}                            \
-  void Name::ExitState(AI&) {}                             \
-  void Name::UpdateState(AI& _owner) { _owner.OrderIsDone(); }
+namespace {
 
-GAME_STAND_IN_STATE(TakePlateState)
-GAME_STAND_IN_STATE(DropPlateState)
-GAME_STAND_IN_STATE(GetPaidState)
-GAME_STAND_IN_STATE(LoadCoinsState)
-GAME_STAND_IN_STATE(CleanState)
-GAME_STAND_IN_STATE(WaiterCompletedAllOrder)
+TableManager* Dispatcher(const AI& agent) {
+  return agent._tableManager ? agent._tableManager.Get() : TableManager::Instance();
+}
 
-#undef GAME_STAND_IN_STATE
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void Carry(AI& waiter, bool carrying) {
+  if (AnimationController* animation = waiter.animationController.Get())
+    animation->SetWalkWithPlate(carrying);
+}
+
+// The prop in the waiter's hands for a food tag, or none for another tag.
+engine::GameObject* PropFor(const AI& waiter, const engine::GameObject& item) {
+  const AnimationController* animation = waiter.animationController.Get();
+  if (!animation) return nullptr;
+  if (item.CompareTag("Fry")) return animation->cips.Get();
+  if (item.CompareTag("Burger")) return animation->Burger.Get();
+  if (item.CompareTag("Pizza")) return animation->pizza.Get();
+  if (item.CompareTag("Sushi")) return animation->susi.Get();
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- meal: counter to table --------------------------------------------------------------------
+
+void TakePlateState::EnterState(AI&) {}
+
+void TakePlateState::UpdateState(AI& _owner) {
+  TableManager* manager = Dispatcher(_owner);
+  engine::GameObject* item = manager ? manager->GetFoodOnList(_owner.foodTag) : nullptr;
+  if (item) {
+    if (engine::GameObject* prop = PropFor(_owner, *item)) {
+      prop->SetActive(true);
+      _owner.food = prop;
+    }
+    _owner.DestroyIt(item);
+    _owner.plateRady = true;
+    _owner.OrderIsDone();
+    return;
+  }
+  // Still holding the plate of an interrupted job: serve that one rather than wait.
+  if (_owner.plateRady) _owner.OrderIsDone();
+}
+
+void TakePlateState::ExitState(AI& _owner) {
+  if (_owner.plateTablePointData) _owner.plateTablePointData->used = false;
+  Carry(_owner, true);
+}
+
+void DropPlateState::EnterState(AI& _owner) {
+  Show(_owner.food, false);
+  AI* customer = _owner.customerIA.Get();
+  TableController* table = _owner.myTable.Get();
+  engine::GameObject* plate = nullptr;
+  if (table) {
+    const engine::Transform* spot = table->indicators.platerPoint.Get();
+    plate = _owner.DropTheFoodForTable(spot ? spot->position() : table->transform().position());
+    table->indicators.food = plate;
+  }
+  if (customer) customer->food = plate;
+  _owner.plateRady = false;
+  if (customer) {
+    customer->foodOnTheTable = true;
+    ++ServiceCounts::Get().customersServed;
+  }
+  _owner.customerIA = nullptr;
+  if (_owner.mealList) _owner.mealList->ai = nullptr;
+  Carry(_owner, false);
+}
+
+void DropPlateState::UpdateState(AI& _owner) {
+  if (!_owner.plateRady) {
+    _owner.activeOrder = nullptr;
+    _owner.CheckStatus();
+  }
+}
+
+void DropPlateState::ExitState(AI&) {}
+
+// ---- payment: table to cashier -----------------------------------------------------------------
+
+void GetPaidState::EnterState(AI& _owner) {
+  if (AI* customer = _owner.customerIA.Get()) {
+    customer->payed = true;
+    ++ServiceCounts::Get().customersPaid;
+  }
+  if (TableController* table = _owner.myTable.Get()) Show(table->indicators.moneys, false);
+  if (AnimationController* animation = _owner.animationController.Get())
+    Show(animation->money, true);
+  Carry(_owner, true);
+  if (MoneyControlller* coins = _owner._moneyControlller.Get()) coins->BackToNormal();
+  _owner.MoveToGeme();
+  ++ServiceCounts::Get().gemsSent;
+}
+
+void GetPaidState::UpdateState(AI& _owner) { _owner.OrderIsDone(); }
+
+void GetPaidState::ExitState(AI& _owner) { _owner.customerIA = nullptr; }
+
+void LoadCoinsState::EnterState(AI& _owner) {
+  maxTime = 1.5f;
+  _owner.LoadTheCoins();
+  // The price is that of the last plate this waiter carried, whoever paid.
+  if (engine::GameObject* held = _owner.food.Get()) {
+    const float price = PriceOfFood(held->tag());
+    if (price > 0.0f) {
+      ++ServiceCounts::Get().paymentsCredited;
+      ServiceCounts::Get().moneyCredited += price;
+    }
+  }
+  if (_owner.payList) _owner.payList->ai = nullptr;
+}
+
+void LoadCoinsState::UpdateState(AI& _owner) {
+  if (maxTime > 0.0f) {
+    maxTime -= engine::Time::deltaTime();
+    return;
+  }
+  if (AnimationController* animation = _owner.animationController.Get())
+    Show(animation->money, false);
+  _owner.OrderIsDone();
+}
+
+void LoadCoinsState::ExitState(AI& _owner) {
+  if (AnimationController* animation = _owner.animationController.Get())
+    Show(animation->money, false);
+  Carry(_owner, false);
+}
+
+// ---- cleaning ----------------------------------------------------------------------------------
+
+void CleanState::EnterState(AI&) {}
+
+void CleanState::UpdateState(AI& _owner) {
+  if (timerMax > 0.0f) {
+    timerMax -= engine::Time::deltaTime();
+    return;
+  }
+  _owner.OrderIsDone();
+}
+
+void CleanState::ExitState(AI& _owner) {
+  // A waiter taken off the job before the time was up leaves the table as it is: the cleaning
+  // job has been handed back and the next waiter does it. Freeing it here as well would put
+  // the table on the free list twice.
+  if (timerMax > 0.0f) return;
+  TableController* table = _owner.myTable.Get();
+  if (table) {
+    _owner.DestroyIt(table->indicators.food.Get());
+    if (TableManager* manager = Dispatcher(_owner)) manager->SetTable(*table);
+    ++ServiceCounts::Get().tablesCleaned;
+  }
+  if (_owner.cleaned) _owner.cleaned->table = nullptr;
+  _owner.myTable = nullptr;
+}
+
+// ---- the end of every job ------------------------------------------------------------------------
+
+void WaiterCompletedAllOrder::EnterState(AI& _owner) {
+  if (!_owner.activeOrder) return;
+  if (TableManager* manager = Dispatcher(_owner)) manager->waiter.push_back(&_owner);
+}
+
+void WaiterCompletedAllOrder::UpdateState(AI& _owner) { _owner.OrderIsDone(); }
+
+void WaiterCompletedAllOrder::ExitState(AI&) {}
 
 }  // namespace game

@@ -1,12 +1,331 @@
 #include "app/window/window_runner.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include "app/window/debug_overlay.h"
+#include "app/window/gl.h"
+#include "app/window/input_mapper.h"
+#include "app/window/screenshot.h"
+#include "app/window/shape_batches.h"
+#include "app/window/shape_renderer.h"
+#include "app/window/ui_items.h"
+#include "app/window/ui_painter.h"
+#include "core/camera.h"
+#include "core/input.h"
+#include "core/log.h"
+#include "core/scene.h"
+#include "core/scene_manager.h"
+
+#ifndef GAME_FONT_PATH
+#define GAME_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
 
 namespace app {
+namespace {
 
-int RunWindowed(const Options&) {
-  std::puts("No window support in this build; running headless.");
-  return kNoDisplay;
+constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+constexpr float kMaxFrameTime = 0.1f;
+constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
+
+// SIGINT and SIGTERM end the window's loop. The handlers that were there before (the headless
+// runner's) are called too and put back afterwards.
+std::atomic<bool> gStop{false};
+struct sigaction gPreviousInt {}, gPreviousTerm {};
+
+extern "C" void OnWindowStopSignal(int signal) {
+  gStop.store(true);
+  const struct sigaction& previous = signal == SIGINT ? gPreviousInt : gPreviousTerm;
+  if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN &&
+      previous.sa_handler != nullptr)
+    previous.sa_handler(signal);
+}
+
+class StopSignals {
+ public:
+  StopSignals() {
+    gStop.store(false);
+    struct sigaction action {};
+    action.sa_handler = OnWindowStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &gPreviousInt);
+    sigaction(SIGTERM, &action, &gPreviousTerm);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &gPreviousInt, nullptr);
+    sigaction(SIGTERM, &gPreviousTerm, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+};
+
+// The SDL window, its GL context and ImGui's context with its two back ends, made and undone
+// in pairs.
+class Platform {
+ public:
+  // Returns nullptr, with the reason in error, when there is no display (or no GL 3.3).
+  static std::unique_ptr<Platform> Open(bool vsync, std::string& error) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, never also as a mouse
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    auto platform = std::unique_ptr<Platform>(new Platform);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    platform->window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                                        kDefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!platform->window) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    platform->context = SDL_GL_CreateContext(platform->window);
+    if (!platform->context) {
+      error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+      return nullptr;
+    }
+    SDL_GL_MakeCurrent(platform->window, platform->context);
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    platform->imgui = true;
+    ImGui::GetIO().IniFilename = nullptr;  // the overlay's layout is not worth a file
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(platform->window, platform->context);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    return platform;
+  }
+
+  ~Platform() {
+    if (imgui) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext();
+    }
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool imgui = false;
+
+ private:
+  Platform() = default;
+};
+
+class WindowLoop {
+ public:
+  WindowLoop(const Options& options, Platform& platform)
+      : options_(options), platform_(platform), fonts_(GAME_FONT_PATH) {}
+
+  int Run() {
+    UpdateSizes();
+    if (!options_.screenshotPath.empty()) return RunScreenshot();
+    return RunInteractive();
+  }
+
+ private:
+  void UpdateSizes() {
+    SDL_GetWindowSize(platform_.window, &windowSize_.x, &windowSize_.y);
+    SDL_GL_GetDrawableSize(platform_.window, &drawableSize_.x, &drawableSize_.y);
+    input_.SetSizes(windowSize_, drawableSize_);
+    engine::Screen::SetSize(std::max(drawableSize_.x, 1), std::max(drawableSize_.y, 1));
+  }
+
+  // Returns false when the window was asked to close.
+  bool PollEvents(bool feedGame) {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      ImGui_ImplSDL2_ProcessEvent(&event);
+      if (event.type == SDL_QUIT) open = false;
+      if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.CancelAll();
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+      }
+      if (!feedGame) continue;
+      const bool pointerFree = !(overlay_.open && ImGui::GetIO().WantCaptureMouse);
+      input_.Handle(event, pointerFree);
+    }
+    if (input_.TakeOverlayToggle()) overlay_.open = !overlay_.open;
+    return open;
+  }
+
+  static engine::Scene* ActiveScene() {
+    engine::Scene* scene = engine::SceneManager::active();
+    if (scene && engine::Scene::Current() != scene) scene->MakeCurrent();
+    return scene;
+  }
+
+  void Draw(engine::Scene* scene) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const float pixelsToImGui = windowSize_.x > 0 ? static_cast<float>(windowSize_.x) / static_cast<float>(drawableSize_.x) : 1.0f;
+    // The UI first, so that the font atlas holds every size before the ImGui frame begins.
+    std::vector<window::UiItem> items;
+    if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
+    fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui);
+    ImGui::GetIO().FontGlobalScale = pixelsToImGui;
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    window::PaintUi(items, fonts_, *ImGui::GetBackgroundDrawList(), pixelsToImGui);
+    if (scene) overlay_.Draw(*scene, stats_);
+    ImGui::Render();
+
+    glViewport(0, 0, drawableSize_.x, drawableSize_.y);
+    const engine::Camera* camera = scene ? engine::Camera::main() : nullptr;
+    const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    glClearColor(background.x, background.y, background.z, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    batches_.clear();
+    int drawCalls = 0;
+    if (camera) {
+      const glm::mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+      window::CollectShapes(*scene, scene->time(), batches_);
+      renderer_.Draw(batches_, viewProjection);
+      drawCalls = renderer_.drawCalls();
+      renderer_.DrawLines(overlay_.Lines(*scene), viewProjection);
+    }
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    stats_.drawMilliseconds = Seconds(start, SDL_GetPerformanceCounter()) * 1000.0f;
+    stats_.shapes = batches_.count();
+    stats_.drawCalls = drawCalls;
+    drawnSeconds_ += stats_.drawMilliseconds / 1000.0;
+    ++drawnFrames_;
+  }
+
+  static float Seconds(Uint64 from, Uint64 to) {
+    return static_cast<float>(static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  }
+
+  int RunScreenshot() {
+    const std::int64_t frames =
+        std::max<std::int64_t>(1, options_.seconds > 0 ? std::llround(options_.seconds / static_cast<double>(options_.step)) : 1);
+    for (std::int64_t i = 0; i < frames && !gStop.load(); ++i) {
+      if ((i & 63) == 0 && !PollEvents(false)) return 0;
+      engine::SceneManager::Frame(options_.step);
+    }
+    UpdateSizes();
+    Draw(ActiveScene());
+    glFinish();
+    glReadBuffer(GL_BACK);
+    std::string error;
+    if (!window::WriteScreenshot(options_.screenshotPath, drawableSize_.x, drawableSize_.y, error)) {
+      std::fprintf(stderr, "restaurant: screenshot: %s\n", error.c_str());
+      return 1;
+    }
+    SDL_GL_SwapWindow(platform_.window);
+    std::printf("Screenshot of %d x %d pixels after %.2f game seconds written to %s\n", drawableSize_.x,
+                drawableSize_.y, static_cast<double>(frames) * static_cast<double>(options_.step),
+                options_.screenshotPath.c_str());
+    return 0;
+  }
+
+  int RunInteractive() {
+    const Uint64 begin = SDL_GetPerformanceCounter();
+    Uint64 last = begin, statsStart = begin;
+    int statsFrames = 0;
+    double gameSeconds = 0.0;
+    float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
+    while (!gStop.load() && PollEvents(true)) {
+      UpdateSizes();
+      engine::SceneManager::Frame(dt);
+      gameSeconds += dt;
+      Draw(ActiveScene());
+      SDL_GL_SwapWindow(platform_.window);
+
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const float measured = Seconds(last, now);
+      last = now;
+      dt = std::min(measured, kMaxFrameTime);
+      ++statsFrames;
+      if (const float span = Seconds(statsStart, now); span >= 0.5f) {
+        stats_.framesPerSecond = static_cast<float>(statsFrames) / span;
+        stats_.frameMilliseconds = span * 1000.0f / static_cast<float>(statsFrames);
+        statsStart = now;
+        statsFrames = 0;
+      }
+      if (options_.seconds >= 0 && gameSeconds >= options_.seconds - 1e-9) break;
+    }
+    const double wall = static_cast<double>(Seconds(begin, SDL_GetPerformanceCounter()));
+    if (drawnFrames_ > 0 && wall > 0)
+      std::printf("Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu shapes\n",
+                  static_cast<long long>(drawnFrames_), wall, static_cast<double>(drawnFrames_) / wall,
+                  drawnSeconds_ * 1000.0 / static_cast<double>(drawnFrames_), batches_.count());
+    return 0;
+  }
+
+  const Options& options_;
+  Platform& platform_;
+  window::ShapeRenderer renderer_;
+  window::FontCache fonts_;
+  window::InputMapper input_;
+  window::DebugOverlay overlay_;
+  window::ShapeBatches batches_;
+  window::FrameStats stats_;
+  glm::ivec2 windowSize_{kDefaultWidth, kDefaultHeight};
+  glm::ivec2 drawableSize_{kDefaultWidth, kDefaultHeight};
+  std::int64_t drawnFrames_ = 0;
+  double drawnSeconds_ = 0.0;
+};
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+  StopSignals signals;
+  std::string error;
+  auto platform = Platform::Open(options.screenshotPath.empty(), error);
+  if (!platform) {
+    std::printf("No display (%s): running headless.\n", error.c_str());
+    std::fflush(stdout);
+    return kNoDisplay;
+  }
+  // The game's log goes to standard error while the window runs, as the headless runner's does.
+  struct LogToStandardError {
+    LogToStandardError() {
+      engine::Log::SetSink([](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+      });
+    }
+    ~LogToStandardError() {
+      engine::Log::SetSink(nullptr);
+      engine::Input::Reset();
+      std::fflush(stdout);
+    }
+    LogToStandardError(const LogToStandardError&) = delete;
+    LogToStandardError& operator=(const LogToStandardError&) = delete;
+  } log;
+  // Errors of the game's frames and of the renderer's start go to the caller, after the window
+  // has been closed.
+  WindowLoop loop(options, *platform);
+  return loop.Run();
 }
 
 }  // namespace app

@@ -1,4 +1,13 @@
 // The windowed front end: runs the active scene in a window until it is closed.
+//
+// The window (SDL2, OpenGL 3.3 core, portrait 540 x 960, resizable) draws the scene from the
+// main camera and the screen's UI over it, and feeds mouse, touch and keys to the engine's
+// input. engine::Screen follows the drawable size. The frame time is measured and clamped to
+// 0.1 s. F1 opens the debug overlay (debug_hooks.h lets the game add to it).
+//
+// With options.seconds >= 0 the window closes by itself after that much game time. With
+// options.screenshotPath, it runs options.seconds of game time at the fixed step options.step as
+// fast as it can, draws one frame, writes it as a PNG and returns.
 #pragma once
 
 #include "app/options.h"
@@ -8,6 +17,9 @@ namespace app {
 // Returned when no display can be opened; the caller then runs headless.
 constexpr int kNoDisplay = -1;
 
+// 0 after a clean close (window closed, SIGINT or SIGTERM, or the time was up); 1 when the
+// screenshot could not be written. Errors of the game's frames, and a renderer that cannot
+// start, throw to the caller once the window is closed.
 int RunWindowed(const Options& options);
 
 }  // namespace app

@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Writes the default content: templates, the start-up scene, the restaurant and the demo.
+
+Run from the repository root: python3 content/source/make_content.py content
+The JSON files under content/ are its output; edit this file and run it again rather than
+editing them by hand.
+"""
+import json, os, re, sys
+
+ROOT = sys.argv[1]
+os.makedirs(f"{ROOT}/templates", exist_ok=True)
+os.makedirs(f"{ROOT}/scenes", exist_ok=True)
+
+STATION_LAYER = 8
+
+def shape(kind, size, color, offset=(0, 0, 0)):
+    return {"type": "RenderShape", "fields": {"shape": kind, "size": list(size),
+            "offset": list(offset), "color": list(color)}}
+
+def obj(name, position=None, components=None, children=None, **extra):
+    o = {"name": name}
+    if position is not None: o["position"] = list(position)
+    o.update(extra)
+    if components: o["components"] = components
+    if children: o["children"] = children
+    return o
+
+WHITE = (0.95, 0.95, 0.95, 1)
+SKIN = (0.96, 0.80, 0.66, 1)
+DARK = (0.2, 0.2, 0.22, 1)
+GOLD = (0.98, 0.80, 0.15, 1)
+WOOD = (0.62, 0.42, 0.25, 1)
+STEEL = (0.7, 0.72, 0.75, 1)
+FOOD_COLORS = {"Fry": (0.98, 0.82, 0.25, 1), "Burger": (0.62, 0.35, 0.15, 1),
+               "Pizza": (0.93, 0.45, 0.20, 1), "Sushi": (0.95, 0.55, 0.55, 1)}
+
+# ---- held food objects: the plates that are copied onto the counter and the tables ------------------
+# Fries, burger and sushi plates stand on their local +z axis (the placed copies are turned -90
+# about x); the pizza lies flat on its local y.
+
+def held_food(name, tag, chef):
+    flat = tag == "Pizza"
+    comps = []
+    if flat:
+        comps.append(shape("Cylinder", (0.55, 0.04, 0.55), WHITE))
+        food = shape("Cylinder", (0.48, 0.06, 0.48), FOOD_COLORS[tag], (0, 0.05, 0))
+    else:
+        comps.append(shape("Cylinder", (0.5, 0.5, 0.04), WHITE))
+        size = {"Fry": (0.25, 0.2, 0.3), "Burger": (0.3, 0.3, 0.22), "Sushi": (0.35, 0.15, 0.12)}[tag]
+        food = shape("Box" if tag != "Burger" else "Sphere", size, FOOD_COLORS[tag],
+                     (0, 0, size[2] / 2 + 0.02))
+    if chef:
+        comps.append({"type": "FoodController"})
+    o = obj(name, (0, 1.0, 0.45), comps, [obj("Food", (0, 0, 0), [food])], tag=tag, active=False)
+    if not flat:
+        o["rotation"] = [-90, 0, 0]
+    return o
+
+def prop(name, pos, kind, size, color):
+    return obj(name, pos, [shape(kind, size, color)], active=False)
+
+def staff_model(root, chef, apron):
+    children = [
+        obj("Body", (0, 0, 0), [shape("Capsule", (0.55, 1.2, 0.45), apron, (0, 0.6, 0))]),
+        obj("Head", (0, 0, 0), [shape("Sphere", (0.42, 0.42, 0.42), SKIN, (0, 1.42, 0))]),
+    ]
+    fields = {}
+    if chef:
+        children.append(obj("Hat", (0, 0, 0), [shape("Cylinder", (0.34, 0.3, 0.34), WHITE, (0, 1.72, 0))]))
+        children += [
+            prop("FryBasket", (0.25, 0.95, 0.4), "Box", (0.3, 0.15, 0.3), STEEL),
+            prop("Spatula", (0.3, 1.0, 0.35), "Box", (0.08, 0.02, 0.35), STEEL),
+            prop("Patty", (-0.1, 0.95, 0.5), "Cylinder", (0.25, 0.06, 0.25), FOOD_COLORS["Burger"]),
+            prop("Peel", (0, 0.95, 0.55), "Box", (0.4, 0.02, 0.6), WOOD),
+            prop("Fish", (0, 0.95, 0.5), "Capsule", (0.15, 0.5, 0.15), (0.55, 0.6, 0.7, 1)),
+            prop("Knife", (0.3, 1.0, 0.4), "Box", (0.04, 0.02, 0.3), STEEL),
+        ]
+        fields.update({"frayBox": f"{root}/Model/FryBasket", "spatula": f"{root}/Model/Spatula",
+                       "meat": f"{root}/Model/Patty", "kurek": f"{root}/Model/Peel",
+                       "maguro": f"{root}/Model/Fish", "knife": f"{root}/Model/Knife"})
+    else:
+        children.append(obj("Bow", (0, 0, 0), [shape("Box", (0.3, 0.1, 0.05), DARK, (0, 1.18, 0.22))]))
+    children += [held_food("Fries", "Fry", chef), held_food("BurgerPlate", "Burger", chef),
+                 held_food("PizzaPlate", "Pizza", chef), held_food("SushiPlate", "Sushi", chef),
+                 prop("Money", (0.25, 0.95, 0.35), "Cylinder", (0.25, 0.12, 0.25), GOLD)]
+    fields.update({"cips": f"{root}/Model/Fries", "Burger": f"{root}/Model/BurgerPlate",
+                   "pizza": f"{root}/Model/PizzaPlate", "susi": f"{root}/Model/SushiPlate",
+                   "money": f"{root}/Model/Money"})
+    return obj("Model", (0, 0, 0), [{"type": "Animator"},
+                                    {"type": "AnimationController", "fields": fields}], children)
+
+def staff_template(root, chef):
+    comps = [
+        {"type": "NavMeshAgent", "fields": {"speed": 2.5, "acceleration": 16, "angularSpeed": 720,
+                                            "stoppingDistance": 0.35, "radius": 0.3, "height": 1.8}},
+        {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.4, "height": 1.8}},
+        {"type": "ChefController", "fields": {"Chef": chef, "Whither": not chef,
+                                              "layerMask": 1 << STATION_LAYER}},
+        {"type": "DragManager", "fields": {"graundFloat": 12}},
+        {"type": "AI", "fields": {"isChef": chef, "isWaiter": not chef, "nawMeshRayDistance": 1.5,
+                                  "GemPrefab": {"template": "Gem"}}},
+    ]
+    apron = WHITE if chef else (0.15, 0.35, 0.65, 1)
+    return obj(root, None, comps, [staff_model(root, chef, apron)], tag="Staff")
+
+CUSTOMER_LOOKS = [("Customer", (0.85, 0.3, 0.3, 1)), ("CustomerGreen", (0.3, 0.7, 0.4, 1)),
+                  ("CustomerBlue", (0.3, 0.5, 0.85, 1)), ("CustomerPurple", (0.6, 0.4, 0.75, 1))]
+
+def customer_template(root, color):
+    icons = []
+    for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"), ("PizzaIcon", "Pizza"),
+                      ("SushiIcon", "Sushi")):
+        icons.append(prop(name, (0, 0, -0.05), "Sphere", (0.3, 0.3, 0.3), FOOD_COLORS[tag]))
+    bubble = obj("Bubble", (0, 2.3, 0), [shape("Sphere", (0.55, 0.55, 0.2), WHITE)], icons,
+                 active=False)
+    model = obj("Model", (0, 0, 0), [{"type": "Animator"}, {"type": "AnimationController"}], [
+        obj("Body", (0, 0, 0), [shape("Capsule", (0.5, 1.15, 0.42), color, (0, 0.58, 0))]),
+        obj("Head", (0, 0, 0), [shape("Sphere", (0.4, 0.4, 0.4), SKIN, (0, 1.36, 0))]),
+    ])
+    comps = [
+        {"type": "NavMeshAgent", "fields": {"speed": 2.2, "acceleration": 12, "angularSpeed": 540,
+                                            "stoppingDistance": 0.3, "radius": 0.3, "height": 1.7}},
+        {"type": "DragManager", "fields": {"used": True}},
+        {"type": "AI", "fields": {"eatingTime": 6, "orderCanvas": f"{root}/Bubble",
+                                  "cips": f"{root}/Bubble/FryIcon", "burger": f"{root}/Bubble/BurgerIcon",
+                                  "pizza": f"{root}/Bubble/PizzaIcon", "susi": f"{root}/Bubble/SushiIcon"}},
+    ]
+    return obj(root, None, comps, [model, bubble], tag="Customer")
+
+def write(path, data, header):
+    with open(path, "w") as f:
+        f.write("// " + "\n// ".join(header.split("\n")) + "\n")
+        text = json.dumps(data, indent=1)
+        # short lists of numbers on one line
+        text = re.sub(r"\[\s*(-?[0-9.e]+(?:,\s*-?[0-9.e]+)*)\s*\]",
+                      lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+        f.write(text + "\n")
+
+write(f"{ROOT}/templates/Chef.json", staff_template("Chef", True),
+      "A chef: cooks at the benches of its station. Its model is its first child.")
+write(f"{ROOT}/templates/Waiter.json", staff_template("Waiter", False),
+      "A waiter: carries plates, payments and cleaning jobs. Its model is its first child.")
+for name, color in CUSTOMER_LOOKS:
+    write(f"{ROOT}/templates/{name}.json", customer_template(name, color),
+          "A customer in one of its looks; placed from the start (DragManager used).")
+write(f"{ROOT}/templates/Gem.json",
+      obj("Gem", None, [shape("Sphere", (0.3, 0.3, 0.3), (0.3, 0.9, 1.0, 1))]),
+      "The gem that flies to the gem counter when a payment is taken.")
+
+# ---- the restaurant ------------------------------------------------------------------------------
+
+FOODS = [("Fry", (-4.5, 10.0)), ("Burger", (4.5, 10.0)), ("Pizza", (-4.5, 6.6)), ("Sushi", (4.5, 6.6))]
+COUNTER_Z = 3.0
+
+def points(name, coords, parent="", **extra):
+    """A point pool object with its points as children; parent is the path of its parent."""
+    path = f"{parent}/{name}" if parent else name
+    kids = [obj(f"P{i}", p) for i, p in enumerate(coords)]
+    pts = [{"TargetPosition": f"{path}/P{i}"} for i in range(len(coords))]
+    return obj(name, (0, 0, 0), [{"type": "GetPointController", "fields": {"points": pts}}], kids, **extra)
+
+def kitchen_station(tag, centre, active):
+    cx, cz = centre
+    name = f"{tag} Station"
+    benches = []
+    for i, dx in enumerate((-1.0, 1.0)):
+        bx = cx + dx
+        bench_name = f"Bench {i + 1}"
+        path = f"{name}/{bench_name}"
+        benches.append(obj(bench_name, (dx, 0, 0.6), [
+            {"type": "BenchController", "fields": {
+                "referance": f"{name}/Menu",
+                "lookAt": f"{path}/Top",
+                "prop": f"{path}/Top/Prop",
+                "_buildController": name,
+                "tablePosition": f"{path}/To Counter",
+                "dropPosition": f"{path}/Counter Drop",
+                "areaPosition": f"{name}/Area"}}],
+            [obj("Top", (0, 0, 0.95), [shape("Box", (1.3, 0.9, 0.7), STEEL, (0, 0.45, 0)),
+                                       {"type": "NavMeshObstacle"},
+                                       {"type": "BoxCollider", "fields": {"size": [1.3, 0.9, 0.7], "center": [0, 0.45, 0]}}],
+                 [obj("Prop", (0, 0.95, 0), [shape("Box" if tag != "Pizza" else "Cylinder", (0.35, 0.15, 0.35), FOOD_COLORS[tag])])]),
+             # kitchen side of the counter, in front of this bench's column
+             obj("To Counter", (0, 0, COUNTER_Z + 1.0 - (cz + 0.6))),
+             obj("Counter Drop", (0, 1.0, COUNTER_Z - (cz + 0.6)))],
+            tag=tag))
+    area = obj("Area", (0, 0, -0.8))
+    floor = obj("Floor Area", (0, 0, 0.3), [shape("Box", (4.2, 0.02, 2.6), (0.86, 0.86, 0.8, 1), (0, 0.01, 0))])
+    arrow = obj("Arrow", (0, 0.05, 0.3), [shape("Box", (4.0, 0.04, 2.4), (0.3, 0.9, 0.4, 0.6))], active=False)
+    menu = obj("Menu", (0, 0, 0), tag=tag)
+    pool = points("Idle Points", [(-0.7, 0, -0.8), (0.7, 0, -0.8)], name)
+    comps = [{"type": "BuildController", "fields": {"points": f"{name}/Idle Points", "arrow": f"{name}/Arrow"}},
+             {"type": "BoxCollider", "fields": {"size": [4.2, 0.1, 2.6], "center": [0, 0, 0.3], "isTrigger": True}}]
+    return obj(name, (cx, 0, cz), comps, [floor, arrow, menu, area] + benches + [pool],
+               layer=STATION_LAYER, active=active)
+
+def table(i, x, z, active):
+    name = f"Table {i + 1}"
+    return obj(name, (x, 0, z), [
+        {"type": "TableController", "fields": {"addToList": True, "indicators": {
+            "targetPos": f"{name}/Seat", "TargetRotation": [0, 180, 0],
+            "platerPoint": f"{name}/Plate Spot", "directionPos": f"{name}/Service",
+            "moneys": f"{name}/Money"}}}],
+        [obj("Top", (0, 0, -1.05), [shape("Cylinder", (1.2, 0.78, 1.2), WOOD, (0, 0.39, 0)),
+                                   {"type": "NavMeshObstacle"},
+                                   {"type": "BoxCollider", "fields": {"size": [1.1, 0.78, 1.1], "center": [0, 0.39, 0]}}]),
+         obj("Chair", (0, 0, 0.05), [shape("Box", (0.5, 0.45, 0.5), (0.5, 0.3, 0.2, 1), (0, 0.22, 0))]),
+         obj("Seat", (0, 0, 0)),
+         obj("Plate Spot", (0, 0.8, -0.95)),
+         obj("Service", (1.25, 0, -1.05)),
+         obj("Money", (-0.3, 0.8, -0.8), [shape("Cylinder", (0.2, 0.08, 0.2), GOLD)], active=False)],
+        active=active)
+
+TABLES = [(-4.2, -1.0), (0.2, -1.0), (-4.2, -4.2), (0.2, -4.2),
+          (-4.2, -7.4), (0.2, -7.4), (-4.2, -10.6), (0.2, -10.6)]
+
+def ui():
+    def element(name, anchor, pos, size, comps, children=None):
+        return obj(name, None, [{"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}] + comps, children)
+    bar = element("Top Bar", [0.5, 1], [0, -80], [1080, 160], [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.55], "raycastTarget": False}}])
+    money_icon = element("Money Icon", [0, 1], [90, -80], [90, 90], [{"type": "Image", "fields": {"color": list(GOLD), "raycastTarget": False}}])
+    money = element("Money", [0, 1], [330, -80], [360, 110], [{"type": "Text", "fields": {"text": "58", "fontSize": 72, "alignment": "Left"}}])
+    gem_icon = element("Gem Icon", [1, 1], [-420, -80], [90, 90], [{"type": "Image", "fields": {"color": [0.3, 0.9, 1.0, 1], "raycastTarget": False}}])
+    gems = element("Gems", [1, 1], [-180, -80], [360, 110], [{"type": "Text", "fields": {"text": "20", "fontSize": 72, "alignment": "Left"}}])
+    return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems])
+
+def restaurant(all_open, staff=None, customer_time=6.0):
+    objects = []
+    objects.append(obj("Main Camera", (0, 26, -17), [{"type": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": [0.55, 0.75, 0.85, 1]}}],
+                       tag="MainCamera", rotation=[62, 0, 0]))
+    objects.append(obj("Navigation", None, [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.3, "cellSize": 0.15, "cellHeight": 0.05}}]))
+    objects.append(obj("Floor", (0, -0.1, -1), [
+        shape("Box", (16, 0.2, 30), (0.93, 0.88, 0.78, 1)),
+        {"type": "BoxCollider", "fields": {"size": [16, 0.2, 30]}},
+        {"type": "NavMeshFloor"}]))
+    objects.append(obj("Kitchen Floor", (0, 0.005, 8.5), [shape("Box", (16, 0.01, 11), (0.8, 0.82, 0.85, 1))]))
+    objects.append(obj("Walls", None, None, [
+        obj("Back Wall", (0, 0, 13.8), [shape("Box", (16, 2.5, 0.4), (0.9, 0.9, 0.95, 1), (0, 1.25, 0))]),
+        obj("Left Wall", (-7.8, 0, -1), [shape("Box", (0.4, 1.2, 30), (0.9, 0.9, 0.95, 1), (0, 0.6, 0))]),
+        obj("Right Wall", (7.8, 0, -1), [shape("Box", (0.4, 1.2, 30), (0.9, 0.9, 0.95, 1), (0, 0.6, 0))])]))
+    objects.append(obj("Counter", (0, 0, COUNTER_Z), [
+        shape("Box", (10.5, 1.0, 0.8), WOOD, (0, 0.5, 0)),
+        {"type": "BoxCollider", "fields": {"size": [10.5, 1.0, 0.8], "center": [0, 0.5, 0]}},
+        {"type": "NavMeshObstacle"}]))
+    objects.append(points("TablePoints", [(x * 1.25, 1.02, COUNTER_Z) for x in range(-4, 5)]))
+    objects.append(points("Points", [(x, 0, COUNTER_Z - 1.0) for x in (-3.0, -1.0, 1.0, 3.0)]))
+    objects.append(points("W8Points_Waiter", [(6.2, 0, -1.0), (6.2, 0, -4.0), (3.0, 0, -12.0)]))
+    for tag, centre in FOODS:
+        objects.append(kitchen_station(tag, centre, all_open or tag == "Fry"))
+    # the waiters' station
+    wx, wz = 5.6, -4.5
+    objects.append(obj("Waiter Station", (wx, 0, wz), [
+        {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points", "arrow": "Waiter Station/Arrow"}},
+        {"type": "BoxCollider", "fields": {"size": [2.4, 0.1, 5.0], "isTrigger": True}}],
+        [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.02, 5.0), (0.75, 0.82, 0.92, 1), (0, 0.01, 0))]),
+         obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
+         points("Waiting Points", [(0, 0, 1.8 - 1.2 * i) for i in range(4)], "Waiter Station")],
+        layer=STATION_LAYER))
+    objects.append(obj("Cashier", (5.6, 0, -9.6), None, [
+        obj("Desk", (1.0, 0, 0), [shape("Box", (0.9, 1.1, 1.6), (0.35, 0.3, 0.45, 1), (0, 0.55, 0)), {"type": "NavMeshObstacle"},
+                                  {"type": "BoxCollider", "fields": {"size": [0.9, 1.1, 1.6], "center": [0, 0.55, 0]}}]),
+        obj("Till", (1.0, 1.1, 0), [shape("Box", (0.5, 0.3, 0.4), DARK, (0, 0.15, 0))])]))
+    objects.append(obj("Wait Point", (4.4, 0, -2.0)))
+    objects.append(obj("Entrance", (-5.8, 0, -14.2), [shape("Box", (1.6, 0.03, 1.0), (0.4, 0.7, 0.4, 1))]))
+    objects.append(obj("Exit", (3.4, 0, -14.2), [shape("Box", (1.6, 0.03, 1.0), (0.8, 0.4, 0.3, 1))]))
+    for i, (x, z) in enumerate(TABLES):
+        objects.append(table(i, x, z, all_open or i < 4))
+    objects.append(obj("TableManager", None, [{"type": "TableManager", "fields": {
+        "paymentPoint": "Cashier", "waiterWaitPoint": "Wait Point", "tablePos": "Entrance"}}]))
+    objects.append(obj("Customers", None, [{"type": "CrowdedManager", "fields": {
+        "customerTime": customer_time,
+        "customerPrefab": [{"template": name} for name, _ in CUSTOMER_LOOKS],
+        "spawnPos": "Entrance", "exitPosition": "Exit"}}]))
+    objects.append(obj("Balancing", None, [{"type": "AI_Data", "fields": {
+        "cookSpeed_Txt": "tables/cook_speed.txt", "walkSpeed_Txt": "tables/walk_speed.txt",
+        "chefCost_Txt": "tables/chef_cost.txt", "waiterCost_Txt": "tables/waiter_cost.txt",
+        "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
+        "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
+        "table_Txt": "tables/table_cost.txt"}}]))
+    objects.append(ui())
+    objects.append(obj("Wallet", None, [{"type": "GameData", "fields": {"moneyText": "Canvas/Money", "gemText": "Canvas/Gems"}}]))
+    if staff:
+        groups = []
+        for station, template, levels in staff:
+            groups.append({"station": station, "staffTemplate": {"template": template}, "levels": levels})
+        objects.append(obj("Starting Staff", None, [{"type": "StaffSpawner", "fields": {"groups": groups}}]))
+    return {"objects": objects}
+
+write(f"{ROOT}/scenes/restaurant.json", restaurant(False),
+      "The restaurant: a kitchen of four food stations (two benches each) behind the counter, and\n"
+      "the dining room with its tables, the waiters' station, the cashier, the entrance and the exit.\n"
+      "The fry station and four tables are open from the start; the rest waits to be unlocked.")
+write(f"{ROOT}/scenes/restaurant_demo.json",
+      restaurant(True, [("Fry Station", "Chef", [1, 3]), ("Burger Station", "Chef", [2, 4]),
+                        ("Pizza Station", "Chef", [3, 5]), ("Sushi Station", "Chef", [4, 6]),
+                        ("Waiter Station", "Waiter", [1, 2, 4, 6])], customer_time=3.0),
+      "The restaurant with every station and table open and staff of a few levels at each\n"
+      "station from the start.")
+write(f"{ROOT}/scenes/startup.json", {"objects": [
+    obj("Main Camera", (0, 0, -10), [{"type": "Camera", "fields": {"backgroundColor": [0.55, 0.75, 0.85, 1]}}], tag="MainCamera"),
+    obj("Events", None, [{"type": "ZelvoEvent"}]),
+    obj("Canvas", None, [{"type": "Canvas"}], [
+        obj("Title", None, [{"type": "RectTransform", "fields": {"size": [900, 160]}},
+                            {"type": "Text", "fields": {"text": "Idle Restaurant", "fontSize": 96}}])])]},
+    "The start-up scene: sets up the analytics clients and loads the restaurant (build index 1).")

@@ -1,0 +1,115 @@
+#include "agents/animation_controller.h"
+
+#include "agents/ai.h"
+#include "core/fields.h"
+#include "core/transform.h"
+#include "core/tween.h"
+#include "kitchen/bench_controller.h"
+#include "service/table_controller.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void AnimationController::Awake() {
+  anim = gameObject().GetComponent<engine::Animator>();
+  _ai = gameObject().GetComponentInParent<AI>();
+}
+
+void AnimationController::SetWalk(bool t) {
+  if (anim) anim->SetBool("Walk", t);
+  SetSitDown(false);
+}
+
+void AnimationController::SetSitDown(bool t) {
+  if (t) {
+    TableController* table = _ai ? _ai->myTable.Get() : nullptr;
+    if (table) {
+      if (engine::Transform* seat = table->indicators.targetPos.Get()) pos = seat->position();
+      rot = table->indicators.TargetRotation;
+      // The agent's own object moves, not the model.
+      engine::Transform* body = transform().parent() ? transform().parent() : &transform();
+      engine::Tweens::Move(*body, pos, 0.5f);
+      engine::Tweens::Rotate(*body, rot, 0.5f);
+    }
+  }
+  if (anim) anim->SetBool("SitDown", t);
+}
+
+void AnimationController::SetShake(bool t) {
+  if (_ai) _ai->food = cips;
+  if (anim) anim->SetBool("ShakeShake", t);
+  if (_ai && _ai->bench) Show(_ai->bench->prop, !t);
+  Show(frayBox, t);
+}
+
+void AnimationController::SetBurger(bool t) {
+  if (_ai) _ai->food = Burger;
+  Show(meat, t);
+  Show(spatula, t);
+  if (anim) anim->SetBool("Burger", t);
+}
+
+void AnimationController::SetPizza(bool t) {
+  if (_ai) _ai->food = pizza;
+  Show(kurek, t);
+  if (anim) anim->SetBool("Pizza", t);
+}
+
+void AnimationController::SetSusi(bool t) {
+  if (_ai) _ai->food = susi;
+  Show(maguro, t);
+  Show(knife, t);
+  if (anim) anim->SetBool("Susi", t);
+}
+
+void AnimationController::SetEat(bool t) {
+  if (anim) anim->SetBool("Eat", t);
+}
+
+void AnimationController::SetWalkWithPlate(bool t) {
+  if (anim) {
+    anim->SetLayerWeight(1, t ? 1.0f : 0.0f);
+    anim->SetBool("HavePlate", t);
+  }
+}
+
+void AnimationController::DeActiveAllProps() {
+  SetWalkWithPlate(false);
+  SetSusi(false);
+  SetPizza(false);
+  SetBurger(false);
+  SetShake(false);
+  SetWalk(false);
+  Show(cips, false);
+  Show(Burger, false);
+  Show(pizza, false);
+  Show(susi, false);
+}
+
+void AnimationController::SetFood(engine::GameObject* g) {
+  if (_ai) _ai->food = g;
+}
+
+void AnimationController::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("frayBox", frayBox);
+  v.Field("spatula", spatula);
+  v.Field("meat", meat);
+  v.Field("cips", cips);
+  v.Field("Burger", Burger);
+  v.Field("kurek", kurek);
+  v.Field("pizza", pizza);
+  v.Field("maguro", maguro);
+  v.Field("knife", knife);
+  v.Field("susi", susi);
+  v.Field("money", money);
+}
+
+}  // namespace game

@@ -1,0 +1,119 @@
+// The agent's actions that move food and money: ordering a meal, putting cooked food on the
+// counter, putting a plate on a table, handing the coins to the cashier, and the gem.
+#include <string>
+
+#include "agents/ai.h"
+#include "core/log.h"
+#include "core/scene.h"
+#include "core/transform.h"
+#include "core/tween.h"
+#include "economy/game_data.h"
+#include "economy/money_controlller.h"
+#include "service/food_controller.h"
+#include "service/table_controller.h"
+#include "service/table_manager.h"
+
+namespace game {
+
+namespace {
+
+// Local Euler angles of a food copy by its tag, on the counter and on a table.
+glm::vec3 CounterAngles(const std::string& tag) {
+  if (tag == "Pizza") return {-180.0f, 180.0f, 180.0f};
+  return {-90.0f, 180.0f, 180.0f};
+}
+
+glm::vec3 TableAngles(const std::string& tag) {
+  if (tag == "Pizza") return {0.0f, 0.0f, 0.0f};
+  if (tag == "Fry") return {-90.0f, 180.0f, 180.0f};
+  return {-90.0f, 0.0f, 0.0f};
+}
+
+const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+}  // namespace
+
+float PriceOfFood(const std::string& tag) {
+  if (tag == "Fry") return 40.0f;
+  if (tag == "Burger") return 100.0f;
+  if (tag == "Pizza") return 400.0f;
+  if (tag == "Sushi") return 1600.0f;
+  return 0.0f;
+}
+
+void AI::SellectAFood(int id) {
+  TableManager* manager = _tableManager ? _tableManager.Get() : TableManager::Instance();
+  TableController* table = myTable.Get();
+  if (!manager || !table || id < 0 || id >= static_cast<int>(manager->foodTagList.size())) return;
+  engine::GameObject* entry = manager->foodTagList[static_cast<std::size_t>(id)].Get();
+  if (!entry) return;
+  engine::Transform* spot = table->indicators.directionPos.Get();
+  manager->SetMeal(entry->tag(), spot ? spot->position() : transform().position(), *this);
+}
+
+void AI::DropTheFood() {
+  if (!isChef) return;
+  engine::GameObject* held = food.Get();
+  GetPointController* pool = dropFoodPoint.Get();
+  if (!held || !pool) return;
+  std::shared_ptr<PointsData> slot = pool->GetPost();
+  if (!slot) return;  // a counter without slots is reported when the scene loads
+
+  engine::GameObject& copy = scene().Instantiate(*held, PointPosition(*slot), kNoRotation);
+  copy.transform().localEulerAngles(CounterAngles(held->tag()));
+  copy.SetActive(true);
+  if (auto* marker = copy.GetComponent<FoodController>()) marker->myPoint = slot;
+  gFood = &copy;
+  // The item is bound into the call: a second drop within the second must not make the first
+  // item vanish from the counter list.
+  engine::Ref<engine::GameObject> item = &copy;
+  InvokeFunction([this, item] { FoodDelay(item); }, 1.0f);
+}
+
+void AI::FoodDelay(engine::Ref<engine::GameObject> item) {
+  TableManager* manager = _tableManager ? _tableManager.Get() : TableManager::Instance();
+  if (manager && item) manager->foods.push_back(item);
+}
+
+engine::GameObject* AI::DropTheFoodForTable(glm::vec3 pos) {
+  engine::GameObject* held = food.Get();
+  if (!held) return nullptr;
+  engine::GameObject& copy = scene().Instantiate(*held, pos, kNoRotation);
+  copy.transform().localEulerAngles(TableAngles(held->tag()));
+  copy.SetActive(true);
+  return &copy;
+}
+
+void AI::LoadTheCoins() {
+  if (!_moneyControlller) _moneyControlller = gameObject().GetComponentInChildren<MoneyControlller>(true);
+  // Without a coin stack there is nothing to fly, but the payment still counts.
+  if (MoneyControlller* coins = _moneyControlller.Get()) coins->StartRoutine(coins->MoveTo());
+  const float price = food ? PriceOfFood(food->tag()) : 0.0f;
+  if (price > 0.0f && GameData::instance) GameData::instance->SetMoney(price);
+}
+
+void AI::MoveToGeme() {
+  engine::GameObject* prefab = GemPrefab.Get();
+  if (!prefab) {
+    // Nothing to fly: the payment's gem still counts.
+    if (GameData::instance) GameData::instance->SetGem(1.0f);
+    return;
+  }
+  engine::GameObject& gem = scene().Instantiate(*prefab, transform().position(), kNoRotation);
+  engine::Ref<engine::GameObject> gemRef = &gem;
+  engine::Tweens::Move(gem.transform(), GetIconPos(), 0.3f).OnComplete([gemRef] {
+    if (engine::GameObject* g = gemRef.Get()) g->scene().Destroy(*g);
+    if (GameData::instance) GameData::instance->SetGem(1.0f);
+  });
+}
+
+glm::vec3 AI::GetIconPos() {
+  engine::Camera* camera = cam.Get();
+  engine::Transform* icon = gemTarger.Get();
+  if (!camera || !icon) return transform().position();
+  const glm::vec3 screen = icon->position();
+  const float depth = transform().position().z - camera->transform().position().z;
+  return camera->ScreenToWorldPoint(glm::vec3(screen.x, screen.y, depth));
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+// Turns SDL's mouse, touch and key events into the engine's input feeders.
+//
+// Positions become drawable pixels with the origin at the bottom-left corner, y up. The primary
+// mouse button is mouse button 0 and also a finger, so that the game's touch code works with a
+// mouse; real touches keep their own fingers and phases. Finger ids are small integers handed
+// out when a finger goes down (the lowest free one) and freed when it goes up.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include <glm/glm.hpp>
+
+union SDL_Event;
+
+namespace app::window {
+
+class InputMapper {
+ public:
+  // windowSize: in SDL's window coordinates; drawableSize: in pixels (they differ on high
+  // density screens).
+  void SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize);
+  // Feeds one event to engine::Input. pointerFree: false while the debug overlay has the mouse,
+  // then presses do not reach the game (releases and motion always do, so nothing sticks).
+  void Handle(const SDL_Event& event, bool pointerFree = true);
+
+  // The debug overlay's key (F1) was pressed since the last call.
+  bool TakeOverlayToggle();
+  // Ends every touch and mouse press that is down (the window lost focus).
+  void CancelAll();
+
+ private:
+  glm::vec2 FromWindow(float x, float y) const;
+  glm::vec2 FromNormalized(float x, float y) const;
+  int Allocate(std::int64_t source);
+  int Release(std::int64_t source);
+
+  glm::vec2 scale_{1.0f};
+  glm::vec2 drawable_{540.0f, 960.0f};
+  std::map<std::int64_t, int> fingers_;  // SDL finger id (or the mouse's marker) to engine finger id
+  glm::vec2 mouse_{0.0f};
+  bool mouseDown_[3] = {};
+  bool overlayToggle_ = false;
+};
+
+// The engine's name of an SDL key ("a", "7", "F1", "Escape", "Space", "Return", ...), or an
+// empty string for keys the game does not read.
+const char* EngineKeyName(int sdlKeycode);
+
+}  // namespace app::window

@@ -1,0 +1,41 @@
+// What the scene looks like this frame, as lists of shape instances per shape kind: the part of
+// drawing that needs no OpenGL, so that tests can check it.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/render_shape.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace app::window {
+
+// One drawn shape. The layout is the instance buffer's (see shape_renderer.cpp).
+struct ShapeInstance {
+  glm::mat4 model{1.0f};   // object to world, with the shape's offset and the pose; size apart
+  glm::mat3 normal{1.0f};  // inverse transpose of model's upper 3 x 3
+  glm::vec3 size{1.0f};    // the shape's full extents, applied in the vertex shader
+  glm::vec4 color{1.0f};
+};
+
+constexpr int kShapeKinds = 4;
+
+struct ShapeBatches {
+  // Indexed by RenderShape::Shape. Translucent instances (alpha < 1) are drawn after the opaque
+  // ones, without writing depth.
+  std::array<std::vector<ShapeInstance>, kShapeKinds> opaque;
+  std::array<std::vector<ShapeInstance>, kShapeKinds> translucent;
+  std::size_t count() const;
+  void clear();
+};
+
+// Every enabled RenderShape of every active, non-template object, posed by its animator as of
+// time (seconds).
+void CollectShapes(const engine::Scene& scene, double time, ShapeBatches& out);
+
+}  // namespace app::window

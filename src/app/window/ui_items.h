@@ -1,0 +1,41 @@
+// The screen's UI as a flat list of things to draw, in drawing order: the part of UI drawing
+// that needs neither ImGui nor OpenGL, so that tests can check it.
+//
+// Canvases are taken by sortingOrder (ties in creation order) and walked depth first; an
+// element draws its Image, then its Text. Rectangles are in drawable pixels with the origin at
+// the top-left corner and y down, as the drawing layer wants them (the engine's are bottom-left
+// with y up). Elements under a button that is not interactable come out dimmed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/ui.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace app::window {
+
+struct UiItem {
+  enum class Kind { Rect, Text };
+  Kind kind = Kind::Rect;
+  glm::vec2 min{0.0f};  // top-left corner
+  glm::vec2 max{0.0f};  // bottom-right corner
+  glm::vec4 color{1.0f};
+  std::string sprite;      // Rect: the image's sprite name
+  std::string text;        // Text
+  float pixelSize = 0.0f;  // Text: the font's height in drawable pixels
+  engine::Text::Alignment alignment = engine::Text::Alignment::Center;
+};
+
+// How much a non-interactable button's graphics are darkened and faded.
+constexpr glm::vec4 kDimmed{0.55f, 0.55f, 0.55f, 0.7f};
+
+// Every visible UI element of scene for a screen of the given height in pixels.
+std::vector<UiItem> CollectUi(const engine::Scene& scene, float screenHeight);
+
+}  // namespace app::window

@@ -1,0 +1,117 @@
+// The save store: typed values (int, float, bool, list of int) under string keys.
+//
+// Reads come from memory. Writes change memory and mark the key dirty; the dirty keys are committed to
+// an SQLite file in one transaction at most once per commit interval (Tick), on Flush, and on Close
+// (the destructor closes). Setting a key to the value it already holds marks nothing, so a value that
+// game code writes every frame costs a hash lookup and no SQLite call.
+//
+// Crash safety: the file is in WAL mode with synchronous=NORMAL. A commit is atomic; a process that is
+// killed loses only the changes not yet committed (at most one commit interval), since every committed
+// transaction is already in the operating system's hands. A power cut can also lose the commits made
+// since the last checkpoint, but never corrupts the file. FULL would sync once a second for no gain
+// against a killed process, which is how a phone ends an idle game.
+//
+// Damage: a file that is not a database, or fails the integrity check when it is opened, is renamed
+// to "<file>.damaged-YYYYMMDD-HHMMSS" (never overwriting anything), the log says so, and the store
+// starts from the newest backup that passes the check, or empty. Backups ("<file>.backup-1" is the
+// newest) are written every backup interval of Tick time and at Close when something was committed.
+// A file that cannot be opened for another reason (no permission, locked, disk error) is left alone
+// and the store keeps its values in memory only, saying so in the log.
+//
+// The file holds two tables: save_values (id, key, type, value), one row per key, and preferences
+// (key, value) for the preferences backend below.
+//
+// Everything runs on the main thread; nothing is locked.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class PreferencesBackend;
+
+struct SaveStoreSettings {
+  double commitInterval = 1.0;    // seconds of Tick time between commits, at least
+  double backupInterval = 300.0;  // seconds of Tick time between backups, at least
+  int backupsKept = 3;
+};
+
+class SaveStore {
+ public:
+  // A store in memory only: it never touches a file. The fallback of Current() is one of these.
+  SaveStore();
+  // Opens the file (creating it and its folders if needed), recovering from damage as above.
+  explicit SaveStore(const std::filesystem::path& file, SaveStoreSettings settings = {});
+  // Closes (commit, backup) and, if this store is the current one, makes the fallback current.
+  ~SaveStore();
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+
+  // Each getter returns defaultValue when the key is absent, or when it holds another type: then it
+  // also writes one log line (once per key and type read, until the key is written again), e.g.
+  //   Save key "Money" holds a float, read as int
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  bool GetBool(std::string_view key, bool defaultValue = false) const;
+  std::vector<int> GetIntList(std::string_view key, const std::vector<int>& defaultValue = {}) const;
+
+  // A set replaces the key's value and type.
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetBool(std::string_view key, bool value);
+  void SetIntList(std::string_view key, const std::vector<int>& value);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+
+  // Called once per frame with a monotonic clock in seconds: commits when something is dirty and a
+  // commit interval has passed since the last commit (the first call starts the clock), and writes a
+  // backup when a backup interval has passed and something was committed since the last one.
+  void Tick(double nowSeconds);
+  // Tick with the process's monotonic wall clock: what the game's runner calls.
+  void Tick();
+  // Commits the dirty keys now. False when the commit failed; the keys then stay dirty and the next
+  // Tick tries again.
+  bool Flush();
+  // Commits, writes a backup if something was committed since the last one, and closes the file.
+  // The store goes on working in memory only. Safe to call twice.
+  void Close();
+
+  bool HasFile() const;                        // an SQLite file is open
+  const std::filesystem::path& Path() const;   // empty for a store in memory only
+  std::int64_t Commits() const;                // transactions committed since opening
+  std::int64_t Backups() const;                // backups written since opening
+
+  // A preferences backend that keeps its integers in this store's file, in a table of its own, and
+  // commits with it. It stays valid after the store is closed or destroyed (in memory from then on).
+  //   engine::Preferences::SetBackend(store.MakePreferencesBackend());
+  std::unique_ptr<PreferencesBackend> MakePreferencesBackend();
+
+  // The store that game code uses: the one made current, else a process-wide store in memory only,
+  // so that game code always has a store (tests of game code run without a file). A store that is
+  // destroyed while current stops being current by itself.
+  static SaveStore& Current();
+  static void SetCurrent(SaveStore* store);  // nullptr: back to the fallback
+  // Makes a store current for a scope and restores the previous one afterwards.
+  class CurrentScope {
+   public:
+    explicit CurrentScope(SaveStore& store);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    SaveStore* previous_;
+  };
+
+  struct Impl;
+
+ private:
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace engine

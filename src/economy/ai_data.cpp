@@ -1,0 +1,220 @@
+#include "economy/ai_data.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <typeinfo>
+
+#include "core/game_object.h"
+#include "core/log.h"
+#include "core/registry.h"
+#include "core/scene.h"
+
+namespace game {
+
+engine::Ref<AI_Data> AI_Data::instance;
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string ResourceName(const engine::TextAsset& asset) {
+  return asset.path.empty() ? std::string("(unnamed text)") : asset.path;
+}
+
+// Reads the kind flags and the fixed price of a purchasable slot through its field listing, so
+// that the tables can be checked against the slots of the scene without knowing the slot's class.
+class SlotReader final : public engine::FieldVisitor {
+ public:
+  std::array<bool, 5> kinds{};  // fry, burger, pizza, sushi, table
+  float cost = 0.0f;
+
+  void Value(const char* name, engine::ValuePtr value) override {
+    if (depth_ != 0 || !name) return;
+    static constexpr std::array<const char*, 5> kKindNames{"fry", "burger", "pizza", "sushi",
+                                                           "table"};
+    if (auto* flag = std::get_if<bool*>(&value)) {
+      for (std::size_t i = 0; i < kKindNames.size(); ++i)
+        if (std::string_view(name) == kKindNames[i]) kinds[i] = **flag;
+    } else if (auto* number = std::get_if<float*>(&value)) {
+      if (std::string_view(name) == "cost") cost = **number;
+    }
+  }
+  void Reference(const char*, const engine::RefAccess&) override {}
+  void Enum(const char*, int&, const std::vector<const char*>&) override {}
+  void BeginList(const char*, std::size_t, const std::function<void(std::size_t)>&) override {
+    ++depth_;
+  }
+  void EndList() override { --depth_; }
+  void BeginRecord(const char*) override { ++depth_; }
+  void EndRecord() override { --depth_; }
+
+ private:
+  int depth_ = 0;
+};
+
+}  // namespace
+
+std::array<int, 5> TablePricedSlots(const engine::Scene& scene, std::string_view slotType) {
+  std::array<int, 5> counts{};
+  const auto& registry = engine::ComponentRegistry::Get();
+  for (const auto& object : scene.objects()) {
+    if (object->isTemplate()) continue;
+    for (const auto& component : object->components()) {
+      const engine::ComponentType* type = registry.Find(typeid(*component));
+      if (!type || type->name != slotType) continue;
+      SlotReader reader;
+      component->Visit(reader);
+      if (reader.cost > 0.0f) continue;
+      for (std::size_t i = 0; i < reader.kinds.size(); ++i) {
+        if (reader.kinds[i]) {
+          ++counts[i];
+          break;  // the first kind set decides
+        }
+      }
+    }
+  }
+  return counts;
+}
+
+std::optional<float> ParseTableNumber(std::string_view piece) {
+  const std::string_view s = Trim(piece);
+  // Group separators are dropped from the whole part; anywhere else they make the line invalid.
+  std::string plain;
+  plain.reserve(s.size());
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') plain.push_back('-');
+    ++i;
+  }
+  bool wholeDigits = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (IsDigit(c)) {
+      plain.push_back(c);
+      wholeDigits = true;
+    } else if (c == ',' && wholeDigits && i + 1 < s.size() && IsDigit(s[i + 1])) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  plain.append(s.substr(i));
+  if (plain.empty() || plain == "-") return std::nullopt;
+
+  float value = 0.0f;
+  const char* first = plain.data();
+  const char* last = plain.data() + plain.size();
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+bool LoadTable(const engine::TextAsset& asset, std::vector<float>& list) {
+  list.clear();
+  const std::string_view text = asset.text;
+  std::size_t start = 0;
+  int line = 1;
+  while (true) {
+    const std::size_t feed = text.find('\n', start);
+    const std::string_view piece =
+        text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start);
+    const std::optional<float> number = ParseTableNumber(piece);
+    if (!number) {
+      engine::Log::Write("Balancing table \"" + ResourceName(asset) + "\" stops at line " +
+                         std::to_string(line) + ", which is not a number: \"" +
+                         std::string(Trim(piece)) + "\"");
+      return false;
+    }
+    list.push_back(*number);
+    if (feed == std::string_view::npos) return true;
+    start = feed + 1;
+    ++line;
+  }
+}
+
+void AI_Data::LoadCookSpeedData() { LoadTable(cookSpeed_Txt, cookSpeedData); }
+void AI_Data::LoadWalkingSpeedData() { LoadTable(walkSpeed_Txt, walkSpeedData); }
+void AI_Data::LoadChefCostData() { LoadTable(chefCost_Txt, chefCostData); }
+void AI_Data::LoadWaiterCostData() { LoadTable(waiterCost_Txt, waiterCostData); }
+void AI_Data::LoadFryData() { LoadTable(fry_Txt, fryCostData); }
+void AI_Data::LoadBurgerData() { LoadTable(burger_Txt, burgerCostData); }
+void AI_Data::LoadPizzaData() { LoadTable(pizza_Txt, pizzaCostData); }
+void AI_Data::LoadSushiData() { LoadTable(sushi_Txt, sushiCostData); }
+void AI_Data::LoadTableData() { LoadTable(table_Txt, tableCostData); }
+
+void AI_Data::LoadAll() {
+  LoadCookSpeedData();
+  LoadWalkingSpeedData();
+  LoadChefCostData();
+  LoadWaiterCostData();
+  LoadFryData();
+  LoadBurgerData();
+  LoadPizzaData();
+  LoadSushiData();
+  LoadTableData();
+}
+
+std::vector<engine::ContentError> AI_Data::TableErrors() const {
+  std::vector<engine::ContentError> errors;
+  auto check = [&errors](const char* field, const engine::TextAsset& asset,
+                         const std::vector<float>& list, std::size_t needed, const char* why) {
+    if (list.size() >= needed) return;
+    engine::ContentLocation where;
+    where.file = ResourceName(asset);
+    where.component = "AI_Data";
+    where.field = field;
+    errors.emplace_back(where, "the balancing table has " + std::to_string(list.size()) +
+                                   " entries, needs " + std::to_string(needed) + " (" + why + ")");
+  };
+  constexpr std::size_t kLevels = kMaxLevel + 1;
+  constexpr std::size_t kCounts = kMaxStaffCount + 1;
+  check("cookSpeed_Txt", cookSpeed_Txt, cookSpeedData, kLevels, "levels 0 to 6");
+  check("walkSpeed_Txt", walkSpeed_Txt, walkSpeedData, kLevels, "levels 0 to 6");
+  check("chefCost_Txt", chefCost_Txt, chefCostData, kCounts, "purchases 0 to 50");
+  check("waiterCost_Txt", waiterCost_Txt, waiterCostData, kCounts, "purchases 0 to 50");
+
+  const std::array<int, 5> slots = TablePricedSlots(scene());
+  const std::array<const char*, 5> fields{"fry_Txt", "burger_Txt", "pizza_Txt", "sushi_Txt",
+                                          "table_Txt"};
+  const std::array<const engine::TextAsset*, 5> assets{&fry_Txt, &burger_Txt, &pizza_Txt,
+                                                       &sushi_Txt, &table_Txt};
+  const std::array<const std::vector<float>*, 5> lists{&fryCostData, &burgerCostData,
+                                                       &pizzaCostData, &sushiCostData,
+                                                       &tableCostData};
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    check(fields[i], *assets[i], *lists[i], static_cast<std::size_t>(slots[i]),
+          "one per purchasable slot of its kind");
+  return errors;
+}
+
+void AI_Data::Awake() {
+  instance = this;
+  LoadAll();
+  const std::vector<engine::ContentError> errors = TableErrors();
+  for (const engine::ContentError& error : errors) engine::Log::Write(error.what());
+  if (!errors.empty()) throw errors.front();
+}
+
+void AI_Data::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("cookSpeed_Txt", cookSpeed_Txt);
+  v.Field("walkSpeed_Txt", walkSpeed_Txt);
+  v.Field("chefCost_Txt", chefCost_Txt);
+  v.Field("waiterCost_Txt", waiterCost_Txt);
+  v.Field("fry_Txt", fry_Txt);
+  v.Field("burger_Txt", burger_Txt);
+  v.Field("pizza_Txt", pizza_Txt);
+  v.Field("sushi_Txt", sushi_Txt);
+  v.Field("table_Txt", table_Txt);
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "economy/game_data.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "core/fields.h"
+#include "core/save_store.h"
+#include "core/scene.h"
+#include "core/tween.h"
+
+namespace game {
+
+engine::Ref<GameData> GameData::instance;
+
+namespace {
+
+constexpr float kCountSeconds = 1.25f;
+
+float Whole(float value) { return static_cast<float>(static_cast<std::int32_t>(value)); }
+
+float LoadFloat(const char* key, float fallback) {
+  return engine::SaveStore::Current().GetFloat(key, fallback);
+}
+void StoreFloat(const char* key, float value) { engine::SaveStore::Current().SetFloat(key, value); }
+int LoadInt(const char* key) { return engine::SaveStore::Current().GetInt(key, 0); }
+void StoreInt(const char* key, int value) { engine::SaveStore::Current().SetInt(key, value); }
+
+}  // namespace
+
+float GameData::Money() { return LoadFloat("Money", 58.0f); }
+void GameData::Money(float value) { StoreFloat("Money", value); }
+float GameData::Gem() { return LoadFloat("Gem", 20.0f); }
+void GameData::Gem(float value) { StoreFloat("Gem", value); }
+int GameData::TotalChef() { return LoadInt("TatalChef"); }
+void GameData::TotalChef(int value) { StoreInt("TatalChef", value); }
+int GameData::TotalWaiter() { return LoadInt("TotalWaiter"); }
+void GameData::TotalWaiter(int value) { StoreInt("TotalWaiter", value); }
+int GameData::Fry_Count() { return LoadInt("FryyCount"); }
+void GameData::Fry_Count(int value) { StoreInt("FryyCount", value); }
+int GameData::Burger_Count() { return LoadInt("BurgerrCount"); }
+void GameData::Burger_Count(int value) { StoreInt("BurgerrCount", value); }
+int GameData::Pizza_Count() { return LoadInt("PizzaaCount"); }
+void GameData::Pizza_Count(int value) { StoreInt("PizzaaCount", value); }
+int GameData::Sushi_Count() { return LoadInt("SushiiCount"); }
+void GameData::Sushi_Count(int value) { StoreInt("SushiiCount", value); }
+int GameData::Table_Count() { return LoadInt("TableeCount"); }
+void GameData::Table_Count(int value) { StoreInt("TableeCount", value); }
+
+std::string MoneyLabel(float money) {
+  return std::to_string(static_cast<std::int32_t>(money));
+}
+
+std::string GemLabel(float gem) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, gem);
+  return std::string(buffer, result.ptr);
+}
+
+void GameData::Awake() { instance = this; }
+
+void GameData::Start() {
+  totalMoney = Money();
+  totalGem = Gem();
+  SetMoney(0.0f);
+  SetGem(0.0f);
+}
+
+void GameData::Update() {
+  std::erase_if(counting_, [](const std::shared_ptr<float>& rest) { return *rest <= 0.0f; });
+  if (moneyText) moneyText->text = MoneyLabel(shownMoney());
+  Money(totalMoney);
+}
+
+float GameData::shownMoney() const {
+  float rest = 0.0f;
+  for (const auto& r : counting_) rest += *r;
+  return totalMoney - rest;
+}
+
+void GameData::SetMoney(float m) {
+  if (m < 0.0f) {
+    totalMoney += m;
+  } else {
+    // The balance is whole and complete at once; what remains of the credit to be shown
+    // counts down to zero, so the label counts up from the old whole balance to the new one.
+    totalMoney = Whole(totalMoney) + m;
+    if (m > 0.0f) {
+      auto rest = std::make_shared<float>(m);
+      counting_.push_back(rest);
+      engine::Tweens::Float(
+          *this, [rest] { return *rest; }, [rest](float value) { *rest = value; }, 0.0f,
+          kCountSeconds);
+    }
+  }
+  Money(totalMoney);
+}
+
+void GameData::SetGem(float g) {
+  totalGem += g;
+  Gem(totalGem);
+  if (gemText) gemText->text = GemLabel(totalGem);
+}
+
+void GameData::AddMoney() { SetMoney(100000.0f); }
+void GameData::AddGem() { SetGem(100.0f); }
+
+void GameData::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("moneyText", moneyText);
+  v.Field("gemText", gemText);
+  v.Field("totalMoney", totalMoney);
+  v.Field("totalGem", totalGem);
+}
+
+}  // namespace game

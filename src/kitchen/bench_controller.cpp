@@ -1,0 +1,80 @@
+#include "kitchen/bench_controller.h"
+
+#include <memory>
+
+#include "agents/ai.h"
+#include "agents/go_samewhere_state.h"
+#include "agents/idle_state.h"
+#include "core/fields.h"
+#include "kitchen/build_controller.h"
+#include "kitchen/cook_states.h"
+#include "service/point_pool.h"
+#include "service/table_manager.h"
+
+namespace game {
+
+namespace {
+
+glm::vec3 PositionOf(const engine::Ref<engine::Transform>& t) {
+  engine::Transform* transform = t.Get();
+  return transform ? transform->position() : glm::vec3(0.0f);
+}
+
+// Whether the counter can take more food: fewer items stand ready on it than it has slots. (The
+// slots' own flags cannot tell: when all are held, items share one, and taking either frees it.)
+bool CounterHasRoom(const AI& chef) {
+  const GetPointController* counter = chef.dropFoodPoint.Get();
+  const TableManager* manager = TableManager::Instance();
+  if (!counter || !manager) return true;  // nothing to count; the drop reports a missing counter
+  return manager->foods.size() < counter->points.size();
+}
+
+}  // namespace
+
+void BenchController::OnEnable() {
+  if (TableManager* manager = TableManager::Instance()) manager->foodTagList.push_back(referance);
+}
+
+void BenchController::Update() {
+  if (!worker) SetStaff();
+}
+
+void BenchController::SetStaff() {
+  BuildController* station = _buildController.Get();
+  if (!station || station->myStaff.empty()) return;
+  auto& staff = station->myStaff;
+  // The list shrinks when a chef is taken, so its length is read at every step.
+  for (std::size_t i = 0; i < staff.size(); ++i) {
+    AI* chef = staff[i].Get();
+    if (!chef || !chef->activeOrder) continue;
+    if (worker) return;
+    if (!dynamic_cast<IdleState*>(chef->activeOrder.get())) continue;
+    // While every counter slot is taken, food would only pile up on a shared slot without end:
+    // the bench waits until a waiter has taken something.
+    if (!CounterHasRoom(*chef)) return;
+
+    worker = chef;
+    chef->bench = this;
+    chef->AddOrder(std::make_shared<GoSamewhereState>(), transform().position(), lookAt.Get());
+    chef->AddOrder(std::make_shared<CookState>(), glm::vec3(0.0f));
+    chef->AddOrder(std::make_shared<GoSamewhereState>(), PositionOf(tablePosition));
+    chef->AddOrder(std::make_shared<DropTheFood>(), PositionOf(dropPosition));
+    chef->AddOrder(std::make_shared<GoSamewhereState>(), PositionOf(areaPosition));
+    station->RemoveStaff(*chef);
+  }
+}
+
+void BenchController::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("Arrow", Arrow);
+  v.Field("referance", referance);
+  v.Field("worker", worker);
+  v.Field("lookAt", lookAt);
+  v.Field("prop", prop);
+  v.Field("_buildController", _buildController);
+  v.Field("tablePosition", tablePosition);
+  v.Field("areaPosition", areaPosition);
+  v.Field("dropPosition", dropPosition);
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "kitchen/build_controller.h"
+
+#include <algorithm>
+
+#include "agents/ai.h"
+#include "core/fields.h"
+#include "kitchen/chef_controller.h"
+#include "kitchen/staff_roster.h"
+#include "service/point_pool.h"
+#include "service/table_manager.h"
+
+namespace game {
+
+namespace {
+
+bool Erase(std::vector<engine::Ref<AI>>& list, AI& t) {
+  auto it = std::find(list.begin(), list.end(), engine::Ref<AI>(&t));
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+}  // namespace
+
+std::vector<engine::Ref<AI>>& BuildController::IdleList() {
+  if (isWaiterBuild) {
+    // The dispatcher may be asked for before this station's first frame (a restored waiter).
+    TableManager* manager = _tableManager ? _tableManager.Get() : TableManager::Instance();
+    if (manager) return manager->waiter;
+  }
+  return myStaff;
+}
+
+StaffRoster* BuildController::roster() const {
+  return dynamic_cast<StaffRoster*>(_saveAndLoad.Get());
+}
+
+void BuildController::AddStaff(AI& t, bool addSave) {
+  auto& list = IdleList();
+  const engine::Ref<AI> member = &t;
+  if (std::find(list.begin(), list.end(), member) != list.end()) return;
+  list.push_back(member);
+  if (!addSave) return;
+  if (StaffRoster* r = roster())
+    if (ChefController* controller = t.controller.Get()) r->AddStaff(*controller);
+}
+
+void BuildController::RemoveStaff(AI& t) { Erase(IdleList(), t); }
+
+void BuildController::ForgetLevel(AI& t) {
+  if (StaffRoster* r = roster())
+    if (ChefController* controller = t.controller.Get()) r->RemoveStaff(*controller);
+}
+
+void BuildController::DeleteStaff(AI* t) {
+  if (!t) return;
+  Erase(myStaff, *t);
+  ForgetLevel(*t);
+}
+
+void BuildController::DeleteWaiterStaff(AI* t) {
+  if (!t) return;
+  TableManager* manager = _tableManager ? _tableManager.Get() : TableManager::Instance();
+  if (manager) Erase(manager->waiter, *t);
+  ForgetLevel(*t);
+}
+
+void BuildController::Awake() {
+  _saveAndLoad = nullptr;
+  for (const auto& component : gameObject().components()) {
+    if (dynamic_cast<StaffRoster*>(component.get())) {
+      _saveAndLoad = component.get();
+      break;
+    }
+  }
+}
+
+void BuildController::Start() { _tableManager = TableManager::Instance(); }
+
+void BuildController::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("isWaiterBuild", isWaiterBuild);
+  v.Field("points", points);
+  v.Field("arrow", arrow);
+  v.Field("myStaff", myStaff);
+}
+
+}  // namespace game

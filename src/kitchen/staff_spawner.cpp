@@ -1,0 +1,59 @@
+#include "kitchen/staff_spawner.h"
+
+#include "agents/ai.h"
+#include "core/fields.h"
+#include "core/log.h"
+#include "core/scene.h"
+#include "kitchen/build_controller.h"
+#include "kitchen/chef_controller.h"
+#include "kitchen/drag_manager.h"
+
+namespace game {
+
+AI* SpawnStaff(const engine::GameObject& staffTemplate, BuildController& station, int level,
+               glm::vec3 position) {
+  if (!staffTemplate.GetComponent<AI>()) {
+    engine::Log::Write("Content error: staff template \"" + staffTemplate.name() +
+                       "\" has no AI component");
+    return nullptr;
+  }
+  engine::Scene& scene = station.scene();
+  engine::GameObject& copy =
+      scene.Instantiate(staffTemplate, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // The level is set before the copy's first frame, which derives speed and cook time from it.
+  if (ChefController* controller = copy.GetComponent<ChefController>()) controller->level = level;
+  AI* agent = copy.GetComponent<AI>();
+  if (!agent) return nullptr;  // a type the registry does not know is not copied
+  agent->myBuild = &station;
+  if (DragManager* drag = copy.GetComponent<DragManager>()) {
+    drag->used = true;
+    drag->has = true;
+  }
+  station.AddStaff(*agent, false);
+  return agent;
+}
+
+void StaffGroup::Visit(engine::FieldVisitor& v) {
+  v.Field("station", station);
+  v.Field("staffTemplate", staffTemplate);
+  v.Field("spawnPoint", spawnPoint);
+  v.Field("levels", levels);
+}
+
+void StaffSpawner::Start() {
+  for (StaffGroup& group : groups) {
+    BuildController* station = group.station.Get();
+    const engine::GameObject* staffTemplate = group.staffTemplate.Get();
+    if (!station || !staffTemplate) continue;
+    const engine::Transform* point = group.spawnPoint.Get();
+    const glm::vec3 position = point ? point->position() : station->transform().position();
+    for (int level : group.levels) SpawnStaff(*staffTemplate, *station, level, position);
+  }
+}
+
+void StaffSpawner::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("groups", groups);
+}
+
+}  // namespace game

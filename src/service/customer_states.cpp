@@ -1,0 +1,148 @@
+#include "service/customer_states.h"
+
+#include <algorithm>
+
+#include "agents/animation_controller.h"
+#include "analytics/service_counts.h"
+#include "core/fields.h"
+#include "core/random.h"
+#include "core/scene.h"
+#include "service/table_controller.h"
+#include "service/table_manager.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+TableManager* Dispatcher(const AI& agent) {
+  return agent._tableManager ? agent._tableManager.Get() : TableManager::Instance();
+}
+
+// Where waiters serve the customer's table, read now.
+glm::vec3 ServiceSpot(const AI& customer) {
+  const TableController* table = customer.myTable.Get();
+  const engine::Transform* spot = table ? table->indicators.directionPos.Get() : nullptr;
+  if (spot) return spot->position();
+  return table ? table->transform().position() : customer.transform().position();
+}
+
+// The orderable entry at index, or nullptr when index is outside the list or its object is gone.
+engine::GameObject* OrderableEntry(const TableManager& manager, int index) {
+  if (index < 0 || index >= static_cast<int>(manager.foodTagList.size())) return nullptr;
+  return manager.foodTagList[static_cast<std::size_t>(index)].Get();
+}
+
+}  // namespace
+
+void MealOrderState::EnterState(AI& _owner) {
+  ai = &_owner;
+  orderTimer = 1.0f;
+  ordered = -1;
+  TableManager* manager = Dispatcher(_owner);
+  const int count = manager ? static_cast<int>(manager->foodTagList.size()) : 0;
+  if (count > 0) {
+    const int choice = _owner.scene().random().Range(0, count);
+    if (OrderableEntry(*manager, choice)) ordered = choice;
+  }
+  if (ordered < 0) return;  // nothing to order: the customer leaves on its first update
+
+  Show(_owner.orderCanvas, true);
+  const engine::GameObject& entry = *OrderableEntry(*manager, ordered);
+  if (entry.CompareTag("Fry"))
+    Show(_owner.cips, true);
+  else if (entry.CompareTag("Burger"))
+    Show(_owner.burger, true);
+  else if (entry.CompareTag("Sushi"))
+    Show(_owner.susi, true);
+  else if (entry.CompareTag("Pizza"))
+    Show(_owner.pizza, true);
+  _owner.SellectAFood(ordered);
+  if (AnimationController* animation = _owner.animationController.Get())
+    animation->SetSitDown(true);
+}
+
+void MealOrderState::UpdateState(AI& _owner) {
+  if (ordered < 0) {
+    // Nobody would ever bring a meal: give the table back and skip eating and paying.
+    if (TableManager* manager = Dispatcher(_owner))
+      if (TableController* table = _owner.myTable.Get()) manager->SetTable(*table);
+    _owner.myTable = nullptr;
+    std::erase_if(_owner.Orders, [](const std::shared_ptr<OrderList>& order) {
+      return order && (dynamic_cast<EatState*>(order->task.get()) ||
+                       dynamic_cast<PayState*>(order->task.get()));
+    });
+    ++ServiceCounts::Get().customersTurnedAway;
+    _owner.OrderIsDone();
+    return;
+  }
+  if (_owner.foodOnTheTable) _owner.OrderIsDone();
+}
+
+void MealOrderState::ExitState(AI& _owner) {
+  Show(_owner.orderCanvas, false);
+  Show(_owner.cips, false);
+  Show(_owner.burger, false);
+  Show(_owner.pizza, false);
+  Show(_owner.susi, false);
+}
+
+void EatState::EnterState(AI& _owner) {
+  _ia = &_owner;
+  _eatingTime = _owner.eatingTime;
+  if (AnimationController* animation = _owner.animationController.Get()) animation->SetEat(true);
+}
+
+void EatState::UpdateState(AI& _owner) {
+  if (_eatingTime > 0.0f) {
+    _eatingTime -= engine::Time::deltaTime();
+    return;
+  }
+  AI* customer = _ia ? _ia.Get() : &_owner;
+  customer->OrderIsDone();
+  // The plate stays on the table until it is cleaned; only the food on it goes.
+  if (engine::GameObject* plate = customer->food.Get())
+    if (plate->transform().childCount() > 0)
+      plate->transform().GetChild(0)->gameObject().SetActive(false);
+}
+
+void EatState::ExitState(AI& _owner) {
+  if (AnimationController* animation = _owner.animationController.Get()) animation->SetEat(false);
+}
+
+void PayState::EnterState(AI& _owner) {
+  if (TableManager* manager = Dispatcher(_owner))
+    manager->AddPaylistPosition(ServiceSpot(_owner), _owner);
+  if (TableController* table = _owner.myTable.Get()) Show(table->indicators.moneys, true);
+}
+
+void PayState::UpdateState(AI& _owner) {
+  if (_owner.payed) _owner.OrderIsDone();
+}
+
+void PayState::ExitState(AI& _owner) {
+  TableManager* manager = Dispatcher(_owner);
+  TableController* table = _owner.myTable.Get();
+  if (manager && table) manager->AddCleanList(ServiceSpot(_owner), &table->gameObject());
+}
+
+void CustomerExitState::EnterState(AI&) {}
+
+void CustomerExitState::UpdateState(AI& _owner) { _owner.OrderIsDone(); }
+
+void CustomerExitState::ExitState(AI& _owner) {
+  ++ServiceCounts::Get().customersGone;
+  _owner.DestroyMe();
+}
+
+void Customer::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("worker", worker);
+  v.Field("meal", meal);
+  v.Field("pay", pay);
+}
+
+}  // namespace game

@@ -1,0 +1,184 @@
+// The window in this process, on a private X server: a small restaurant corner built in C++
+// is drawn once and written as a PNG, which the test then looks at.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/window/window_runner.h"
+#include "core/animator.h"
+#include "core/camera.h"
+#include "core/game_object.h"
+#include "core/render_shape.h"
+#include "core/scene.h"
+#include "core/scene_manager.h"
+#include "core/transform.h"
+#include "core/ui.h"
+#include "png_image.h"
+#include "xvfb.h"
+
+namespace {
+
+const glm::vec3 kFloorColour{0.25f, 0.55f, 0.30f};
+const glm::vec3 kBarColour{0.10f, 0.10f, 0.18f};
+const glm::vec3 kLabelColour{1.0f, 1.0f, 1.0f};
+
+// Keeps an environment variable's value and puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+engine::RenderShape& AddShape(engine::GameObject& o, engine::RenderShape::Shape shape, glm::vec3 size,
+                              glm::vec3 colour, glm::vec3 offset = glm::vec3(0.0f)) {
+  auto& s = o.AddComponent<engine::RenderShape>();
+  s.shape = shape;
+  s.size = size;
+  s.color = glm::vec4(colour, 1.0f);
+  s.offset = offset;
+  return s;
+}
+
+engine::GameObject& AddElement(engine::Scene& scene, const char* name, engine::Transform& parent, glm::vec2 anchor,
+                               glm::vec2 position, glm::vec2 size) {
+  auto& o = scene.CreateObject(name, &parent);
+  auto& r = o.AddComponent<engine::RectTransform>();
+  r.anchor = anchor;
+  r.anchoredPosition = position;
+  r.size = size;
+  return o;
+}
+
+// A floor seen from above and in front, agents standing and walking on it, a money label in a
+// bar at the top of the screen.
+std::unique_ptr<engine::Scene> RestaurantCorner() {
+  auto scene = std::make_unique<engine::Scene>("Corner");
+  auto& camera = scene->CreateObject("Main Camera");
+  camera.tag("MainCamera");
+  auto& c = camera.AddComponent<engine::Camera>();
+  c.backgroundColor = glm::vec4(0.55f, 0.7f, 0.85f, 1.0f);
+  camera.transform().position({0.0f, 9.0f, -7.0f});
+  camera.transform().LookAt({0.0f, 0.0f, 0.0f});
+
+  auto& floor = scene->CreateObject("Floor");
+  AddShape(floor, engine::RenderShape::Shape::Box, {30.0f, 0.2f, 30.0f}, kFloorColour, {0.0f, -0.1f, 0.0f});
+
+  for (int i = 0; i < 6; ++i) {
+    auto& agent = scene->CreateObject("Customer " + std::to_string(i));
+    agent.transform().position({-3.0f + 1.2f * static_cast<float>(i), 0.0f, 2.0f});
+    auto& model = scene->CreateObject("Model", &agent.transform());
+    auto& animator = model.AddComponent<engine::Animator>();
+    animator.SetBool("Walk", i % 2 == 0);
+    AddShape(model, engine::RenderShape::Shape::Capsule, {0.5f, 1.2f, 0.5f}, {0.8f, 0.3f, 0.3f}, {0, 0.6f, 0});
+    auto& head = scene->CreateObject("Head", &model.transform());
+    AddShape(head, engine::RenderShape::Shape::Sphere, glm::vec3(0.35f), {0.95f, 0.8f, 0.65f}, {0, 1.4f, 0});
+  }
+  auto& table = scene->CreateObject("Table");
+  table.transform().position({2.5f, 0.0f, -1.5f});
+  AddShape(table, engine::RenderShape::Shape::Cylinder, {1.2f, 0.8f, 1.2f}, {0.6f, 0.4f, 0.2f}, {0, 0.4f, 0});
+
+  auto& canvasObject = scene->CreateObject("Canvas");
+  canvasObject.AddComponent<engine::Canvas>();
+  auto& bar = AddElement(*scene, "Top Bar", canvasObject.transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {1080.0f, 180.0f});
+  bar.AddComponent<engine::Image>().color = glm::vec4(kBarColour, 1.0f);
+  auto& money = AddElement(*scene, "Money", bar.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 120.0f});
+  auto& text = money.AddComponent<engine::Text>();
+  text.text = "12345";
+  text.fontSize = 96.0f;
+  text.color = glm::vec4(kLabelColour, 1.0f);
+  return scene;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new test::Xvfb(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (!server_->ok()) GTEST_SKIP() << server_->error();
+    display_.emplace("DISPLAY", server_->display().c_str());
+  }
+  void TearDown() override { engine::SceneManager::Reset(); }
+
+  static test::Xvfb* server_;
+  std::optional<ScopedEnv> display_;
+};
+test::Xvfb* WindowTest::server_ = nullptr;
+
+TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
+  const auto png = std::filesystem::temp_directory_path() / ("window_test_" + std::to_string(getpid()) + ".png");
+  engine::SceneManager::Run(RestaurantCorner());
+  app::Options options;
+  options.seconds = 0.5;
+  options.screenshotPath = png.string();
+  ASSERT_EQ(app::RunWindowed(options), 0);
+
+  test::PngImage image;
+  ASSERT_TRUE(image.Load(png.string()));
+  std::filesystem::remove(png);
+  ASSERT_EQ(image.width, 540);
+  ASSERT_EQ(image.height, 960);
+
+  // Where things are, as the engine sees them after the run (bottom-left origin, y up).
+  engine::Scene& scene = *engine::SceneManager::active();
+  const auto toImage = [&](glm::vec2 p) { return glm::ivec2(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y)); };
+  const glm::ivec2 floorPixel =
+      toImage(glm::vec2(engine::Camera::main()->WorldToScreenPoint({-1.5f, 0.0f, -3.0f})));
+  EXPECT_TRUE(test::IsShadeOf(image.At(floorPixel.x, floorPixel.y), kFloorColour))
+      << "floor pixel " << image.At(floorPixel.x, floorPixel.y).x << " " << image.At(floorPixel.x, floorPixel.y).y
+      << " " << image.At(floorPixel.x, floorPixel.y).z;
+
+  // Agents stand out from the floor: somewhere between them and the camera the pixels are red.
+  const int red = image.Count(0, 0, image.width, image.height,
+                              [](glm::vec3 p) { return test::IsShadeOf(p, {0.8f, 0.3f, 0.3f}, 0.3f, 1.05f, 0.05f); });
+  EXPECT_GT(red, 200);
+
+  // The label: text pixels inside its rectangle, on the bar's colour.
+  const auto* label = scene.Find("Money")->GetComponent<engine::RectTransform>();
+  const glm::vec2 half = label->screenSize() * 0.5f;
+  const glm::ivec2 topLeft = toImage(label->screenCenter() + glm::vec2(-half.x, half.y));
+  const glm::ivec2 bottomRight = toImage(label->screenCenter() + glm::vec2(half.x, -half.y));
+  const int area = (bottomRight.x - topLeft.x) * (bottomRight.y - topLeft.y);
+  const int text = image.Count(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y,
+                               [](glm::vec3 p) { return test::Near(p, kLabelColour, 0.1f); });
+  const int bar = image.Count(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y,
+                              [](glm::vec3 p) { return test::Near(p, kBarColour); });
+  EXPECT_GT(text, area / 50) << "too few text pixels in the label";
+  EXPECT_GT(bar, area / 3) << "the bar does not show behind the label";
+  EXPECT_EQ(image.Count(0, 0, image.width, 20, [](glm::vec3 p) { return test::Near(p, kLabelColour, 0.1f); }), 0)
+      << "text pixels outside the label";
+}
+
+TEST(WindowWithoutDisplay, ReportsNoDisplaySoTheCallerRunsHeadless) {
+  ScopedEnv display("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  engine::SceneManager::Run(std::make_unique<engine::Scene>("Empty"));
+  testing::internal::CaptureStdout();
+  const int code = app::RunWindowed(app::Options{});
+  const std::string output = testing::internal::GetCapturedStdout();
+  engine::SceneManager::Reset();
+  EXPECT_EQ(code, app::kNoDisplay);
+  EXPECT_NE(output.find("No display"), std::string::npos) << output;
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The restaurant running on its own: the shipped restaurant scene with its fry station open, two
+// level-1 chefs, two level-1 waiters, four tables and a customer every 5 s.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "agents/ai.h"
+#include "analytics/agent_states.h"
+#include "analytics/service_counts.h"
+#include "core/save_store.h"
+#include "core/scene.h"
+#include "core/scene_loader.h"
+#include "core/scene_manager.h"
+#include "economy/game_data.h"
+#include "game_components.h"
+#include "game_summary.h"
+#include "kitchen/build_controller.h"
+#include "kitchen/staff_spawner.h"
+#include "service/crowded_manager.h"
+#include "service/table_controller.h"
+#include "service/table_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kStep = 1.0f / 60.0f;
+
+engine::Scene& StartRestaurant(std::uint32_t seed) {
+  game::RegisterGameComponents();
+  auto scene = std::make_unique<engine::Scene>("Restaurant", seed);
+  scene->MakeCurrent();
+  const fs::path content = CONTENT_DIR;
+  engine::LoadSceneFile(*scene, content / "scenes" / "restaurant.json", content);
+
+  scene->FindObjectOfType<game::CrowdedManager>()->customerTime = 5.0f;
+  game::BuildController* fry = scene->Find("Fry Station")->GetComponent<game::BuildController>();
+  game::BuildController* waiters = scene->Find("Waiter Station")->GetComponent<game::BuildController>();
+  auto& staff = scene->CreateObject("Staff").AddComponent<game::StaffSpawner>();
+  staff.groups.push_back({fry, &engine::LoadTemplate(*scene, "Chef", content), nullptr, {1, 1}});
+  staff.groups.push_back({waiters, &engine::LoadTemplate(*scene, "Waiter", content), nullptr, {1, 1}});
+  game::BeginSummary();
+  return engine::SceneManager::Run(std::move(scene));
+}
+
+// How long each agent has been working on its current order, in frames.
+class OrderWatch {
+ public:
+  void Frame(const engine::Scene& scene) {
+    for (const game::AI* agent : scene.FindObjectsOfType<game::AI>()) {
+      const game::AIState* order = agent->activeOrder.get();
+      auto& entry = since_[agent];
+      if (entry.order != order) entry = {order, scene.frameCount()};
+      const bool working = order && std::string(game::StateName(order)) != "IdleState";
+      if (working && scene.frameCount() - entry.frame > longest_) {
+        longest_ = scene.frameCount() - entry.frame;
+        longestWhat_ = agent->gameObject().name() + " in " + game::StateName(order);
+      }
+    }
+  }
+  double longestSeconds() const { return static_cast<double>(longest_) * kStep; }
+  const std::string& longestWhat() const { return longestWhat_; }
+
+ private:
+  struct Entry {
+    const game::AIState* order = nullptr;
+    std::int64_t frame = 0;
+  };
+  std::map<const game::AI*, Entry> since_;
+  std::int64_t longest_ = 0;
+  std::string longestWhat_;
+};
+
+int LiveNamed(const engine::Scene& scene, const std::string& name) {
+  int n = 0;
+  for (const auto& o : scene.objects())
+    if (!o->isTemplate() && o->name() == name) ++n;
+  return n;
+}
+
+TEST(Restaurant, RunsTenMinutesOnItsOwnAndEveryPaymentCountsExactly) {
+  engine::SaveStore store;
+  engine::SaveStore::CurrentScope scope(store);
+  engine::Scene& scene = StartRestaurant(11);
+  engine::SceneManager::Frame(kStep);
+  const float money0 = game::GameData::instance->totalMoney;
+  const float gems0 = game::GameData::instance->totalGem;
+
+  OrderWatch watch;
+  for (int frame = 1; frame < 600 * 60; ++frame) {
+    engine::SceneManager::Frame(kStep);
+    watch.Frame(scene);
+  }
+
+  const game::ServiceCounts& counts = game::ServiceCounts::Get();
+  EXPECT_GT(counts.customersServed, 20);
+  EXPECT_GT(counts.customersPaid, 15);
+  EXPECT_GT(counts.customersGone, 10);
+  EXPECT_GT(counts.paymentsCredited, 10);
+  const float money = game::GameData::instance->totalMoney;
+  EXPECT_EQ(money - money0, 40.0f * static_cast<float>(counts.paymentsCredited));
+  const int inFlight = LiveNamed(scene, "Gem(Clone)");
+  EXPECT_EQ(game::GameData::instance->totalGem - gems0,
+            static_cast<float>(counts.gemsSent - inFlight));
+  EXPECT_LE(watch.longestSeconds(), 120.0) << watch.longestWhat();
+
+  // Every table is free, or held by its customer or by its cleaning job, and never both free and
+  // held; the customer walking out and its table's cleaning job overlap.
+  game::TableManager* manager = game::TableManager::Instance();
+  std::map<const game::TableController*, int> free, customers, cleaning;
+  for (const auto& t : manager->tables) ++free[t.Get()];
+  for (const game::AI* agent : scene.FindObjectsOfType<game::AI>()) {
+    if (!agent->isWaiter && !agent->isChef && agent->myTable) ++customers[agent->myTable.Get()];
+    if (agent->isWaiter && agent->cleaned && agent->cleaned->table)
+      ++cleaning[agent->cleaned->table->GetComponent<game::TableController>()];
+  }
+  for (const auto& job : manager->cleanList)
+    ++cleaning[job->table->GetComponent<game::TableController>()];
+  const auto tables = scene.FindObjectsOfType<game::TableController>();
+  ASSERT_EQ(tables.size(), 4u);
+  for (const game::TableController* table : tables) {
+    SCOPED_TRACE(table->gameObject().name());
+    EXPECT_LE(free[table], 1);
+    EXPECT_LE(customers[table], 1);
+    EXPECT_LE(cleaning[table], 1);
+    EXPECT_NE(free[table] == 1, customers[table] + cleaning[table] > 0);
+  }
+  engine::SceneManager::Reset();
+}
+
+TEST(Restaurant, AFixedSeedGivesTheSameSummaryTwice) {
+  auto run = [] {
+    engine::SaveStore store;
+    engine::SaveStore::CurrentScope scope(store);
+    StartRestaurant(5);
+    for (int frame = 0; frame < 200 * 60; ++frame) engine::SceneManager::Frame(kStep);
+    nlohmann::json summary = game::EndSummary();
+    engine::SceneManager::Reset();
+    return summary;
+  };
+  const nlohmann::json first = run();
+  const nlohmann::json second = run();
+  EXPECT_GT(first["customersPaid"].get<int>(), 3) << first.dump();
+  EXPECT_EQ(first, second) << first.dump() << "\n" << second.dump();
+}
+
+}  // namespace

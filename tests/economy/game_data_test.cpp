@@ -1,0 +1,210 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "core/save_store.h"
+#include "core/scene.h"
+#include "core/ui.h"
+#include "economy/game_data.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A scene with a wallet and its two labels, over a store that outlives it (a restart is a new
+// Game over the same store).
+class Game {
+ public:
+  Game() : scene_("wallet", 3) {
+    scene_.MakeCurrent();
+    engine::GameObject& canvas = scene_.CreateObject("Canvas");
+    money = &scene_.CreateObject("MoneyText", &canvas.transform()).AddComponent<engine::Text>();
+    gem = &scene_.CreateObject("GemText", &canvas.transform()).AddComponent<engine::Text>();
+    wallet = &scene_.CreateObject("GameData").AddComponent<game::GameData>();
+    wallet->moneyText = money;
+    wallet->gemText = gem;
+    scene_.Start();
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) scene_.Frame(kFrame);
+  }
+  void RunSeconds(float s) { Run(static_cast<int>(s / kFrame + 0.5f)); }
+
+  engine::Text* money;
+  engine::Text* gem;
+  game::GameData* wallet;
+
+ private:
+  engine::Scene scene_;
+};
+
+class Wallet : public ::testing::Test {
+ protected:
+  engine::SaveStore store;
+  engine::SaveStore::CurrentScope scope{store};
+};
+
+TEST_F(Wallet, FirstStartShowsAndStoresTheDefaults) {
+  Game g;
+  EXPECT_FALSE(store.HasKey("Gem")) << "nothing is loaded before the first frame";
+  g.Run(1);
+  EXPECT_EQ(g.gem->text, "20");
+  EXPECT_EQ(store.GetFloat("Gem"), 20.0f);
+  EXPECT_EQ(g.money->text, "58");
+  EXPECT_EQ(store.GetFloat("Money"), 58.0f);
+  EXPECT_EQ(game::GameData::instance.Get(), g.wallet);
+}
+
+TEST_F(Wallet, StartDropsTheFractionOfTheStoredMoney) {
+  store.SetFloat("Money", 57.9f);
+  Game g;
+  g.Run(1);
+  EXPECT_EQ(g.money->text, "57");
+  EXPECT_EQ(g.wallet->totalMoney, 57.0f);
+  EXPECT_EQ(store.GetFloat("Money"), 57.0f);
+}
+
+TEST_F(Wallet, CreditIsExactAtOnceAndTheLabelCountsUpInWholeNumbers) {
+  store.SetFloat("Money", 100.6f);
+  Game g;
+  g.Run(1);
+  g.wallet->totalMoney = 100.6f;  // a fraction, as a loaded balance may have
+  g.wallet->SetMoney(40.0f);
+  EXPECT_EQ(g.wallet->totalMoney, 140.0f);
+  EXPECT_EQ(store.GetFloat("Money"), 140.0f);
+
+  std::vector<int> shown;
+  for (int i = 0; i < 90; ++i) {
+    g.Run(1);
+    shown.push_back(std::stoi(g.money->text));
+    EXPECT_EQ(g.money->text.find('.'), std::string::npos);
+    EXPECT_EQ(g.wallet->totalMoney, 140.0f);
+  }
+  EXPECT_GE(shown.front(), 100);
+  EXPECT_LT(shown[30], 140) << "still counting after half a second";
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_EQ(shown[int(1.25f / kFrame) + 1], 140) << "done after 1.25 s";
+  EXPECT_EQ(shown.back(), 140);
+}
+
+TEST_F(Wallet, ZeroCreditOnlyDropsTheFraction) {
+  Game g;
+  g.Run(1);
+  g.wallet->totalMoney = 12.75f;
+  g.wallet->SetMoney(0.0f);
+  EXPECT_EQ(g.wallet->totalMoney, 12.0f);
+  g.Run(1);
+  EXPECT_EQ(g.money->text, "12");
+}
+
+TEST_F(Wallet, DebitShowsAtTheNextFrameEvenDuringACount) {
+  store.SetFloat("Money", 100.0f);
+  Game g;
+  g.Run(1);
+  g.wallet->SetMoney(-30.0f);
+  EXPECT_EQ(g.wallet->totalMoney, 70.0f);
+  EXPECT_EQ(g.money->text, "100") << "the label follows at the next frame";
+  g.Run(1);
+  EXPECT_EQ(g.money->text, "70");
+
+  g.wallet->SetMoney(40.0f);  // counts 70 -> 110
+  g.RunSeconds(0.5f);
+  const int midway = std::stoi(g.money->text);
+  g.wallet->SetMoney(-30.0f);
+  EXPECT_EQ(g.wallet->totalMoney, 80.0f) << "the debit is not lost to the count";
+  EXPECT_EQ(store.GetFloat("Money"), 80.0f);
+  g.Run(1);
+  EXPECT_LE(std::stoi(g.money->text), midway - 29);
+  g.RunSeconds(1.0f);
+  EXPECT_EQ(g.wallet->totalMoney, 80.0f);
+  EXPECT_EQ(g.money->text, "80");
+}
+
+TEST_F(Wallet, OverlappingCreditsBothCount) {
+  store.SetFloat("Money", 100.0f);
+  Game g;
+  g.Run(1);
+  g.wallet->SetMoney(40.0f);
+  g.RunSeconds(0.3f);
+  g.wallet->SetMoney(1600.0f);
+  EXPECT_EQ(g.wallet->totalMoney, 1740.0f);
+  g.RunSeconds(1.5f);
+  EXPECT_EQ(g.money->text, "1740");
+  EXPECT_EQ(store.GetFloat("Money"), 1740.0f);
+}
+
+TEST_F(Wallet, RestartDuringACountKeepsTheWholeCredit) {
+  store.SetFloat("Money", 100.0f);
+  {
+    Game g;
+    g.Run(1);
+    g.wallet->SetMoney(400.0f);
+    g.RunSeconds(0.5f);
+  }  // the game ends in the middle of the count
+  EXPECT_EQ(store.GetFloat("Money"), 500.0f);
+  Game again;
+  again.Run(1);
+  EXPECT_EQ(again.money->text, "500");
+}
+
+TEST_F(Wallet, GemsChangeAtOnceAndMayGoBelowZero) {
+  store.SetFloat("Gem", 15.0f);
+  Game g;
+  g.Run(1);
+  g.wallet->SetGem(-10.0f);
+  EXPECT_EQ(g.gem->text, "5");
+  EXPECT_EQ(store.GetFloat("Gem"), 5.0f);
+  g.wallet->SetGem(-10.0f);
+  EXPECT_EQ(g.gem->text, "-5");
+  EXPECT_EQ(store.GetFloat("Gem"), -5.0f);
+  g.wallet->SetGem(1.5f);
+  EXPECT_EQ(g.gem->text, "-3.5");
+}
+
+TEST_F(Wallet, ScenesControlsAddMoneyAndGems) {
+  Game g;
+  g.Run(1);
+  g.wallet->AddMoney();
+  g.wallet->AddGem();
+  EXPECT_EQ(g.wallet->totalMoney, 100058.0f);
+  EXPECT_EQ(g.gem->text, "120");
+  g.RunSeconds(1.5f);
+  EXPECT_EQ(g.money->text, "100058");
+}
+
+TEST_F(Wallet, CountersUseTheirExactKeys) {
+  struct Counter {
+    int (*get)();
+    void (*set)(int);
+    const char* key;
+  };
+  const Counter counters[] = {
+      {game::GameData::TotalChef, game::GameData::TotalChef, "TatalChef"},
+      {game::GameData::TotalWaiter, game::GameData::TotalWaiter, "TotalWaiter"},
+      {game::GameData::Fry_Count, game::GameData::Fry_Count, "FryyCount"},
+      {game::GameData::Burger_Count, game::GameData::Burger_Count, "BurgerrCount"},
+      {game::GameData::Pizza_Count, game::GameData::Pizza_Count, "PizzaaCount"},
+      {game::GameData::Sushi_Count, game::GameData::Sushi_Count, "SushiiCount"},
+      {game::GameData::Table_Count, game::GameData::Table_Count, "TableeCount"},
+  };
+  for (const Counter& c : counters) {
+    EXPECT_EQ(c.get(), 0) << c.key;
+    c.set(3);
+    EXPECT_EQ(c.get(), 3) << c.key;
+    EXPECT_EQ(store.GetInt(c.key), 3) << c.key;
+  }
+  store.SetFloat("Money", 7.5f);
+  EXPECT_EQ(game::GameData::Money(), 7.5f);
+  EXPECT_EQ(game::GameData::Gem(), 20.0f);
+}
+
+TEST(WalletLabels, MoneyTruncatesTowardZeroAndGemsUseTheShortFloatForm) {
+  EXPECT_EQ(game::MoneyLabel(57.9f), "57");
+  EXPECT_EQ(game::MoneyLabel(-3.7f), "-3");
+  EXPECT_EQ(game::MoneyLabel(1234567.0f), "1234567");
+  EXPECT_EQ(game::GemLabel(20.0f), "20");
+  EXPECT_EQ(game::GemLabel(0.25f), "0.25");
+  EXPECT_EQ(game::GemLabel(-5.0f), "-5");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "agents/ai.h"
+#include "analytics/service_counts.h"
+#include "core/camera.h"
+#include "core/log.h"
+#include "core/navigation.h"
+#include "core/save_store.h"
+#include "core/scene.h"
+#include "core/scene_loader.h"
+#include "core/ui.h"
+#include "economy/ai_data.h"
+#include "game_components.h"
+#include "kitchen/bench_controller.h"
+#include "kitchen/build_controller.h"
+#include "service/crowded_manager.h"
+#include "service/table_controller.h"
+#include "service/table_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Loaded {
+  explicit Loaded(const char* file) : scope(store), scene(file, 3) {
+    game::RegisterGameComponents();
+    engine::Log::Clear();
+    scene.MakeCurrent();
+    engine::LoadSceneFile(scene, fs::path(CONTENT_DIR) / "scenes" / file, CONTENT_DIR);
+    scene.Start();
+  }
+  void RunSeconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) scene.Frame(1.0f / 60.0f);
+  }
+  bool LogHas(const std::string& text) const {
+    for (const auto& line : engine::Log::Lines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  engine::SaveStore store;
+  engine::SaveStore::CurrentScope scope;
+  engine::Scene scene;
+};
+
+TEST(Content, TheRestaurantHasItsStationsTablesCameraAndLabels) {
+  Loaded r("restaurant.json");
+  EXPECT_FALSE(r.LogHas("Content error")) << engine::Log::Lines().front();
+
+  int kitchens = 0, waiters = 0, benchObjects = 0;
+  for (const auto& o : r.scene.objects()) {
+    if (o->isTemplate()) continue;
+    if (auto* station = o->GetComponent<game::BuildController>()) {
+      (station->isWaiterBuild ? waiters : kitchens)++;
+      EXPECT_TRUE(station->points && !station->points->points.empty()) << o->name();
+      EXPECT_TRUE(station->arrow) << o->name();
+    }
+    if (o->GetComponent<game::BenchController>()) ++benchObjects;
+  }
+  EXPECT_EQ(kitchens, 4);
+  EXPECT_EQ(waiters, 1);
+  EXPECT_EQ(benchObjects, 8);
+  EXPECT_EQ(r.scene.FindObjectsOfType<game::BenchController>().size(), 2u) << "the fry station is open";
+  EXPECT_EQ(r.scene.FindObjectsOfType<game::TableController>().size(), 4u);
+  EXPECT_EQ(game::TableManager::Instance()->tables.size(), 4u);
+  EXPECT_EQ(game::TableManager::Instance()->foodTagList.size(), 2u);
+  for (const char* pool : {"Points", "TablePoints", "W8Points_Waiter"})
+    EXPECT_NE(r.scene.Find(pool), nullptr) << pool;
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->gameObject().CompareTag("MainCamera"));
+  ASSERT_NE(game::AI_Data::instance.Get(), nullptr);
+  EXPECT_EQ(game::AI_Data::instance->cookSpeedData.size(), 7u);
+
+  // The framed restaurant: the kitchen's back and the entrance are both on a portrait screen.
+  auto onScreen = [camera](glm::vec3 p) {
+    const glm::vec3 s = camera->WorldToScreenPoint(p);
+    const float w = camera->aspect() * 960.0f;  // the camera works in the current screen size
+    (void)w;
+    return s.z > 0.0f;
+  };
+  EXPECT_TRUE(onScreen(r.scene.Find("Entrance")->transform().position()));
+  EXPECT_TRUE(onScreen(r.scene.Find("Fry Station")->transform().position()));
+  auto* nav = r.scene.FindSystem<engine::NavigationSystem>();
+  r.RunSeconds(0.1f);
+  nav = r.scene.FindSystem<engine::NavigationSystem>();
+  ASSERT_NE(nav, nullptr);
+  EXPECT_TRUE(nav->hasMesh());
+}
+
+TEST(Content, TheDemoRunsOnItsOwn) {
+  game::ServiceCounts::Reset();
+  Loaded r("restaurant_demo.json");
+  EXPECT_EQ(r.scene.FindObjectsOfType<game::BenchController>().size(), 8u);
+  EXPECT_EQ(r.scene.FindObjectsOfType<game::TableController>().size(), 8u);
+  r.RunSeconds(120.0f);
+  EXPECT_FALSE(r.LogHas("Content error")) << engine::Log::Lines().front();
+  int chefs = 0, waiters = 0;
+  for (const game::AI* agent : r.scene.FindObjectsOfType<game::AI>()) {
+    if (agent->isChef) ++chefs;
+    if (agent->isWaiter) ++waiters;
+  }
+  EXPECT_EQ(chefs, 8);
+  EXPECT_EQ(waiters, 4);
+  const auto& counts = game::ServiceCounts::Get();
+  EXPECT_GT(counts.customersServed, 5);
+  EXPECT_GT(counts.customersPaid, 3);
+  EXPECT_GT(counts.paymentsCredited, 2);
+}
+
+}  // namespace

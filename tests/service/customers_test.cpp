@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "agents/go_samewhere_state.h"
+#include "analytics/service_counts.h"
+#include "kitchen/restaurant_world.h"
+#include "service/customer_states.h"
+
+namespace {
+
+using test::Restaurant;
+
+constexpr const char* kCustomer = "Customer(Clone)";
+
+template <class S>
+bool In(const game::AI& agent) {
+  return dynamic_cast<S*>(agent.activeOrder.get()) != nullptr;
+}
+
+TEST(Spawner, TheFirstCustomerComesAfterAboutTwoSecondsAndOnlyToAFreeTable) {
+  Restaurant r;
+  r.MakeKitchen("Fry", 1, {-6, 0, 8});  // orderable food, but no chef: nobody is ever served
+  auto& table = r.MakeTable({0, 0, -4});
+  r.MakeSpawner(5.0f);
+  r.Start();
+
+  int firstFrame = -1;
+  ASSERT_TRUE(r.RunUntil([&] {
+    if (r.CountLive(kCustomer) > 0) firstFrame = static_cast<int>(r.scene().frameCount());
+    return firstFrame >= 0;
+  }));
+  EXPECT_NEAR(firstFrame * test::kStep, 2.0f, 0.05f);
+  EXPECT_TRUE(r.manager->tables.empty());
+
+  r.RunSeconds(30.0f);
+  EXPECT_EQ(r.CountLive(kCustomer), 1) << "attempts with no free table create nothing";
+  game::AI* customer = r.scene().Find(kCustomer)->GetComponent<game::AI>();
+  EXPECT_TRUE(In<game::MealOrderState>(*customer)) << "it waits for its food for ever";
+  EXPECT_EQ(customer->myTable.Get(), &table);
+  EXPECT_TRUE(r.manager->tables.empty());
+  ASSERT_EQ(r.manager->meals.size(), 1u);
+  EXPECT_EQ(r.manager->meals[0]->meal, "Fry");
+}
+
+TEST(Spawner, NeverMoreCustomersThanFreeTables) {
+  Restaurant r;
+  r.MakeKitchen("Fry", 1, {-6, 0, 8});
+  for (int i = 0; i < 3; ++i) r.MakeTable({-4.0f + 4.0f * static_cast<float>(i), 0, -4});
+  r.MakeSpawner(1.0f);
+  r.Start();
+  int most = 0;
+  for (int i = 0; i < 20 * 60; ++i) {
+    r.Run(1);
+    most = std::max(most, r.CountLive(kCustomer));
+  }
+  EXPECT_EQ(most, 3);
+  EXPECT_EQ(r.CountLive(kCustomer), 3);
+  std::vector<const game::TableController*> held;
+  for (auto* o : r.scene().FindObjectsOfType<game::AI>()) held.push_back(o->myTable.Get());
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(std::unique(held.begin(), held.end()), held.end()) << "one customer per table";
+}
+
+TEST(Spawner, SendsNobodyWhileNothingCanBeOrdered) {
+  Restaurant r;
+  r.MakeTable({0, 0, -4});
+  r.MakeSpawner(1.0f);
+  r.RunSeconds(10.0f);
+  EXPECT_EQ(r.CountLive(kCustomer), 0);
+  EXPECT_EQ(r.manager->tables.size(), 1u);
+
+  r.MakeKitchen("Fry", 1, {-6, 0, 8});
+  r.RunSeconds(3.0f);
+  EXPECT_EQ(r.CountLive(kCustomer), 1) << "an open bench lets customers come";
+}
+
+TEST(MealOrder, ACustomerWithNothingToOrderGivesItsTableBackAndLeaves) {
+  Restaurant r;
+  auto& table = r.MakeTable({0, 0, -4});
+  r.Start();
+  ASSERT_EQ(r.manager->GetTable(), &table);
+  game::AI& customer = r.AddCustomer(table);
+  customer.AddOrder(std::make_shared<game::MealOrderState>(), glm::vec3(0.0f));
+  customer.AddOrder(std::make_shared<game::EatState>(), glm::vec3(0.0f));
+  customer.AddOrder(std::make_shared<game::PayState>(), glm::vec3(0.0f));
+  customer.AddOrder(std::make_shared<game::CustomerExitState>(), glm::vec3(0.0f));
+  const auto before = game::ServiceCounts::Get().customersTurnedAway;
+  r.Run(5);
+  EXPECT_EQ(r.manager->tables.size(), 1u);
+  EXPECT_TRUE(r.manager->meals.empty());
+  EXPECT_TRUE(r.manager->payList.empty());
+  EXPECT_TRUE(r.manager->cleanList.empty()) << "nothing was served, nothing to clean";
+  EXPECT_EQ(r.CountLive(kCustomer), 0);
+  EXPECT_EQ(game::ServiceCounts::Get().customersTurnedAway, before + 1);
+}
+
+TEST(MealOrder, FoodIsChosenByTheNumberOfOpenBenchesAndShownInTheBubble) {
+  Restaurant r;
+  r.MakeKitchen("Fry", 2, {-6, 0, 8});
+  r.MakeKitchen("Burger", 1, {2, 0, 8});
+  auto& table = r.MakeTable({0, 0, -4});
+  r.Start();
+  game::AI& customer = r.AddCustomer(table);
+  r.Run(1);
+  const int orders = 600;
+  int fries = 0;
+  for (int i = 0; i < orders; ++i) {
+    auto state = std::make_shared<game::MealOrderState>();
+    state->EnterState(customer);
+    const std::string& tag = r.manager->meals.back()->meal;
+    ASSERT_TRUE(tag == "Fry" || tag == "Burger") << tag;
+    if (tag == "Fry") ++fries;
+    EXPECT_TRUE(customer.orderCanvas->activeSelf());
+    EXPECT_EQ(customer.cips->activeSelf(), tag == "Fry");
+    EXPECT_EQ(customer.burger->activeSelf(), tag == "Burger");
+    EXPECT_EQ(r.manager->meals.back()->direction, table.indicators.directionPos->position());
+    EXPECT_EQ(r.manager->meals.back()->ai.Get(), &customer);
+    state->ExitState(customer);
+    EXPECT_FALSE(customer.orderCanvas->activeSelf());
+    EXPECT_FALSE(customer.cips->activeSelf());
+    EXPECT_FALSE(customer.burger->activeSelf());
+  }
+  EXPECT_NEAR(static_cast<double>(fries) / orders, 2.0 / 3.0, 0.06);
+}
+
+TEST(Visit, TheCleaningJobIsRegisteredWhenTheCustomerStandsUp) {
+  Restaurant r;
+  r.MakeKitchen("Fry", 1, {-6, 0, 8});
+  auto& table = r.MakeTable({0, 0, -4});
+  r.Start();
+  ASSERT_EQ(r.manager->GetTable(), &table);
+  game::AI& customer = r.AddCustomer(table);
+  customer.eatingTime = 0.5f;
+  customer.AddOrder(std::make_shared<game::MealOrderState>(), glm::vec3(0.0f));
+  customer.AddOrder(std::make_shared<game::EatState>(), glm::vec3(0.0f));
+  customer.AddOrder(std::make_shared<game::PayState>(), glm::vec3(0.0f));
+  customer.AddOrder(std::make_shared<game::GoSamewhereState>(), glm::vec3(3, 0, -12));
+  customer.AddOrder(std::make_shared<game::CustomerExitState>(), glm::vec3(3, 0, -12));
+  engine::Ref<engine::GameObject> self = &customer.gameObject();
+
+  ASSERT_TRUE(r.RunUntil([&] { return In<game::MealOrderState>(customer); }));
+  r.Run(30);
+  EXPECT_TRUE(In<game::MealOrderState>(customer)) << "waits until the plate is on the table";
+  EXPECT_TRUE(customer.animationController->animator()->GetBool("SitDown"));
+
+  // A waiter puts a plate down.
+  engine::GameObject& plate = r.scene().CreateObject("Plate");
+  engine::GameObject& food = r.scene().CreateObject("Food", &plate.transform());
+  customer.food = &plate;
+  customer.foodOnTheTable = true;
+  ASSERT_TRUE(r.RunUntil([&] { return In<game::EatState>(customer); }, 3));
+  EXPECT_TRUE(customer.animationController->animator()->GetBool("Eat"));
+  ASSERT_TRUE(r.RunUntil([&] { return In<game::PayState>(customer); }, 60));
+  EXPECT_FALSE(food.activeSelf()) << "the food on the plate is eaten";
+  EXPECT_TRUE(plate.activeSelf()) << "the plate stays until the table is cleaned";
+  EXPECT_FALSE(customer.animationController->animator()->GetBool("Eat"));
+  ASSERT_EQ(r.manager->payList.size(), 1u);
+  EXPECT_EQ(r.manager->payList[0]->ai.Get(), &customer);
+  EXPECT_EQ(r.manager->payList[0]->direction, table.indicators.directionPos->position());
+  EXPECT_TRUE(table.indicators.moneys->activeSelf());
+  r.Run(10);
+  EXPECT_TRUE(r.manager->cleanList.empty());
+
+  customer.payed = true;  // a waiter took the money
+  r.Run(1);
+  EXPECT_TRUE(In<game::GoSamewhereState>(customer)) << "walking out";
+  ASSERT_EQ(r.manager->cleanList.size(), 1u);
+  EXPECT_EQ(r.manager->cleanList[0]->table.Get(), &table.gameObject());
+  EXPECT_FALSE(r.manager->cleanList[0]->ai);
+  EXPECT_TRUE(r.manager->tables.empty()) << "the table stays taken until it is cleaned";
+
+  ASSERT_TRUE(r.RunUntil([&] { return !self; }, 600)) << "destroyed at the exit";
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kitchen/restaurant_world.h"
+#include "service/customer_states.h"
+#include "service/waiter_states.h"
+
+namespace {
+
+using test::Restaurant;
+
+template <class S>
+bool In(const game::AI& agent) {
+  return dynamic_cast<S*>(agent.activeOrder.get()) != nullptr;
+}
+
+// A restaurant with one waiter at its station, a table and its seated customer. The job states
+// are queued on the waiter directly, without the walks between them.
+struct Service : Restaurant {
+  Service() {
+    MakeWaiterStation({6, 0, -6});
+    table = &MakeTable({0, 0, -4});
+    Start();
+    waiter = &AddWaiter(1);
+    anim = waiter->animationController.Get();
+    customer = &Customer(*table);
+    Run(2);
+    manager->waiter.clear();  // the dispatcher hands out nothing here
+  }
+
+  game::AI& Customer(game::TableController& at) {
+    EXPECT_NE(std::find(manager->tables.begin(), manager->tables.end(), &at),
+              manager->tables.end());
+    std::erase(manager->tables, &at);
+    return AddCustomer(at);
+  }
+
+  // An item of tag on the counter, ready for waiters.
+  engine::GameObject& Ready(const std::string& tag) {
+    engine::GameObject& item = scene().CreateObject(tag + " item");
+    item.tag(tag);
+    auto& marker = item.AddComponent<game::FoodController>();
+    marker.myPoint = slots->GetPost();
+    manager->foods.push_back(&item);
+    return item;
+  }
+
+  void Meal(const std::string& tag, game::AI& to) {
+    waiter->foodTag = tag;
+    waiter->plateTablePointData = counter->GetPost();
+    waiter->AddOrder(std::make_shared<game::TakePlateState>(), glm::vec3(0.0f));
+    waiter->AddOrder(std::make_shared<game::DropPlateState>(), glm::vec3(0.0f));
+    waiter->customerIA = &to;
+    waiter->myTable = to.myTable;
+    waiter->mealList->ai = &to;
+  }
+
+  float Money() const { return wallet->totalMoney; }
+
+  game::TableController* table = nullptr;
+  game::AI* waiter = nullptr;
+  game::AnimationController* anim = nullptr;
+  game::AI* customer = nullptr;
+};
+
+TEST(TakePlate, WaitsForItsTagAndTakesTheFirstReadyItemOfIt) {
+  Service s;
+  s.waiter->foodTag = "Fry";
+  auto point = s.counter->GetPost();
+  s.waiter->plateTablePointData = point;
+  s.waiter->AddOrder(std::make_shared<game::TakePlateState>(), glm::vec3(0.0f));
+  s.Run(30);
+  ASSERT_TRUE(In<game::TakePlateState>(*s.waiter)) << "no time limit";
+  EXPECT_TRUE(point->used);
+
+  engine::GameObject& burger = s.Ready("Burger");
+  s.Run(10);
+  EXPECT_TRUE(In<game::TakePlateState>(*s.waiter)) << "other foods do not count";
+  engine::Ref<engine::GameObject> first = &s.Ready("Fry");
+  auto firstSlot = first->GetComponent<game::FoodController>()->myPoint;
+  engine::GameObject& second = s.Ready("Fry");
+  s.Run(1);
+
+  EXPECT_FALSE(In<game::TakePlateState>(*s.waiter));
+  EXPECT_FALSE(first) << "the counter item is gone";
+  EXPECT_FALSE(firstSlot->used) << "its counter slot is free again";
+  ASSERT_EQ(s.manager->foods.size(), 2u);
+  EXPECT_EQ(s.manager->foods[0].Get(), &burger);
+  EXPECT_EQ(s.manager->foods[1].Get(), &second);
+  EXPECT_EQ(s.waiter->food.Get(), s.anim->cips.Get());
+  EXPECT_TRUE(s.anim->cips->activeSelf());
+  EXPECT_TRUE(s.waiter->plateRady);
+  EXPECT_FALSE(point->used) << "the waiter's counter point is given back";
+  EXPECT_TRUE(s.anim->animator()->GetBool("HavePlate"));
+}
+
+TEST(TakePlate, AWaiterStillHoldingAPlateDoesNotWait) {
+  Service s;
+  s.waiter->food = s.anim->pizza;
+  s.waiter->plateRady = true;
+  s.waiter->foodTag = "Sushi";
+  s.waiter->AddOrder(std::make_shared<game::TakePlateState>(), glm::vec3(0.0f));
+  s.Run(2);
+  EXPECT_FALSE(In<game::TakePlateState>(*s.waiter));
+  EXPECT_EQ(s.waiter->food.Get(), s.anim->pizza.Get()) << "it serves what it holds";
+}
+
+TEST(DropPlate, PutsThePlateOnTheTableAndTheCustomerStartsEating) {
+  Service s;
+  s.customer->AddOrder(std::make_shared<game::MealOrderState>(), glm::vec3(0.0f));
+  s.customer->AddOrder(std::make_shared<game::EatState>(), glm::vec3(0.0f));
+  s.MakeKitchen("Burger", 1, {-6, 0, 8});
+  s.Ready("Burger");
+  s.Meal("Burger", *s.customer);
+  ASSERT_TRUE(s.RunUntil([&] { return In<game::DropPlateState>(*s.waiter); }, 30));
+  const auto frame = s.scene().frameCount();
+
+  engine::GameObject* plate = s.table->indicators.food.Get();
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(s.customer->food.Get(), plate);
+  EXPECT_EQ(plate->name(), "BurgerHeld(Clone)");
+  EXPECT_TRUE(plate->activeSelf());
+  EXPECT_EQ(plate->transform().position(), s.table->indicators.platerPoint->position());
+  EXPECT_FALSE(s.anim->Burger->activeSelf());
+  EXPECT_FALSE(s.waiter->plateRady);
+  EXPECT_TRUE(s.customer->foodOnTheTable);
+  EXPECT_FALSE(s.waiter->customerIA);
+  EXPECT_FALSE(s.waiter->mealList->ai);
+  EXPECT_FALSE(s.anim->animator()->GetBool("HavePlate"));
+
+  s.Run(1);
+  EXPECT_FALSE(In<game::DropPlateState>(*s.waiter)) << "the drop lasts one frame";
+  EXPECT_EQ(s.scene().frameCount(), frame + 1);
+  ASSERT_TRUE(s.RunUntil([&] { return In<game::EatState>(*s.customer); }, 5));
+}
+
+TEST(Payment, CreditsThePriceOfTheWaitersLastPlateAndOneGem) {
+  Service s;
+  game::AI& second = s.Customer(s.MakeTable({4, 0, -4}));
+  s.Run(1);
+  s.Ready("Sushi");
+  s.Meal("Sushi", *s.customer);
+  ASSERT_TRUE(s.RunUntil([&] { return s.customer->foodOnTheTable; }, 30));
+  s.Ready("Fry");
+  s.Meal("Fry", second);
+  ASSERT_TRUE(s.RunUntil([&] { return second.foodOnTheTable; }, 30));
+  s.Run(2);
+
+  const float money = s.Money();
+  const float gems = s.wallet->totalGem;
+  s.waiter->customerIA = s.customer;  // the first customer pays now
+  s.waiter->myTable = s.customer->myTable;
+  s.waiter->payList->ai = s.customer;
+  s.table->indicators.moneys->SetActive(true);
+  s.waiter->AddOrder(std::make_shared<game::GetPaidState>(), glm::vec3(0.0f));
+  s.waiter->AddOrder(std::make_shared<game::LoadCoinsState>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return In<game::LoadCoinsState>(*s.waiter); }, 30));
+  EXPECT_TRUE(s.customer->payed);
+  EXPECT_FALSE(s.waiter->customerIA);
+  EXPECT_FALSE(s.table->indicators.moneys->activeSelf());
+  EXPECT_TRUE(s.anim->money->activeSelf());
+  EXPECT_EQ(s.Money(), money + 40.0f) << "fries were the last plate this waiter carried";
+  EXPECT_FALSE(s.waiter->payList->ai);
+
+  s.RunSeconds(1.0f);
+  EXPECT_TRUE(In<game::LoadCoinsState>(*s.waiter)) << "it stands at the cashier for 1.5 s";
+  EXPECT_EQ(s.wallet->totalGem, gems + 1.0f) << "the gem reached the counter";
+  EXPECT_EQ(s.CountLive("Gem(Clone)"), 0);
+  s.RunSeconds(0.6f);
+  EXPECT_FALSE(In<game::LoadCoinsState>(*s.waiter));
+  EXPECT_FALSE(s.anim->money->activeSelf());
+  EXPECT_FALSE(s.anim->animator()->GetBool("HavePlate"));
+}
+
+TEST(Payment, AWaiterThatCarriedNoPlateCreditsNoMoneyButTheGem) {
+  Service s;
+  const float money = s.Money();
+  const float gems = s.wallet->totalGem;
+  s.waiter->customerIA = s.customer;
+  s.waiter->myTable = s.table;
+  s.waiter->AddOrder(std::make_shared<game::GetPaidState>(), glm::vec3(0.0f));
+  s.waiter->AddOrder(std::make_shared<game::LoadCoinsState>(), glm::vec3(0.0f));
+  s.RunSeconds(2.3f);
+  EXPECT_TRUE(s.customer->payed);
+  EXPECT_EQ(s.Money(), money);
+  EXPECT_EQ(s.wallet->totalGem, gems + 1.0f);
+}
+
+TEST(Clean, FreesTheTableAfterOneSecondAndRemovesThePlate) {
+  Service s;
+  engine::Ref<engine::GameObject> plate = &s.scene().CreateObject("Plate");
+  s.table->indicators.food = plate;
+  s.waiter->myTable = s.table;
+  s.waiter->cleaned->table = &s.table->gameObject();
+  s.waiter->AddOrder(std::make_shared<game::CleanState>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return In<game::CleanState>(*s.waiter); }, 30));
+  s.RunSeconds(0.9f);
+  EXPECT_TRUE(In<game::CleanState>(*s.waiter));
+  EXPECT_TRUE(s.manager->tables.empty());
+  s.RunSeconds(0.2f);
+  EXPECT_FALSE(In<game::CleanState>(*s.waiter));
+  ASSERT_EQ(s.manager->tables.size(), 1u);
+  EXPECT_EQ(s.manager->tables[0].Get(), s.table);
+  EXPECT_FALSE(plate);
+  EXPECT_FALSE(s.waiter->cleaned->table);
+  EXPECT_FALSE(s.waiter->myTable);
+}
+
+TEST(Clean, AWaiterTakenOffTheJobLeavesTheTableForTheNextOne) {
+  Service s;
+  engine::Ref<engine::GameObject> plate = &s.scene().CreateObject("Plate");
+  s.table->indicators.food = plate;
+  s.waiter->myTable = s.table;
+  s.waiter->AddOrder(std::make_shared<game::CleanState>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return In<game::CleanState>(*s.waiter); }, 30));
+  s.RunSeconds(0.5f);
+  ASSERT_TRUE(In<game::CleanState>(*s.waiter));
+  // What a pickup does to its agent: the order is dropped and, later, the agent turns idle.
+  s.waiter->activeOrder = nullptr;
+  s.waiter->Orders.clear();
+  s.Run(2);
+  EXPECT_FALSE(In<game::CleanState>(*s.waiter));
+  EXPECT_TRUE(s.manager->tables.empty()) << "freed only by the waiter that finishes the cleaning";
+  EXPECT_TRUE(plate);
+}
+
+TEST(CompletedAllOrder, TheWaiterIsFreeAgainOnceItTurnsIdle) {
+  Service s;
+  s.waiter->AddOrder(std::make_shared<game::WaiterCompletedAllOrder>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return s.waiter->Orders.empty(); }, 30));
+  s.Run(2);
+  EXPECT_FALSE(In<game::WaiterCompletedAllOrder>(*s.waiter));
+  ASSERT_EQ(s.manager->waiter.size(), 1u) << "listed once, by its station";
+  EXPECT_EQ(s.manager->waiter[0].Get(), s.waiter);
+}
+
+}  // namespace
