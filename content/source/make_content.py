@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the default content: templates, the start-up scene, the restaurant and the demo.
 
-Run from the repository root: python3 content/source/make_content.py content
+Run from the repository root: python3 content/source/make_content.py content bench
 The JSON files under content/ are its output; edit this file and run it again rather than
 editing them by hand.
 """
@@ -159,9 +159,10 @@ def points(name, coords, parent="", **extra):
     pts = [{"TargetPosition": f"{path}/P{i}"} for i in range(len(coords))]
     return obj(name, (0, 0, 0), [{"type": "GetPointController", "fields": {"points": pts}}], kids, **extra)
 
-def kitchen_station(tag, centre, active):
+def kitchen_station(tag, centre, active, name=None, counter_z=None):
     cx, cz = centre
-    name = f"{tag} Station"
+    name = name or f"{tag} Station"
+    COUNTER_Z = counter_z if counter_z is not None else globals()["COUNTER_Z"]
     benches = []
     for i, dx in enumerate((-1.0, 1.0)):
         bx = cx + dx
@@ -303,3 +304,60 @@ write(f"{ROOT}/scenes/startup.json", {"objects": [
         obj("Title", None, [{"type": "RectTransform", "fields": {"size": [900, 160]}},
                             {"type": "Text", "fields": {"text": "Idle Restaurant", "fontSize": 96}}])])]},
     "The start-up scene: sets up the analytics clients and loads the restaurant (build index 1).")
+
+
+# ---- the stress scene for benchmarks: 100 tables, 60 chefs and 40 waiters -------------------------
+
+def stress():
+    objects = [
+        obj("Navigation", None, [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.3, "cellSize": 0.2, "cellHeight": 0.05}}]),
+        obj("Floor", (0, -0.1, 0), [{"type": "BoxCollider", "fields": {"size": [44, 0.2, 64]}}, {"type": "NavMeshFloor"}]),
+    ]
+    counter_z = 10.0
+    objects.append(obj("Counter", (0, 0, counter_z), [
+        {"type": "BoxCollider", "fields": {"size": [36, 1.0, 0.8], "center": [0, 0.5, 0]}}, {"type": "NavMeshObstacle"}]))
+    objects.append(points("TablePoints", [(x * 1.2, 1.02, counter_z) for x in range(-14, 15)]))
+    objects.append(points("Points", [(x * 1.6, 0, counter_z - 1.0) for x in range(-10, 11)]))
+    objects.append(points("W8Points_Waiter", [(19.0, 0, z) for z in (-20.0, -5.0, 5.0)]))
+    staff = []
+    foods = ["Fry", "Burger", "Pizza", "Sushi"]
+    for i in range(12):
+        tag = foods[i % 4]
+        x = -16.5 + 3.0 * i
+        name = f"{tag} Station {i // 4 + 1}"
+        objects.append(kitchen_station(tag, (x, 14.0 + 4.0 * (i % 2)), True, name, counter_z))
+        staff.append((name, "Chef", [1 + (j + i) % 6 for j in range(5)]))
+    objects.append(obj("Waiter Station", (19.0, 0, -8.0), [
+        {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points"}},
+        {"type": "BoxCollider", "fields": {"size": [3, 0.1, 24], "isTrigger": True}}],
+        [points("Waiting Points", [(0, 0, 11.0 - 0.6 * i) for i in range(40)], "Waiter Station")],
+        layer=STATION_LAYER))
+    staff.append(("Waiter Station", "Waiter", [1 + j % 6 for j in range(40)]))
+    objects.append(obj("Cashier", (19.0, 0, 6.0)))
+    objects.append(obj("Wait Point", (16.0, 0, 0.0)))
+    objects.append(obj("Entrance", (-18.0, 0, -30.0)))
+    objects.append(obj("Exit", (16.0, 0, -30.0)))
+    for i in range(100):
+        x = -15.5 + 3.2 * (i % 10)
+        z = 6.0 - 3.3 * (i // 10)
+        objects.append(table(i, x, z, True))
+    objects.append(obj("TableManager", None, [{"type": "TableManager", "fields": {
+        "paymentPoint": "Cashier", "waiterWaitPoint": "Wait Point", "tablePos": "Entrance"}}]))
+    objects.append(obj("Customers", None, [{"type": "CrowdedManager", "fields": {
+        "customerTime": 0.5, "customerPrefab": [{"template": name} for name, _ in CUSTOMER_LOOKS],
+        "spawnPos": "Entrance", "exitPosition": "Exit"}}]))
+    objects.append(obj("Balancing", None, [{"type": "AI_Data", "fields": {
+        "cookSpeed_Txt": "tables/cook_speed.txt", "walkSpeed_Txt": "tables/walk_speed.txt",
+        "chefCost_Txt": "tables/chef_cost.txt", "waiterCost_Txt": "tables/waiter_cost.txt",
+        "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
+        "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
+        "table_Txt": "tables/table_cost.txt"}}]))
+    objects.append(obj("Wallet", None, [{"type": "GameData"}]))
+    groups = [{"station": st, "staffTemplate": {"template": t}, "levels": lv} for st, t, lv in staff]
+    objects.append(obj("Starting Staff", None, [{"type": "StaffSpawner", "fields": {"groups": groups}}]))
+    return {"objects": objects}
+
+if len(sys.argv) > 2:
+    write(f"{sys.argv[2]}/restaurant_stress.json", stress(),
+          "A stress scene for the benchmarks: 100 tables, 12 kitchen stations with 60 chefs, 40 waiters\n"
+          "and a customer every half second. Templates and tables come from content/.")

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/preferences.h"
+#include "core/save_paths.h"
+#include "core/save_store.h"
 #include "core/scene_loader.h"
 #include "core/scene_manager.h"
 #include "game_components.h"
@@ -17,14 +20,12 @@ std::filesystem::path ContentDir() {
   return CONTENT_DIR;
 }
 
-}  // namespace
-
-Startup::Startup(const Options& options) {
-  game::RegisterGameComponents();
-  engine::SceneManager::SetSeed(options.seed);
+void StartFirstScene(const Options& options) {
   const std::filesystem::path content = ContentDir();
   engine::LoadSceneList(content);
   if (!options.scenePath.empty()) {
+    if (!std::filesystem::is_regular_file(options.scenePath))
+      throw std::runtime_error("no scene file at " + options.scenePath);
     auto scene = std::make_unique<engine::Scene>(
         std::filesystem::path(options.scenePath).stem().string(), options.seed);
     engine::LoadSceneFile(*scene, options.scenePath, content);
@@ -34,9 +35,36 @@ Startup::Startup(const Options& options) {
   } else {
     engine::SceneManager::Run(std::make_unique<engine::Scene>("Empty", options.seed));
   }
+}
+
+}  // namespace
+
+Startup::Startup(const Options& options) {
+  game::RegisterGameComponents();
+  store_ = std::make_unique<engine::SaveStore>(engine::ResolveSavePath(options.savePath));
+  engine::SaveStore::SetCurrent(store_.get());
+  engine::Preferences::SetBackend(store_->MakePreferencesBackend());
+  // Commits wait at least a second of wall time; the store checks that itself.
+  engine::SceneManager::SetAfterFrame([store = store_.get()] { store->Tick(); });
+  engine::SceneManager::SetSeed(options.seed);
+  try {
+    StartFirstScene(options);
+  } catch (...) {
+    Shutdown();
+    throw;
+  }
   game::BeginSummary();
 }
 
-Startup::~Startup() { engine::SceneManager::Reset(); }
+Startup::~Startup() { Shutdown(); }
+
+void Startup::Shutdown() {
+  engine::SceneManager::Reset();  // the scene's last writes reach the store first
+  engine::SceneManager::SetAfterFrame(nullptr);
+  if (store_) store_->Close();
+  engine::Preferences::SetBackend(nullptr);
+  engine::SaveStore::SetCurrent(nullptr);
+  store_.reset();
+}
 
 }  // namespace app

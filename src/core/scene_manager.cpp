@@ -11,6 +11,7 @@ struct ManagerState {
   std::unique_ptr<Scene> active;
   int pending = -1;
   std::uint32_t seed = 1;
+  std::function<void()> afterFrame;
 };
 
 ManagerState& State() {
@@ -59,7 +60,10 @@ void SceneManager::Frame(float dt) {
   if (!s.active) return;
   s.active->Frame(dt);
   if (s.pending >= 0) LoadNow(std::exchange(s.pending, -1));
+  if (s.afterFrame) s.afterFrame();
 }
+
+void SceneManager::SetAfterFrame(std::function<void()> hook) { State().afterFrame = std::move(hook); }
 
 void SceneManager::Reset() {
   ManagerState& s = State();

@@ -31,8 +31,10 @@ class SceneManager {
   // Runs a scene built by other means (tests, --scene PATH).
   static Scene& Run(std::unique_ptr<Scene> scene);
   static Scene* active();
-  // One frame of the running scene, then any scene load it asked for.
+  // One frame of the running scene, then any scene load it asked for, then the after-frame hook.
   static void Frame(float dt);
+  // Runs after every frame (the runner commits the save store here). nullptr: nothing.
+  static void SetAfterFrame(std::function<void()> hook);
   // Destroys the running scene and forgets the list.
   static void Reset();
   // Seed of the scenes made from now on.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,13 @@ namespace {
 namespace fs = std::filesystem;
 constexpr float kStep = 1.0f / 60.0f;
 
+// An object of a scene that has not started yet (Find sees live objects only).
+engine::GameObject& Named(const engine::Scene& scene, const std::string& name) {
+  for (const auto& o : scene.objects())
+    if (!o->isTemplate() && o->name() == name) return *o;
+  throw std::runtime_error("no object " + name);
+}
+
 engine::Scene& StartRestaurant(std::uint32_t seed) {
   game::RegisterGameComponents();
   auto scene = std::make_unique<engine::Scene>("Restaurant", seed);
@@ -38,9 +46,9 @@ engine::Scene& StartRestaurant(std::uint32_t seed) {
   const fs::path content = CONTENT_DIR;
   engine::LoadSceneFile(*scene, content / "scenes" / "restaurant.json", content);
 
-  scene->FindObjectOfType<game::CrowdedManager>()->customerTime = 5.0f;
-  game::BuildController* fry = scene->Find("Fry Station")->GetComponent<game::BuildController>();
-  game::BuildController* waiters = scene->Find("Waiter Station")->GetComponent<game::BuildController>();
+  Named(*scene, "Customers").GetComponent<game::CrowdedManager>()->customerTime = 5.0f;
+  auto* fry = Named(*scene, "Fry Station").GetComponent<game::BuildController>();
+  auto* waiters = Named(*scene, "Waiter Station").GetComponent<game::BuildController>();
   auto& staff = scene->CreateObject("Staff").AddComponent<game::StaffSpawner>();
   staff.groups.push_back({fry, &engine::LoadTemplate(*scene, "Chef", content), nullptr, {1, 1}});
   staff.groups.push_back({waiters, &engine::LoadTemplate(*scene, "Waiter", content), nullptr, {1, 1}});

@@ -55,3 +55,39 @@ TEST(HeadlessRunner, HelpListsTheOptions) {
 }
 
 }  // namespace
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "core/save_store.h"
+
+namespace {
+
+// A run without --seconds goes on until it is told to stop; SIGINT and SIGTERM end it cleanly,
+// with the save store committed.
+TEST(HeadlessRunner, StopSignalsEndTheRunAndFlushTheSave) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+    const std::string save = std::string(testing::TempDir()) + "signal_" + std::to_string(signal) + ".db";
+    for (const char* suffix : {"", "-wal", "-shm", ".backup-1"}) std::filesystem::remove(save + suffix);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      execl(GAME_BINARY, GAME_BINARY, "--headless", "--json", "--save", save.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    engine::SaveStore store(save);
+    EXPECT_TRUE(store.HasKey("Money")) << "the wallet's balance was committed at the end";
+  }
+}
+
+}  // namespace

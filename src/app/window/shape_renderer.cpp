@@ -214,8 +214,13 @@ void ShapeRenderer::DrawKind(int kind, const std::vector<ShapeInstance>& instanc
   ++drawCalls_;
 }
 
-void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& viewProjection) {
+void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& view, const glm::mat4& projection) {
   drawCalls_ = 0;
+  const glm::mat4 viewProjection = projection * view;
+  // Meshes wind counter-clockwise seen from outside, which stays so on the screen for the usual
+  // right-handed view and projection. A mirroring view, or a left-handed projection (depth
+  // growing with +z), turns the winding round.
+  const bool mirrored = (glm::determinant(glm::mat3(view)) < 0.0f) != (projection[2][2] > 0.0f);
   glUseProgram(shapeProgram_);
   glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, &viewProjection[0][0]);
   glUniform3fv(lightLocation_, 1, &kLight[0]);
@@ -224,7 +229,7 @@ void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& viewProje
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
+  glFrontFace(mirrored ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (int kind = 0; kind < kShapeKinds; ++kind) DrawKind(kind, batches.opaque[static_cast<std::size_t>(kind)]);

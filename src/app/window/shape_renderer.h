@@ -27,7 +27,7 @@ class ShapeRenderer {
   ShapeRenderer(const ShapeRenderer&) = delete;
   ShapeRenderer& operator=(const ShapeRenderer&) = delete;
 
-  void Draw(const ShapeBatches& batches, const glm::mat4& viewProjection);
+  void Draw(const ShapeBatches& batches, const glm::mat4& view, const glm::mat4& projection);
   // Lines drawn over everything (no depth test), for the debug view.
   void DrawLines(const std::vector<DebugLine>& lines, const glm::mat4& viewProjection);
 

@@ -20,6 +20,7 @@ namespace {
 // would otherwise grow the atlas without end.
 constexpr std::size_t kMaxSizes = 24;
 constexpr int kMinSize = 6, kMaxSize = 256;
+constexpr double kRebuildInterval = 0.25;  // seconds
 
 ImU32 ToColor(glm::vec4 c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
 
@@ -91,13 +92,17 @@ int FontCache::Key(float pixelSize) {
   return std::clamp(static_cast<int>(std::lround(pixelSize)), kMinSize, kMaxSize);
 }
 
-bool FontCache::Prepare(const std::vector<UiItem>& items, float overlaySize) {
+bool FontCache::Prepare(const std::vector<UiItem>& items, float overlaySize, double now) {
   std::set<int> needed{Key(overlaySize)};
   for (const UiItem& item : items)
     if (item.kind == UiItem::Kind::Text) needed.insert(Key(item.pixelSize));
   bool missing = fonts_.empty() || Key(overlaySize) != overlayKey_;
   for (int key : needed) missing = missing || !fonts_.contains(key);
   if (!missing) return false;
+  // A label whose scale is tweened wants a new size every frame: until the tween ends it is
+  // drawn with the nearest size there is, and the atlas catches up a few times a second.
+  if (!fonts_.empty() && Key(overlaySize) == overlayKey_ && now - lastBuild_ < kRebuildInterval) return false;
+  lastBuild_ = now;
 
   std::set<int> keep = needed;
   for (const auto& entry : fonts_)

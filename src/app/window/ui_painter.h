@@ -14,16 +14,17 @@ struct ImDrawList;
 namespace app::window {
 
 // The font atlas: one font per pixel size in use. A size that the atlas lacks makes it rebuild
-// before the next ImGui frame (Prepare), never in the middle of one.
+// before the next ImGui frame (Prepare), never in the middle of one, and at most four times a
+// second; meanwhile the nearest size stands in, scaled.
 class FontCache {
  public:
   // path: a TrueType file; when it cannot be read, ImGui's own font stands in (scaled).
   explicit FontCache(const std::string& path);
 
   // Call between ImGui frames, after the renderer back end was initialised. overlaySize is the
-  // debug overlay's font size in pixels; it becomes ImGui's default font. Returns whether the
-  // atlas was rebuilt.
-  bool Prepare(const std::vector<UiItem>& items, float overlaySize);
+  // debug overlay's font size in pixels; it becomes ImGui's default font. now: a clock in
+  // seconds. Returns whether the atlas was rebuilt.
+  bool Prepare(const std::vector<UiItem>& items, float overlaySize, double now);
   // The font built closest to pixelSize (exact once Prepare saw that size).
   ImFont* Get(float pixelSize) const;
   bool hasTrueType() const { return !ttf_.empty(); }
@@ -34,6 +35,7 @@ class FontCache {
   std::vector<unsigned char> ttf_;
   std::map<int, ImFont*> fonts_;
   int overlayKey_ = 0;
+  double lastBuild_ = 0.0;
 };
 
 // Emits items into list. pixelsToImGui converts drawable pixels to ImGui's coordinates

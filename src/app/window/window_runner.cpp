@@ -185,7 +185,7 @@ class WindowLoop {
     // The UI first, so that the font atlas holds every size before the ImGui frame begins.
     std::vector<window::UiItem> items;
     if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
-    fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui);
+    fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui, static_cast<double>(start) / static_cast<double>(SDL_GetPerformanceFrequency()));
     ImGui::GetIO().FontGlobalScale = pixelsToImGui;
 
     ImGui_ImplOpenGL3_NewFrame();
@@ -205,11 +205,11 @@ class WindowLoop {
     batches_.clear();
     int drawCalls = 0;
     if (camera) {
-      const glm::mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+      const glm::mat4 view = camera->viewMatrix(), projection = camera->projectionMatrix();
       window::CollectShapes(*scene, scene->time(), batches_);
-      renderer_.Draw(batches_, viewProjection);
+      renderer_.Draw(batches_, view, projection);
       drawCalls = renderer_.drawCalls();
-      renderer_.DrawLines(overlay_.Lines(*scene), viewProjection);
+      renderer_.DrawLines(overlay_.Lines(*scene), projection * view);
     }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 

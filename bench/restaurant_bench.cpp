@@ -1,0 +1,72 @@
+// The cost of one frame of a running restaurant, after a minute of warm-up (customers seated,
+// chefs cooking, waiters on their jobs):
+//   Demo     content/scenes/restaurant_demo.json: every station and table open, 8 chefs and
+//            4 waiters of levels 1 to 6 (the default restaurant fully staffed)
+//   Stress   bench/restaurant_stress.json: 100 tables, 60 chefs, 40 waiters
+//
+//   build/release/bench/restaurant_bench
+//   valgrind --tool=callgrind --toggle-collect='engine::Scene::Frame*'
+//       build/release/bench/restaurant_bench --exact demo 600
+//     runs the warm-up and then exactly 600 frames; run it again with 1200 and divide the
+//     difference of the two instruction counts by 600 for the cost of one frame (the warm-up,
+//     which the toggle also counts, cancels out).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "agents/ai.h"
+#include "core/log.h"
+#include "core/save_store.h"
+#include "core/scene.h"
+#include "core/scene_loader.h"
+#include "game_components.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kStep = 1.0f / 60.0f;
+
+fs::path SceneFile(const std::string& which) {
+  if (which == "stress") return fs::path(BENCH_DIR) / "restaurant_stress.json";
+  return fs::path(CONTENT_DIR) / "scenes" / "restaurant_demo.json";
+}
+
+struct Running {
+  explicit Running(const std::string& which) : scope(store), scene(which, 1) {
+    game::RegisterGameComponents();
+    engine::Log::SetKeptLines(100);
+    scene.MakeCurrent();
+    engine::LoadSceneFile(scene, SceneFile(which), CONTENT_DIR);
+    scene.Start();
+    for (int i = 0; i < 60 * 60; ++i) scene.Frame(kStep);
+  }
+  engine::SaveStore store;
+  engine::SaveStore::CurrentScope scope;
+  engine::Scene scene;
+};
+
+void BM_Restaurant(benchmark::State& state, const char* which) {
+  Running running(which);
+  for (auto _ : state) running.scene.Frame(kStep);
+  state.counters["agents"] = static_cast<double>(running.scene.FindObjectsOfType<game::AI>().size());
+  state.counters["game_seconds_per_wall_second"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(BM_Restaurant, Demo, "demo")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Restaurant, Stress, "stress")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--exact") {
+    Running running(argv[2]);
+    for (int i = std::stoi(argv[3]); i > 0; --i) running.scene.Frame(kStep);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
