@@ -56,6 +56,11 @@ def held_food(name, tag, chef):
         o["rotation"] = [-90, 0, 0]
     return o
 
+def block(size, centre):
+    """An obstacle that agents walk round: a unit box scaled to size, with no collider, so that
+    the ray casts of every frame have less to test."""
+    return obj("Block", centre, [{"type": "NavMeshObstacle"}], scale=list(size))
+
 def prop(name, pos, kind, size, color):
     return obj(name, pos, [shape(kind, size, color)], active=False)
 
@@ -93,7 +98,6 @@ def staff_template(root, chef):
     comps = [
         {"type": "NavMeshAgent", "fields": {"speed": 2.5, "acceleration": 16, "angularSpeed": 720,
                                             "stoppingDistance": 0.35, "radius": 0.3, "height": 1.8}},
-        {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.4, "height": 1.8}},
         {"type": "ChefController", "fields": {"Chef": chef, "Whither": not chef,
                                               "layerMask": 1 << STATION_LAYER}},
         {"type": "DragManager", "fields": {"graundFloat": 12}},
@@ -177,10 +181,9 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None):
                 "tablePosition": f"{path}/To Counter",
                 "dropPosition": f"{path}/Counter Drop",
                 "areaPosition": f"{name}/Area"}}],
-            [obj("Top", (0, 0, 0.95), [shape("Box", (1.3, 0.9, 0.7), STEEL, (0, 0.45, 0)),
-                                       {"type": "NavMeshObstacle"},
-                                       {"type": "BoxCollider", "fields": {"size": [1.3, 0.9, 0.7], "center": [0, 0.45, 0]}}],
-                 [obj("Prop", (0, 0.95, 0), [shape("Box" if tag != "Pizza" else "Cylinder", (0.35, 0.15, 0.35), FOOD_COLORS[tag])])]),
+            [obj("Top", (0, 0, 0.95), [shape("Box", (1.3, 0.9, 0.7), STEEL, (0, 0.45, 0))],
+                 [block((1.3, 0.9, 0.7), (0, 0.45, 0)),
+                  obj("Prop", (0, 0.95, 0), [shape("Box" if tag != "Pizza" else "Cylinder", (0.35, 0.15, 0.35), FOOD_COLORS[tag])])]),
              # kitchen side of the counter, in front of this bench's column
              obj("To Counter", (0, 0, COUNTER_Z + 1.0 - (cz + 0.6))),
              obj("Counter Drop", (0, 1.0, COUNTER_Z - (cz + 0.6)))],
@@ -202,9 +205,8 @@ def table(i, x, z, active):
             "targetPos": f"{name}/Seat", "TargetRotation": [0, 180, 0],
             "platerPoint": f"{name}/Plate Spot", "directionPos": f"{name}/Service",
             "moneys": f"{name}/Money"}}}],
-        [obj("Top", (0, 0, -1.05), [shape("Cylinder", (1.2, 0.78, 1.2), WOOD, (0, 0.39, 0)),
-                                   {"type": "NavMeshObstacle"},
-                                   {"type": "BoxCollider", "fields": {"size": [1.1, 0.78, 1.1], "center": [0, 0.39, 0]}}]),
+        [obj("Top", (0, 0, -1.05), [shape("Cylinder", (1.2, 0.78, 1.2), WOOD, (0, 0.39, 0))],
+             [block((1.1, 0.78, 1.1), (0, 0.39, 0))]),
          obj("Chair", (0, 0, 0.05), [shape("Box", (0.5, 0.45, 0.5), (0.5, 0.3, 0.2, 1), (0, 0.22, 0))]),
          obj("Seat", (0, 0, 0)),
          obj("Plate Spot", (0, 0.8, -0.95)),
@@ -239,10 +241,8 @@ def restaurant(all_open, staff=None, customer_time=6.0):
         obj("Back Wall", (0, 0, 13.8), [shape("Box", (16, 2.5, 0.4), (0.9, 0.9, 0.95, 1), (0, 1.25, 0))]),
         obj("Left Wall", (-7.8, 0, -1), [shape("Box", (0.4, 1.2, 30), (0.9, 0.9, 0.95, 1), (0, 0.6, 0))]),
         obj("Right Wall", (7.8, 0, -1), [shape("Box", (0.4, 1.2, 30), (0.9, 0.9, 0.95, 1), (0, 0.6, 0))])]))
-    objects.append(obj("Counter", (0, 0, COUNTER_Z), [
-        shape("Box", (10.5, 1.0, 0.8), WOOD, (0, 0.5, 0)),
-        {"type": "BoxCollider", "fields": {"size": [10.5, 1.0, 0.8], "center": [0, 0.5, 0]}},
-        {"type": "NavMeshObstacle"}]))
+    objects.append(obj("Counter", (0, 0, COUNTER_Z), [shape("Box", (10.5, 1.0, 0.8), WOOD, (0, 0.5, 0))],
+                       [block((10.5, 1.0, 0.8), (0, 0.5, 0))]))
     objects.append(points("TablePoints", [(x * 1.25, 1.02, COUNTER_Z) for x in range(-4, 5)]))
     objects.append(points("Points", [(x, 0, COUNTER_Z - 1.0) for x in (-3.0, -1.0, 1.0, 3.0)]))
     objects.append(points("W8Points_Waiter", [(6.2, 0, -1.0), (6.2, 0, -4.0), (3.0, 0, -12.0)]))
@@ -258,8 +258,8 @@ def restaurant(all_open, staff=None, customer_time=6.0):
          points("Waiting Points", [(0, 0, 1.8 - 1.2 * i) for i in range(4)], "Waiter Station")],
         layer=STATION_LAYER))
     objects.append(obj("Cashier", (5.6, 0, -9.6), None, [
-        obj("Desk", (1.0, 0, 0), [shape("Box", (0.9, 1.1, 1.6), (0.35, 0.3, 0.45, 1), (0, 0.55, 0)), {"type": "NavMeshObstacle"},
-                                  {"type": "BoxCollider", "fields": {"size": [0.9, 1.1, 1.6], "center": [0, 0.55, 0]}}]),
+        obj("Desk", (1.0, 0, 0), [shape("Box", (0.9, 1.1, 1.6), (0.35, 0.3, 0.45, 1), (0, 0.55, 0))],
+            [block((0.9, 1.1, 1.6), (0, 0.55, 0))]),
         obj("Till", (1.0, 1.1, 0), [shape("Box", (0.5, 0.3, 0.4), DARK, (0, 0.15, 0))])]))
     objects.append(obj("Wait Point", (4.4, 0, -2.0)))
     objects.append(obj("Entrance", (-5.8, 0, -14.2), [shape("Box", (1.6, 0.03, 1.0), (0.4, 0.7, 0.4, 1))]))
@@ -314,8 +314,7 @@ def stress():
         obj("Floor", (0, -0.1, 0), [{"type": "BoxCollider", "fields": {"size": [44, 0.2, 64]}}, {"type": "NavMeshFloor"}]),
     ]
     counter_z = 10.0
-    objects.append(obj("Counter", (0, 0, counter_z), [
-        {"type": "BoxCollider", "fields": {"size": [36, 1.0, 0.8], "center": [0, 0.5, 0]}}, {"type": "NavMeshObstacle"}]))
+    objects.append(obj("Counter", (0, 0, counter_z), None, [block((36, 1.0, 0.8), (0, 0.5, 0))]))
     objects.append(points("TablePoints", [(x * 1.2, 1.02, counter_z) for x in range(-14, 15)]))
     objects.append(points("Points", [(x * 1.6, 0, counter_z - 1.0) for x in range(-10, 11)]))
     objects.append(points("W8Points_Waiter", [(19.0, 0, z) for z in (-20.0, -5.0, 5.0)]))

@@ -32,7 +32,10 @@ float Camera::aspect() const {
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
   const glm::vec3 eye = t.position();
-  return glm::lookAt(eye, eye + t.forward(), t.up());
+  // lookAt is right-handed and would show the camera's +x on the left of the screen; objects'
+  // right is +x, so the view is flipped once here and a camera's right is the screen's right.
+  return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) *
+         glm::lookAt(eye, eye + t.forward(), t.up());
 }
 
 glm::mat4 Camera::projectionMatrix() const {

@@ -88,6 +88,7 @@ void Scene::QueueStart(Behaviour& behaviour) {
 }
 
 void Scene::BringToLife(const std::vector<GameObject*>& objects) {
+  ++busy_;  // an Awake that destroys objects must not free what is still being woken
   for (GameObject* object : objects) {
     // Components added by an Awake are awoken by Register; index access keeps up with them.
     for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
@@ -98,6 +99,7 @@ void Scene::BringToLife(const std::vector<GameObject*>& objects) {
         EnableComponent(c);
     }
   }
+  if (--busy_ == 0 && !inFrame_) DestroyQueued();
 }
 
 void Scene::PutToSleep(const std::vector<GameObject*>& objects) {
@@ -234,7 +236,7 @@ void Scene::RunSystems(SceneSystem::Phase phase, float dt) {
 void Scene::Destroy(GameObject& object) {
   if (object.destroyQueued_) return;
   object.destroyQueued_ = true;
-  if (inFrame_ || disposing_ > 0)
+  if (inFrame_ || busy_ > 0)
     destroyObjects_.emplace_back(&object);
   else
     DestroyNow(object);
@@ -242,7 +244,7 @@ void Scene::Destroy(GameObject& object) {
 
 void Scene::Destroy(Component& component) {
   assert(dynamic_cast<Transform*>(&component) == nullptr && "a Transform goes with its object");
-  if (inFrame_ || disposing_ > 0)
+  if (inFrame_ || busy_ > 0)
     destroyComponents_.emplace_back(&component);
   else
     DestroyNow(component);
@@ -282,7 +284,7 @@ void Scene::DestroyNow(GameObject& object) {
 }
 
 void Scene::DisposeOf(GameObject& object) {
-  ++disposing_;
+  ++busy_;
   if (object.activeInHierarchy_) {
     object.activeSelf_ = false;
     object.RefreshActiveInHierarchy();
@@ -300,7 +302,7 @@ void Scene::DisposeOf(GameObject& object) {
   if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
   object.transform().parent_ = nullptr;
   anyDisposed_ = true;
-  --disposing_;
+  --busy_;
 }
 
 void Scene::FreeDisposed() {

@@ -196,7 +196,7 @@ class Scene {
   std::vector<Behaviour*> behaviours_;  // creation order; nullptr where one was destroyed
   bool behavioursDirty_ = false;
   bool anyDisposed_ = false;
-  int disposing_ = 0;  // inside DisposeOf: destruction asked for now waits its turn
+  int busy_ = 0;  // waking or disposing objects: destruction asked for now waits its turn
   std::vector<Ref<Behaviour>> startQueue_;
   std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<>> delayedCalls_;
   std::vector<RunningRoutine> routines_;

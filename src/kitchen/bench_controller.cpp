@@ -1,6 +1,10 @@
 #include "kitchen/bench_controller.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "agents/ai.h"
 #include "agents/go_samewhere_state.h"
@@ -20,13 +24,32 @@ glm::vec3 PositionOf(const engine::Ref<engine::Transform>& t) {
   return transform ? transform->position() : glm::vec3(0.0f);
 }
 
-// Whether the counter can take more food: fewer items stand ready on it than it has slots. (The
-// slots' own flags cannot tell: when all are held, items share one, and taking either frees it.)
-bool CounterHasRoom(const AI& chef) {
+// Whether the counter can take more food of tag. Each food on the menu may fill its share of the
+// counter's slots (at least one) with ready items. A cap on the whole counter would stall: with
+// the counter full of foods nobody ordered, the food that waiters wait for could never be cooked.
+bool CounterHasRoom(const AI& chef, const engine::GameObject& bench) {
   const GetPointController* counter = chef.dropFoodPoint.Get();
   const TableManager* manager = TableManager::Instance();
   if (!counter || !manager) return true;  // nothing to count; the drop reports a missing counter
-  return manager->foods.size() < counter->points.size();
+  // The number of different foods on the menu; this runs every frame for every waiting bench,
+  // so the tags are compared where they are, without copies.
+  std::array<const std::string*, 8> menu{};
+  std::size_t foods = 0;
+  for (const auto& entry : manager->foodTagList) {
+    const engine::GameObject* object = entry.Get();
+    if (!object) continue;
+    const std::string& tag = object->tag();
+    const auto end = menu.begin() + static_cast<std::ptrdiff_t>(foods);
+    if (std::none_of(menu.begin(), end, [&tag](const std::string* t) { return *t == tag; }) &&
+        foods < menu.size())
+      menu[foods++] = &tag;
+  }
+  foods = std::max<std::size_t>(1, foods);
+  const std::size_t share = std::max<std::size_t>(1, counter->points.size() / foods);
+  std::size_t ready = 0;
+  for (const auto& item : manager->foods)
+    if (item && item->CompareTag(bench.tag())) ++ready;
+  return ready < share;
 }
 
 }  // namespace
@@ -49,9 +72,9 @@ void BenchController::SetStaff() {
     if (!chef || !chef->activeOrder) continue;
     if (worker) return;
     if (!dynamic_cast<IdleState*>(chef->activeOrder.get())) continue;
-    // While every counter slot is taken, food would only pile up on a shared slot without end:
-    // the bench waits until a waiter has taken something.
-    if (!CounterHasRoom(*chef)) return;
+    // Food that nobody takes would pile up on the counter for as long as the game runs: the
+    // bench waits while its food has filled its share of the counter.
+    if (!CounterHasRoom(*chef, gameObject())) return;
 
     worker = chef;
     chef->bench = this;

@@ -4,9 +4,10 @@
 // A free bench takes the first idle chef of its station (in the order of the station's idle
 // list) and hands it the whole cooking cycle at once: walk to the bench, cook, walk to the counter
 // with the food, put it down, walk back to the station's area. The bench is free again when the
-// cooking ends, so the next chef can come while the first one still carries its food. While
-// every slot of the counter is taken the bench starts no cycle, so that uncollected food stops
-// at one extra item per chef instead of piling up for as long as the game runs.
+// cooking ends, so the next chef can come while the first one still carries its food. While its
+// food has filled its share of the counter's slots (the slots divided among the foods on the
+// menu, at least one) with items nobody has taken yet, the bench starts no cycle: uncollected
+// food would otherwise pile up for as long as the game runs.
 #pragma once
 
 #include "core/component.h"

@@ -1,8 +1,6 @@
 #include "kitchen/restaurant_components.h"
 
 #include "analytics/zelvo_event.h"
-#include "core/nav_agent.h"
-#include "core/navigation.h"
 #include "core/registry.h"
 #include "economy/ai_data.h"
 #include "kitchen/staff_spawner.h"
@@ -12,12 +10,6 @@
 namespace game {
 
 void RegisterRestaurantComponents(engine::ComponentRegistry& registry) {
-  // The navigation types that the restaurant's scenes and templates name. Registering a type
-  // again changes nothing, so this stays right once the engine's own list names them.
-  registry.Register<engine::NavMeshAgent>("NavMeshAgent");
-  registry.Register<engine::NavMeshFloor>("NavMeshFloor");
-  registry.Register<engine::NavMeshObstacle>("NavMeshObstacle");
-  registry.Register<engine::NavMeshSettings>("NavMeshSettings");
   registry.Register<CrowdedManager>("CrowdedManager");
   registry.Register<Customer>("Customer");
   registry.Register<CallWaiter>("CallWaiter");

@@ -20,28 +20,31 @@ const glm::vec3 kBar{0.10f, 0.10f, 0.18f};
 const glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
 const glm::vec3 kButton{1.0f, 0.6f, 0.2f};
 
-std::filesystem::path TempPath(const std::string& name) {
-  return std::filesystem::temp_directory_path() / ("screenshot_test_" + std::to_string(getpid()) + "_" + name);
-}
+// A file of this test in the temporary folder, removed when the test ends however it ends.
+struct TempFile {
+  explicit TempFile(const std::string& name)
+      : path(std::filesystem::temp_directory_path() / ("screenshot_test_" + std::to_string(getpid()) + "_" + name)) {}
+  ~TempFile() {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix, ignored);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  std::string str() const { return path.string(); }
+  std::filesystem::path path;
+};
 
 TEST(GameScreenshot, ShowsTheFloorTheMoneyLabelAndADimmedLockedButton) {
   test::Xvfb server;
   if (!server.ok()) GTEST_SKIP() << server.error();
-  const auto png = TempPath("out.png");
-  const auto save = TempPath("save.db");
-  // Under the address sanitizer, leak checks are off for the windowed child: the desktop-bus and
-  // X libraries that SDL loads keep allocations to the end and are unloaded before the check,
-  // so no suppression can name them. The headless runs check the game's own memory.
-  const std::string environment =
-      "DISPLAY=" + server.display() + " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
-  const auto result = test::RunGameWith(environment, "--scene '" + kScene.string() +
-                                        "' --seconds 3 --screenshot '" + png.string() + "' --save '" + save.string() + "'");
-  std::filesystem::remove(save);
+  const TempFile png("out.png");
+  const TempFile save("save.db");
+  const auto result = test::RunGameWith("DISPLAY=" + server.display(), "--scene '" + kScene.string() +
+                                        "' --seconds 3 --screenshot '" + png.str() + "' --save '" + save.str() + "'");
   ASSERT_EQ(result.exitCode, 0) << result.output;
 
   test::PngImage image;
-  ASSERT_TRUE(image.Load(png.string())) << result.output;
-  std::filesystem::remove(png);
+  ASSERT_TRUE(image.Load(png.str())) << result.output;
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
 
@@ -67,11 +70,25 @@ TEST(GameScreenshot, ShowsTheFloorTheMoneyLabelAndADimmedLockedButton) {
   EXPECT_LT(button.x, 0.9f);
 }
 
+TEST(GameWindow, ClosesCleanlyOnSigterm) {
+  test::Xvfb server;
+  if (!server.ok()) GTEST_SKIP() << server.error();
+  const TempFile save("sigterm.db");
+  // The window runs until told to stop; the shell stops it after two seconds. A window that did
+  // not stop is killed after twenty more, which fails the test instead of hanging it.
+  const std::string command = "DISPLAY=" + server.display() + " '" + GAME_BINARY +
+                              "' --scene '" + kScene.string() + "' --save '" + save.str() +
+                              "' & pid=$!; sleep 2; kill -TERM $pid; "
+                              "for i in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+                              "kill -KILL $pid 2>/dev/null; wait $pid; echo \"exit $?\"";
+  const auto run = test::RunShell(command);
+  EXPECT_NE(run.output.find("exit 0"), std::string::npos) << run.output;
+}
+
 TEST(GameScreenshot, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
-  const auto save = TempPath("headless.db");
+  const TempFile save("headless.db");
   const auto result = test::RunGameWith("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
-                                        "--scene '" + kScene.string() + "' --seconds 1 --save '" + save.string() + "'");
-  std::filesystem::remove(save);
+                                        "--scene '" + kScene.string() + "' --seconds 1 --save '" + save.str() + "'");
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("No display"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("frames"), std::string::npos) << result.output;

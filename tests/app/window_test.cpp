@@ -130,11 +130,12 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
   app::Options options;
   options.seconds = 0.5;
   options.screenshotPath = png.string();
-  ASSERT_EQ(app::RunWindowed(options), 0);
-
+  const int code = app::RunWindowed(options);
   test::PngImage image;
-  ASSERT_TRUE(image.Load(png.string()));
+  const bool loaded = image.Load(png.string());
   std::filesystem::remove(png);
+  ASSERT_EQ(code, 0);
+  ASSERT_TRUE(loaded);
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
 

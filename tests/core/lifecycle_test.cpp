@@ -210,3 +210,22 @@ TEST_F(LifecycleTest, DestructionThatAsksForMoreDestructionFinishesSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+class SelfDestroyer : public engine::Behaviour {
+ protected:
+  void Awake() override { scene().Destroy(gameObject()); }
+};
+
+TEST_F(LifecycleTest, AnObjectThatDestroysItselfInAwakeGoesOnceTheSceneHasWoken) {
+  Scene scene;
+  scene.CreateObject("gone").AddComponent<SelfDestroyer>();
+  scene.CreateObject("stays").AddComponent<Recorder>("stays");
+  scene.Start();
+  EXPECT_EQ(scene.Find("gone"), nullptr);
+  EXPECT_NE(scene.Find("stays"), nullptr);
+  EXPECT_THAT(Calls(), ElementsAre("stays.Awake", "stays.OnEnable"));
+}
+
+}  // namespace

@@ -80,6 +80,11 @@ TEST(Camera, ScreenAndWorldMapBothWays) {
     EXPECT_NEAR(screen.x, 300, 1e-2);
     EXPECT_NEAR(screen.y, 700, 1e-2);
     EXPECT_NEAR(screen.z, 12, 1e-3);
+    // The camera's right is the screen's right.
+    const glm::vec3 right = camera.WorldToScreenPoint(camera.transform().position() +
+                                                      camera.transform().forward() * 5.0f +
+                                                      camera.transform().right());
+    EXPECT_GT(right.x, 540.0f);
     const engine::Ray centre = camera.ScreenPointToRay({540, 960});
     EXPECT_NEAR(glm::dot(centre.direction, camera.transform().forward()), 1.0f, 1e-4f);
   }

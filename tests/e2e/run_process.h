@@ -15,7 +15,9 @@ struct ProcessResult {
 
 inline ProcessResult RunGame(const std::string& arguments) {
   ProcessResult result;
-  const std::string command = std::string(GAME_BINARY) + " " + arguments + " 2>&1";
+  // Analytics off: a test run must not write into the user's data folder.
+  const std::string command =
+      "RESTAURANT_ANALYTICS=off " + std::string(GAME_BINARY) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
   std::array<char, 4096> buffer{};

@@ -75,6 +75,7 @@ TEST(HeadlessRunner, StopSignalsEndTheRunAndFlushTheSave) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      setenv("RESTAURANT_ANALYTICS", "off", 1);
       execl(GAME_BINARY, GAME_BINARY, "--headless", "--json", "--save", save.c_str(),
             static_cast<char*>(nullptr));
       _exit(127);

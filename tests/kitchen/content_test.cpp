@@ -6,6 +6,7 @@
 #include "agents/ai.h"
 #include "analytics/service_counts.h"
 #include "core/camera.h"
+#include "core/input.h"
 #include "core/log.h"
 #include "core/navigation.h"
 #include "core/save_store.h"
@@ -74,15 +75,23 @@ TEST(Content, TheRestaurantHasItsStationsTablesCameraAndLabels) {
   ASSERT_NE(game::AI_Data::instance.Get(), nullptr);
   EXPECT_EQ(game::AI_Data::instance->cookSpeedData.size(), 7u);
 
-  // The framed restaurant: the kitchen's back and the entrance are both on a portrait screen.
-  auto onScreen = [camera](glm::vec3 p) {
-    const glm::vec3 s = camera->WorldToScreenPoint(p);
-    const float w = camera->aspect() * 960.0f;  // the camera works in the current screen size
-    (void)w;
-    return s.z > 0.0f;
-  };
-  EXPECT_TRUE(onScreen(r.scene.Find("Entrance")->transform().position()));
-  EXPECT_TRUE(onScreen(r.scene.Find("Fry Station")->transform().position()));
+  // Framed for a portrait 540 x 960 window: the back of the kitchen, the entrance, the exit and
+  // the outer tables are all in view, below the labels at the top.
+  engine::Screen::SetSize(540, 960);
+  for (const char* spot : {"Entrance", "Exit", "Fry Station", "Burger Station", "Cashier",
+                           "Waiter Station", "Counter"}) {
+    SCOPED_TRACE(spot);
+    const engine::GameObject* object = nullptr;
+    for (const auto& o : r.scene.objects())
+      if (o->name() == spot) object = o.get();  // locked stations are inactive: Find skips them
+    ASSERT_NE(object, nullptr);
+    const glm::vec3 s = camera->WorldToScreenPoint(object->transform().position());
+    EXPECT_GT(s.z, 0.0f);
+    EXPECT_GT(s.x, 0.0f);
+    EXPECT_LT(s.x, 540.0f);
+    EXPECT_GT(s.y, 0.0f);
+    EXPECT_LT(s.y, 960.0f * 0.9f);
+  }
   auto* nav = r.scene.FindSystem<engine::NavigationSystem>();
   r.RunSeconds(0.1f);
   nav = r.scene.FindSystem<engine::NavigationSystem>();

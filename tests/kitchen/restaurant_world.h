@@ -19,7 +19,6 @@
 #include "core/nav_agent.h"
 #include "core/navigation.h"
 #include "core/physics.h"
-#include "core/registry.h"
 #include "core/save_store.h"
 #include "core/scene.h"
 #include "economy/ai_data.h"
@@ -48,9 +47,6 @@ class Restaurant {
 
   explicit Restaurant(std::uint32_t seed = 7) : scope_(store_), scene_("restaurant", seed) {
     game::RegisterGameComponents();  // copies are made through the registry
-    // Registering a type again changes nothing; this keeps the agents' movers copyable whether
-    // or not the engine's own list names them.
-    engine::ComponentRegistry::Get().Register<engine::NavMeshAgent>("NavMeshAgent");
     scene_.MakeCurrent();
     engine::Log::Clear();
     engine::GameObject& floor = scene_.CreateObject("Floor");

@@ -259,21 +259,26 @@ TEST(StaffSpawner, BringsStaffInAsARestoredRosterDoes) {
 
 namespace {
 
-TEST(Bench, StartsNoCycleWhileTheCounterIsFull) {
+TEST(Bench, StartsNoCycleWhileItsFoodFillsItsShareOfTheCounter) {
   Restaurant r;
   auto kitchen = r.MakeKitchen("Fry", 1, {-6, 0, 8});
+  r.MakeKitchen("Burger", 1, {2, 0, 8});  // two foods on the menu: three of the six slots each
   r.Start();
-  std::vector<engine::GameObject*> ready;
-  for (std::size_t i = 0; i < r.slots->points.size(); ++i) {
-    ready.push_back(&r.scene().CreateObject("Ready"));
-    ready.back()->tag("Fry");
-    r.manager->foods.push_back(ready.back());
-  }
+  auto ready = [&r](const char* tag, int count) {
+    for (int i = 0; i < count; ++i) {
+      engine::GameObject& item = r.scene().CreateObject("Ready");
+      item.tag(tag);
+      r.manager->foods.push_back(&item);
+    }
+  };
+  ready("Fry", 3);
   game::AI& chef = r.AddChef(*kitchen.station, 1);
   r.RunSeconds(2.0f);
   EXPECT_FALSE(kitchen.benches[0]->worker);
   EXPECT_TRUE(Lists(*kitchen.station, {&chef}));
-  ASSERT_NE(r.manager->GetFoodOnList("Fry"), nullptr);  // a waiter takes an item
+
+  ASSERT_NE(r.manager->GetFoodOnList("Fry"), nullptr);  // a waiter takes one
+  ready("Burger", 6);  // other foods, however many, do not hold this bench back
   EXPECT_TRUE(r.RunUntil([&] { return kitchen.benches[0]->worker.Get() == &chef; }, 30));
 }
 

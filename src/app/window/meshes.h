@@ -27,9 +27,9 @@ struct Mesh {
 };
 
 Mesh MakeBox();
-Mesh MakeSphere(int slices = 20, int stacks = 12);
-Mesh MakeCylinder(int slices = 20);
-Mesh MakeCapsule(int slices = 20, int capStacks = 6);
+Mesh MakeSphere(int slices = 16, int stacks = 10);
+Mesh MakeCylinder(int slices = 16);
+Mesh MakeCapsule(int slices = 16, int capStacks = 4);
 Mesh MakeMesh(engine::RenderShape::Shape shape);
 
 }  // namespace app::window

@@ -8,11 +8,15 @@
 #include <memory>
 #include <string>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "app/runner.h"
 #include "app/window/debug_overlay.h"
 #include "app/window/gl.h"
 #include "app/window/input_mapper.h"
@@ -32,6 +36,12 @@
 #endif
 
 namespace app {
+
+// The runner's stop flag, set by the handlers that main installs before the scene loads: a
+// signal that came while loading must end the window at once. Weak, so that the window layer
+// also links without the runner (its tests).
+std::atomic<bool>& StopRequested() __attribute__((weak));
+
 namespace {
 
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
@@ -54,7 +64,7 @@ extern "C" void OnWindowStopSignal(int signal) {
 class StopSignals {
  public:
   StopSignals() {
-    gStop.store(false);
+    gStop.store(StopRequested && StopRequested().load());
     struct sigaction action {};
     action.sa_handler = OnWindowStopSignal;
     sigemptyset(&action.sa_mask);
@@ -68,6 +78,20 @@ class StopSignals {
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 };
+
+// Keeps every shared library that is loaded now loaded to the end of the process. SDL loads
+// the X, GL and desktop-bus libraries itself and unloads them at SDL_Quit; some of them keep
+// allocations for the life of the process, which a leak checker could then no longer tell
+// apart from ours (their code is gone). Kept loaded, they are named and suppressed below; and
+// a second window in the same process does not load them again.
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 // The SDL window, its GL context and ImGui's context with its two back ends, made and undone
 // in pairs.
@@ -100,6 +124,7 @@ class Platform {
       return nullptr;
     }
     SDL_GL_MakeCurrent(platform->window, platform->context);
+    PinLoadedLibraries();
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 
     IMGUI_CHECKVERSION();
@@ -296,6 +321,10 @@ class WindowLoop {
 };
 
 }  // namespace
+
+// Read by the leak checker of sanitizer builds (and by nothing else): the desktop bus library,
+// which SDL starts for screen savers and input methods, keeps its connection data to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int RunWindowed(const Options& options) {
   StopSignals signals;
