@@ -1,5 +1,7 @@
 #include "agents/ai.h"
 
+#include "core/camera.h"
+
 #include <algorithm>
 #include <string>
 
@@ -65,6 +67,11 @@ void AI::Start() {
   stateMachine_ = std::make_shared<StateStuff::StateMachine<AI>>(*this);
   _tableManager = TableManager::Instance();
   dragManager = gameObject().GetComponent<DragManager>();
+  // A template cannot point at the scene's gem counter or camera; a staff member made from one
+  // takes the scene's, so that its gems fly to the counter.
+  if (isWaiter && !gemTarger)
+    if (engine::GameObject* icon = scene().Find(kGemIconName)) gemTarger = &icon->transform();
+  if (isWaiter && !cam) cam = engine::Camera::main();
 }
 
 void AI::Update() {

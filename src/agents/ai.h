@@ -52,6 +52,9 @@ struct OrderList {
 // Money a payment brings, by the tag of the collecting waiter's food object; 0 for other tags.
 float PriceOfFood(const std::string& tag);
 
+// The scene object whose screen position is the gem counter's icon.
+inline constexpr const char* kGemIconName = "Gem Icon";
+
 class AI : public engine::Behaviour {
  public:
   AI();

@@ -199,3 +199,17 @@ TEST(FoodActions, SellectAFoodRegistersAMealAtTheTable) {
 }
 
 }  // namespace
+
+TEST(FoodActions, AWaiterWithoutGemTargetTakesTheScenesCounterAndCamera) {
+  Kitchen k;
+  engine::GameObject& camObject = k.scene().CreateObject("Camera");
+  camObject.tag("MainCamera");
+  auto& camera = camObject.AddComponent<engine::Camera>();
+  engine::GameObject& icon = k.scene().CreateObject(game::kGemIconName);
+  auto waiter = k.MakeAgent("Waiter", true, false, {0, 0, 0});
+  auto chef = k.MakeAgent("Chef", false, true, {1, 0, 0});
+  k.Run(1);
+  EXPECT_EQ(waiter.ai->gemTarger.Get(), &icon.transform());
+  EXPECT_EQ(waiter.ai->cam.Get(), &camera);
+  EXPECT_FALSE(chef.ai->gemTarger) << "only waiters take gems to the counter";
+}

@@ -1,4 +1,4 @@
-// A private X server for tests that open a window: Xvfb on the first free display number,
+// A private X server for tests that open a window: Xvfb on a free display number of its choice,
 // stopped again when the object goes. Tests skip when Xvfb is not installed.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,38 +42,43 @@ class Xvfb {
       error_ = "Xvfb is not installed";
       return;
     }
-    for (int n = 90; n < 190 && pid_ <= 0; ++n) {
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(lock) || std::filesystem::exists(socket)) continue;
-      const std::string display = ":" + std::to_string(n);
-      const char* argv[] = {program.c_str(), display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-      pid_t pid = 0;
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-      const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-      posix_spawn_file_actions_destroy(&actions);
-      if (failed) continue;
-      // Up when its socket appears; gone when another server took the number first.
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-      bool up = false, exited = false;
-      while (!up && !exited && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        up = std::filesystem::exists(socket);
-        int status = 0;
-        exited = waitpid(pid, &status, WNOHANG) == pid;
-      }
-      if (up) {
-        pid_ = pid;
-        display_ = display;
-      } else if (!exited) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
+    // The server picks a free display number itself and writes it to the pipe once it is ready,
+    // so tests running side by side never share or stop each other's server.
+    int fds[2];
+    if (pipe(fds) != 0) {
+      error_ = "no pipe for Xvfb";
+      return;
     }
-    if (pid_ <= 0) error_ = "no Xvfb display could be started";
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                          "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (failed) {
+      close(fds[0]);
+      error_ = "Xvfb could not be started";
+      return;
+    }
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&wait, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      error_ = "no Xvfb display could be started";
+      return;
+    }
+    pid_ = pid;
+    display_ = ":" + number;
   }
   ~Xvfb() {
     if (pid_ > 0) {
