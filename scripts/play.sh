@@ -3,6 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" >/dev/null
+log=build/play-build.log
+mkdir -p build
+if ! { cmake --preset release && cmake --build --preset release --target restaurant -j"$(nproc)"; } >"$log" 2>&1; then
+  cat "$log"
+  echo "The build failed; the lines above say why."
+  exit 1
+fi
 exec build/release/src/app/restaurant "$@"

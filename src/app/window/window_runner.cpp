@@ -299,7 +299,8 @@ class WindowLoop {
       if (options_.seconds >= 0 && gameSeconds >= options_.seconds - 1e-9) break;
     }
     const double wall = static_cast<double>(Seconds(begin, SDL_GetPerformanceCounter()));
-    if (drawnFrames_ > 0 && wall > 0)
+    // Frame figures are for measured runs (--seconds); a player closing the window sees nothing.
+    if (options_.seconds >= 0 && drawnFrames_ > 0 && wall > 0)
       std::printf("Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu shapes\n",
                   static_cast<long long>(drawnFrames_), wall, static_cast<double>(drawnFrames_) / wall,
                   drawnSeconds_ * 1000.0 / static_cast<double>(drawnFrames_), batches_.count());
