@@ -529,16 +529,16 @@ class Loader {
     return result;
   }
 
-  GameObject& BuildObject(Scope& scope, const json& spec, const std::string& pointer,
+  GameObject& BuildObject(Scope& scope, const json& node, const std::string& pointer,
                           Transform* parent, const std::string& parentPath,
                           const std::string& templateName) {
     const Document& d = *scope.doc;
     ContentLocation where;
     where.object = parentPath;
-    if (!spec.is_object())
-      engine::Fail(d, pointer, where, "an object must be a JSON object, found " + Describe(spec));
+    if (!node.is_object())
+      engine::Fail(d, pointer, where, "an object must be a JSON object, found " + Describe(node));
     std::string name = templateName;
-    if (auto it = spec.find("name"); it != spec.end()) {
+    if (auto it = node.find("name"); it != node.end()) {
       if (!it->is_string()) engine::Fail(d, pointer + "/name", where, "\"name\" must be a string");
       name = it->get<std::string>();
     } else if (name.empty()) {
@@ -548,42 +548,42 @@ class Loader {
       engine::Fail(d, pointer + "/name", where,
                    "\"" + name + "\" cannot be an object name (empty, or with a '/')");
     where.object = parentPath.empty() ? name : parentPath + "/" + name;
-    CheckKeys(d, spec, pointer, where,
+    CheckKeys(d, node, pointer, where,
               {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
                "children"});
 
     GameObject& object =
         !templateName.empty() ? scene_.CreateTemplate(name) : scene_.CreateObject(name, parent);
-    if (auto it = spec.find("tag"); it != spec.end()) {
+    if (auto it = node.find("tag"); it != node.end()) {
       if (!it->is_string()) engine::Fail(d, pointer + "/tag", where, "\"tag\" must be a string");
       object.tag(it->get<std::string>());
     }
-    if (auto it = spec.find("layer"); it != spec.end()) {
+    if (auto it = node.find("layer"); it != node.end()) {
       if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 31)
         engine::Fail(d, pointer + "/layer", where, "\"layer\" must be an integer from 0 to 31");
       object.layer(it->get<int>());
     }
-    if (auto it = spec.find("active"); it != spec.end()) {
+    if (auto it = node.find("active"); it != node.end()) {
       if (!it->is_boolean())
         engine::Fail(d, pointer + "/active", where, "\"active\" must be true or false");
       object.SetActive(it->get<bool>());
     }
     Transform& t = object.transform();
-    if (auto it = spec.find("position"); it != spec.end())
+    if (auto it = node.find("position"); it != node.end())
       t.localPosition(Vec3(d, *it, pointer + "/position", where, "position"));
-    if (auto it = spec.find("rotation"); it != spec.end())
+    if (auto it = node.find("rotation"); it != node.end())
       t.localEulerAngles(Vec3(d, *it, pointer + "/rotation", where, "rotation"));
-    if (auto it = spec.find("scale"); it != spec.end())
+    if (auto it = node.find("scale"); it != node.end())
       t.localScale(Vec3(d, *it, pointer + "/scale", where, "scale"));
 
-    if (auto it = spec.find("components"); it != spec.end()) {
+    if (auto it = node.find("components"); it != node.end()) {
       if (!it->is_array())
         engine::Fail(d, pointer + "/components", where, "\"components\" must be a list");
       for (std::size_t i = 0; i < it->size(); ++i)
         BuildComponent(scope, object, (*it)[i], pointer + "/components/" + std::to_string(i),
                        where);
     }
-    if (auto it = spec.find("children"); it != spec.end()) {
+    if (auto it = node.find("children"); it != node.end()) {
       if (!it->is_array())
         engine::Fail(d, pointer + "/children", where, "\"children\" must be a list");
       for (std::size_t i = 0; i < it->size(); ++i)
@@ -593,15 +593,15 @@ class Loader {
     return object;
   }
 
-  void BuildComponent(Scope& scope, GameObject& object, const json& spec,
+  void BuildComponent(Scope& scope, GameObject& object, const json& node,
                       const std::string& pointer, ContentLocation where) {
     const Document& d = *scope.doc;
-    if (!spec.is_object())
+    if (!node.is_object())
       engine::Fail(d, pointer, where, "a component must be an object with \"type\" and \"fields\"");
-    CheckKeys(d, spec, pointer, where, {"type", "fields"});
-    auto type = spec.find("type");
-    if (type == spec.end() || !type->is_string())
-      engine::Fail(d, type == spec.end() ? pointer : pointer + "/type", where,
+    CheckKeys(d, node, pointer, where, {"type", "fields"});
+    auto type = node.find("type");
+    if (type == node.end() || !type->is_string())
+      engine::Fail(d, type == node.end() ? pointer : pointer + "/type", where,
                    "a component needs a \"type\" string");
     const std::string typeName = type->get<std::string>();
     const ComponentType* registered = ComponentRegistry::Get().Find(typeName);
@@ -613,7 +613,7 @@ class Loader {
     where.component = typeName;
     Component& component = object.Attach(registered->create());
     const json* fields = nullptr;
-    if (auto it = spec.find("fields"); it != spec.end()) {
+    if (auto it = node.find("fields"); it != node.end()) {
       if (!it->is_object())
         engine::Fail(d, pointer + "/fields", where, "\"fields\" must be an object");
       fields = &*it;
