@@ -2,9 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "run_process.h"
+#include "app/run_game.h"
 
 namespace {
+
+// Analytics off: a test run must not write into the user's data folder.
+test::GameRun RunGame(const std::string& arguments) {
+  return test::RunGameWith("RESTAURANT_ANALYTICS=off", arguments);
+}
 
 std::string SavePath() { return "--save " + std::string(testing::TempDir()) + "runner_test.db"; }
 
@@ -16,7 +21,7 @@ nlohmann::json LastLineJson(const std::string& output) {
 }
 
 TEST(HeadlessRunner, SixtySecondsAreThirtySixHundredFrames) {
-  const auto run = test::RunGame("--headless --seconds 60 --json " + SavePath());
+  const auto run = RunGame("--headless --seconds 60 --json " + SavePath());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto summary = LastLineJson(run.output);
   EXPECT_EQ(summary["frames"], 3600);
@@ -24,7 +29,7 @@ TEST(HeadlessRunner, SixtySecondsAreThirtySixHundredFrames) {
 }
 
 TEST(HeadlessRunner, StepOptionChangesTheFrameCount) {
-  const auto run = test::RunGame("--headless --seconds 10 --step 0.1 --json " + SavePath());
+  const auto run = RunGame("--headless --seconds 10 --step 0.1 --json " + SavePath());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(LastLineJson(run.output)["frames"], 100);
 }
@@ -41,14 +46,14 @@ TEST(HeadlessRunner, BadOptionsGetAClearMessageAndANonZeroExit) {
                         Case{"--headless --step 0", "--step needs a number"},
                         Case{"--headless --seed -1", "--seed needs a whole number"}}) {
     SCOPED_TRACE(c.args);
-    const auto run = test::RunGame(c.args);
+    const auto run = RunGame(c.args);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
   }
 }
 
 TEST(HeadlessRunner, HelpListsTheOptions) {
-  const auto run = test::RunGame("--help");
+  const auto run = RunGame("--help");
   EXPECT_EQ(run.exitCode, 0);
   for (const char* option : {"--headless", "--seconds", "--step", "--seed", "--scene", "--save", "--json"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
