@@ -65,6 +65,8 @@ constexpr float kMovedEpsilon = 1e-3f;
 constexpr float kSnapDistance = 0.02f;
 // Two agents closer than this many times their radii together count as touching.
 constexpr float kContactFactor = 1.5f;
+// The crowd steps only its walking agents; during the step, standing ones are marked so.
+constexpr unsigned char kParked = DT_CROWDAGENT_STATE_OFFMESH;
 // Destinations are looked for near the target first, then anywhere in a wide box.
 const float kDestinationNear[3] = {1.0f, 2.0f, 1.0f};
 const float kDestinationFar[3] = {200.0f, 50.0f, 200.0f};
@@ -587,6 +589,17 @@ struct NavigationSystem::Impl {
     t.rotation(glm::angleAxis(current + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
   }
 
+  // An agent without a path stands still: the crowd leaves it out of its own step (no
+  // corners, boundary, steering or move along the mesh), yet walkers still see it as a
+  // neighbour, steer round it and are held off it.
+  void Park(AgentRecord& r) {
+    dtCrowdAgent& ag = CrowdAgent(r);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+    ag.state = kParked;
+    StopCrowdAgent(ag);
+    ag.nneis = 0;
+  }
+
   void Step(float dt) {
     if (dt <= 0.0f) return;
     EnsureBuilt();
@@ -594,13 +607,16 @@ struct NavigationSystem::Impl {
     for (AgentRecord& r : records) {
       if (!r.agent) continue;
       Sync(r);
-      if (r.crowd >= 0) ApplyParams(r);
+      if (r.crowd < 0) continue;
+      ApplyParams(r);
+      if (r.walk != Walk::Moving) Park(r);
     }
     crowd->update(dt, nullptr);
     for (AgentRecord& r : records) {
       if (!r.agent || r.crowd < 0) continue;
       NavMeshAgent& a = *r.agent;
       dtCrowdAgent& ag = CrowdAgent(r);
+      if (ag.state == kParked) ag.state = DT_CROWDAGENT_STATE_WALKING;
       if (ag.state == DT_CROWDAGENT_STATE_INVALID) {
         TakeOff(r);
         continue;

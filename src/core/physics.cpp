@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/fields.h"
@@ -59,8 +61,105 @@ float RaySphere(glm::vec3 origin, glm::vec3 dir, glm::vec3 center, float radius)
 
 }  // namespace
 
+namespace {
+
+void LocalValues(const Transform& t, float* out) {
+  const glm::vec3 p = t.localPosition(), s = t.localScale();
+  const glm::quat q = t.localRotation();
+  const float values[10] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z};
+  std::memcpy(out, values, sizeof values);
+}
+
+bool SameBits(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
+
+bool Finite(const glm::mat4& m) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (!std::isfinite(m[c][r])) return false;
+  return true;
+}
+
+// False only when the ray surely misses the box [lo, hi] (or meets it only past maxDistance).
+bool MayHit(const Ray& ray, float maxDistance, glm::vec3 lo, glm::vec3 hi) {
+  const glm::vec3 o = ray.origin, d = ray.direction;
+  float t0 = 0.0f, t1 = std::numeric_limits<float>::infinity();
+  for (int a = 0; a < 3; ++a) {
+    if (d[a] == 0.0f) {
+      if (o[a] < lo[a] || o[a] > hi[a]) return false;
+      continue;
+    }
+    const float inv = 1.0f / d[a];
+    float ta = (lo[a] - o[a]) * inv, tb = (hi[a] - o[a]) * inv;
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  // t0 is along the direction as given; the hit distance is measured in world units.
+  const float reach = maxDistance * (1.0f + 1e-4f) + 1e-4f;
+  return !(t0 * t0 * glm::dot(d, d) > reach * reach);
+}
+
+}  // namespace
+
+const BoxCollider::Placement& BoxCollider::Placed() const {
+  Placement::Link links[Placement::kMaxDepth];
+  int depth = 0;
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    if (depth == Placement::kMaxDepth) {
+      depth = 0;  // too deep to keep: placed afresh each time
+      break;
+    }
+    links[depth].transform = t;
+    LocalValues(*t, links[depth].values);
+    ++depth;
+  }
+  Placement& p = placed_;
+  bool same = depth > 0 && depth == p.depth && SameBits(&center, &p.center, sizeof center) &&
+              SameBits(&size, &p.size, sizeof size);
+  for (int i = 0; same && i < depth; ++i)
+    same = links[i].transform == p.chain[i].transform &&
+           SameBits(links[i].values, p.chain[i].values, sizeof links[i].values);
+  if (same) return p;
+
+  p.depth = depth;
+  for (int i = 0; i < depth; ++i) p.chain[i] = links[i];
+  p.center = center;
+  p.size = size;
+  p.toWorld = transform().localToWorldMatrix();
+  p.toLocal = glm::inverse(p.toWorld);
+  p.bounded = Finite(p.toWorld) && Finite(p.toLocal);
+  if (p.bounded) {
+    const glm::vec3 half = size * 0.5f;
+    p.lo = glm::vec3(std::numeric_limits<float>::infinity());
+    p.hi = -p.lo;
+    float largest = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 local(corner & 1 ? center.x + half.x : center.x - half.x,
+                            corner & 2 ? center.y + half.y : center.y - half.y,
+                            corner & 4 ? center.z + half.z : center.z - half.z);
+      const glm::vec3 world = glm::vec3(p.toWorld * glm::vec4(local, 1.0f));
+      p.lo = glm::min(p.lo, world);
+      p.hi = glm::max(p.hi, world);
+      largest = std::max(largest, MaxAbs(world));
+    }
+    // Rounding in the exact test may reach a little past the box; never reject such a hit.
+    const glm::vec3 widen(1e-4f * (1.0f + largest));
+    p.lo -= widen;
+    p.hi += widen;
+    p.bounded = std::isfinite(largest);
+  }
+  return p;
+}
+
 std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance) const {
-  const glm::mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
+  const Placement& placed = Placed();
+  if (placed.bounded) {
+    // The widening must also cover rounding of the ray's own coordinates.
+    const glm::vec3 widen(1e-4f * MaxAbs(ray.origin));
+    if (!MayHit(ray, maxDistance, placed.lo - widen, placed.hi + widen)) return std::nullopt;
+  }
+  const glm::mat4& toLocal = placed.toLocal;
   const glm::vec3 o = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
   const glm::vec3 d = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
   const glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
@@ -88,7 +187,7 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance
   }
   // t is in local units of the ray; measure the world distance from the world point.
   const glm::vec3 localPoint = o + d * tMin;
-  const glm::vec3 worldPoint = glm::vec3(transform().localToWorldMatrix() * glm::vec4(localPoint, 1.0f));
+  const glm::vec3 worldPoint = glm::vec3(placed.toWorld * glm::vec4(localPoint, 1.0f));
   const float distance = glm::length(worldPoint - ray.origin);
   if (distance > maxDistance) return std::nullopt;
   glm::vec3 normal(0.0f);

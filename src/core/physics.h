@@ -49,6 +49,27 @@ class BoxCollider final : public Collider {
   glm::vec3 size{1.0f};
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
   void Visit(FieldVisitor& visitor) override;
+
+ private:
+  // The box's world placement and bounds, kept from one ray cast to the next for as long as
+  // the local values of every transform from its object up to the root (and the box itself)
+  // stay bit for bit the same: anything that moves, turns or rescales it, or any parent,
+  // shows as a change there.
+  struct Placement {
+    static constexpr int kMaxDepth = 6;  // deeper hierarchies are not kept
+    struct Link {
+      const Transform* transform = nullptr;
+      float values[10] = {};  // local position, rotation and scale
+    };
+    int depth = 0;  // 0: nothing kept
+    Link chain[kMaxDepth];
+    glm::vec3 center{0.0f}, size{0.0f};
+    glm::mat4 toWorld{1.0f}, toLocal{1.0f};
+    bool bounded = false;  // false when the placement is not finite: no bounds test
+    glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds of the box, widened a little
+  };
+  const Placement& Placed() const;
+  mutable Placement placed_;
 };
 
 class SphereCollider final : public Collider {

@@ -1,7 +1,11 @@
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "core/physics.h"
 #include "core/scene.h"
+#include "core/game_object.h"
 #include "core/transform.h"
 
 using engine::Physics;
@@ -67,6 +71,54 @@ TEST(Raycast, RotatedBoxIsHitOnItsTurnedFace) {
   auto hit = Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100.0f);
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.x, -std::sqrt(2.0f), 1e-4f);  // the corner faces the ray
+}
+
+// Ray casts keep each box's placement between calls: every way of moving, turning or resizing
+// the box or its parent must show in the next cast.
+TEST(Raycast, BoxIsHitWhereItIsAfterItOrItsParentChanged) {
+  Scene scene;
+  engine::Transform& parent = scene.CreateObject("parent").transform();
+  auto& box = scene.CreateObject("box").AddComponent<engine::BoxCollider>();
+  engine::Transform& t = box.transform();
+  t.SetParent(&parent);
+  scene.Start();
+  // The top of whatever is hit straight down at (x, z).
+  auto top = [](float x, float z) -> std::optional<float> {
+    auto hit = Physics::Raycast({x, 20, z}, {0, -1, 0}, 100.0f);
+    if (!hit) return std::nullopt;
+    return hit->point.y;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    glm::vec2 probe;
+    std::optional<float> expected;
+  };
+  const Case cases[] = {
+      {"as made", [] {}, {0, 0}, 0.5f},
+      {"parent moved", [&] { parent.position({5, 1, 0}); }, {5, 0}, 1.5f},
+      {"nothing left where it was", [] {}, {0, 0}, std::nullopt},
+      {"box moved in its parent", [&] { t.localPosition({0, 2, 0}); }, {5, 0}, 3.5f},
+      {"parent rescaled", [&] { parent.localScale({1, 2, 1}); }, {5, 0}, 6.0f},
+      {"not yet long", [] {}, {5, 1.5f}, std::nullopt},
+      {"box made long", [&] { box.size = {1, 1, 4}; }, {5, 1.5f}, 6.0f},
+      // Turned +90 about x, its long axis stands up: y -1 .. 1 scaled by 2, raised to 5.
+      {"box turned", [&] { t.localEulerAngles({90, 0, 0}); }, {5, 0}, 9.0f},
+      {"turned away from the side", [] {}, {5, 1.5f}, std::nullopt},
+      {"centre moved", [&] { box.center = {0, 0, 1}; }, {5, 0}, 7.0f},
+      {"taken out of its parent", [&] { t.SetParent(nullptr, false); }, {0, 0}, 3.0f},
+      {"parent's place is empty", [] {}, {5, 0}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(top(-30, 0)) << "a ray far away misses";
+    c.change();
+    const std::optional<float> got = top(c.probe.x, c.probe.y);
+    ASSERT_EQ(got.has_value(), c.expected.has_value());
+    if (got) {
+      EXPECT_NEAR(*got, *c.expected, 1e-4f);
+    }
+  }
 }
 
 }  // namespace
