@@ -157,4 +157,33 @@ TEST(Restaurant, AFixedSeedGivesTheSameSummaryTwice) {
   EXPECT_EQ(first, second) << first.dump() << "\n" << second.dump();
 }
 
+// The full restaurant of the demo keeps serving on every seed: no pair of agents blocks the
+// others for good (two walkers once stood nose to nose for the rest of the run).
+TEST(Restaurant, TheFullRestaurantKeepsServingOnEverySeed) {
+  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    engine::SaveStore store;
+    engine::SaveStore::CurrentScope scope(store);
+    game::RegisterGameComponents();
+    auto demo = std::make_unique<engine::Scene>("Demo", seed);
+    demo->MakeCurrent();
+    const fs::path content = CONTENT_DIR;
+    engine::LoadSceneFile(*demo, content / "scenes" / "restaurant_demo.json", content);
+    game::BeginSummary();
+    engine::Scene& scene = engine::SceneManager::Run(std::move(demo));
+    OrderWatch watch;
+    int paidBeforeLastQuarter = 0;
+    constexpr int kFrames = 900 * 60;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      engine::SceneManager::Frame(kStep);
+      watch.Frame(scene);
+      if (frame == kFrames * 3 / 4) paidBeforeLastQuarter = game::ServiceCounts::Get().customersPaid;
+    }
+    EXPECT_LE(watch.longestSeconds(), 120.0) << watch.longestWhat();
+    EXPECT_GT(game::ServiceCounts::Get().customersPaid, paidBeforeLastQuarter + 10)
+        << "customers still pay in the last quarter of the run";
+    engine::SceneManager::Reset();
+  }
+}
+
 }  // namespace
