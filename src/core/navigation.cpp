@@ -316,10 +316,15 @@ struct NavigationSystem::Impl {
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     // An agent that does not move its object stands still in the crowd: others steer round it.
     p.maxSpeed = a.updatePosition ? std::max(a.speed, 0.0f) : 0.0f;
-    p.collisionQueryRange = p.radius * 8.0f;
+    // Neighbours and walls within this range are seen: each walker's boundary and neighbour
+    // search, and whether it samples velocities at all, grow with it. Five radii (1.5 m for
+    // the usual 0.3) still leaves an agent time to steer at walking speeds.
+    p.collisionQueryRange = p.radius * 5.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // No visibility shortcuts: paths are planned whole and pulled straight when they are set,
+    // so the per-step ray casts bought little; topology repair (every half second) stays.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
     if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
