@@ -8,20 +8,12 @@
 #include "core/scene.h"
 #include "core/transform.h"
 #include "core/ui.h"
+#include "app/ui_element.h"
 
 namespace {
 
 using app::window::UiItem;
 
-engine::GameObject& Element(engine::Scene& scene, const char* name, engine::Transform& parent, glm::vec2 anchor,
-                            glm::vec2 position, glm::vec2 size) {
-  auto& o = scene.CreateObject(name, &parent);
-  auto& r = o.AddComponent<engine::RectTransform>();
-  r.anchor = anchor;
-  r.anchoredPosition = position;
-  r.size = size;
-  return o;
-}
 
 engine::Image& AddImage(engine::GameObject& o, glm::vec4 colour) {
   auto& image = o.AddComponent<engine::Image>();
@@ -39,20 +31,20 @@ class UiItemsTest : public ::testing::Test {
 TEST_F(UiItemsTest, CanvasesBySortingOrderThenDepthFirstWithTopLeftRectangles) {
   auto& front = scene.CreateObject("Front");
   front.AddComponent<engine::Canvas>().sortingOrder = 1;
-  AddImage(Element(scene, "Popup", front.transform(), {0.5f, 0.5f}, {0, 0}, {200, 200}), glm::vec4(1, 0, 0, 1));
+  AddImage(test::UiElement(scene, "Popup", front.transform(), {0.5f, 0.5f}, {0, 0}, {200, 200}), glm::vec4(1, 0, 0, 1));
 
   auto& back = scene.CreateObject("Back");
   back.AddComponent<engine::Canvas>();
   // In the bottom-left corner: 200 x 100 reference pixels, 100 x 50 on this screen.
-  auto& panel = Element(scene, "Panel", back.transform(), {0, 0}, {100, 50}, {200, 100});
+  auto& panel = test::UiElement(scene, "Panel", back.transform(), {0, 0}, {100, 50}, {200, 100});
   AddImage(panel, glm::vec4(0, 1, 0, 1));
-  auto& label = Element(scene, "Label", panel.transform(), {0.5f, 0.5f}, {0, 0}, {200, 100});
+  auto& label = test::UiElement(scene, "Label", panel.transform(), {0.5f, 0.5f}, {0, 0}, {200, 100});
   auto& text = label.AddComponent<engine::Text>();
   text.text = "Hi";
   text.fontSize = 60.0f;
-  AddImage(Element(scene, "Hidden", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}), glm::vec4(1)).gameObject().SetActive(false);
-  AddImage(Element(scene, "Off", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}), glm::vec4(1)).enabled(false);
-  AddImage(Element(scene, "Clear", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}), glm::vec4(1, 1, 1, 0));
+  AddImage(test::UiElement(scene, "Hidden", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}), glm::vec4(1)).gameObject().SetActive(false);
+  AddImage(test::UiElement(scene, "Off", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}), glm::vec4(1)).enabled(false);
+  AddImage(test::UiElement(scene, "Clear", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}), glm::vec4(1, 1, 1, 0));
   scene.Start();
 
   const std::vector<UiItem> items = app::window::CollectUi(scene, 960.0f);
@@ -72,12 +64,12 @@ TEST_F(UiItemsTest, ButtonsThatAreNotInteractableAreDimmedWithEverythingOnThem) 
   auto& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();
   const glm::vec4 orange{1.0f, 0.6f, 0.2f, 1.0f};
-  auto& locked = Element(scene, "Locked", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
+  auto& locked = test::UiElement(scene, "Locked", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
   AddImage(locked, orange);
   locked.AddComponent<engine::Button>().interactable = false;
-  auto& price = Element(scene, "Price", locked.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
+  auto& price = test::UiElement(scene, "Price", locked.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
   price.AddComponent<engine::Text>().text = "100";
-  auto& open = Element(scene, "Open", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {300, 100});
+  auto& open = test::UiElement(scene, "Open", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {300, 100});
   AddImage(open, orange);
   open.AddComponent<engine::Button>();
   scene.Start();
@@ -92,7 +84,7 @@ TEST_F(UiItemsTest, ButtonsThatAreNotInteractableAreDimmedWithEverythingOnThem) 
 TEST_F(UiItemsTest, ScaledLabelsGrowTheirFont) {
   auto& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();
-  auto& label = Element(scene, "Money", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
+  auto& label = test::UiElement(scene, "Money", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
   auto& text = label.AddComponent<engine::Text>();
   text.text = "58";
   text.fontSize = 40.0f;

@@ -17,6 +17,7 @@
 #include "core/scene_manager.h"
 #include "core/transform.h"
 #include "core/ui.h"
+#include "app/ui_element.h"
 #include "png_image.h"
 #include "xvfb.h"
 
@@ -56,15 +57,6 @@ engine::RenderShape& AddShape(engine::GameObject& o, engine::RenderShape::Shape 
   return s;
 }
 
-engine::GameObject& AddElement(engine::Scene& scene, const char* name, engine::Transform& parent, glm::vec2 anchor,
-                               glm::vec2 position, glm::vec2 size) {
-  auto& o = scene.CreateObject(name, &parent);
-  auto& r = o.AddComponent<engine::RectTransform>();
-  r.anchor = anchor;
-  r.anchoredPosition = position;
-  r.size = size;
-  return o;
-}
 
 // A floor seen from above and in front, agents standing and walking on it, a money label in a
 // bar at the top of the screen.
@@ -96,9 +88,9 @@ std::unique_ptr<engine::Scene> RestaurantCorner() {
 
   auto& canvasObject = scene->CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
-  auto& bar = AddElement(*scene, "Top Bar", canvasObject.transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {1080.0f, 180.0f});
+  auto& bar = test::UiElement(*scene, "Top Bar", canvasObject.transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {1080.0f, 180.0f});
   bar.AddComponent<engine::Image>().color = glm::vec4(kBarColour, 1.0f);
-  auto& money = AddElement(*scene, "Money", bar.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 120.0f});
+  auto& money = test::UiElement(*scene, "Money", bar.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 120.0f});
   auto& text = money.AddComponent<engine::Text>();
   text.text = "12345";
   text.fontSize = 96.0f;
