@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/scene.h"
+#include "core/scene/scene.h"
 
 namespace {
 

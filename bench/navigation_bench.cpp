@@ -11,11 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/nav_agent.h"
-#include "core/nav_build.h"
-#include "core/navigation.h"
-#include "core/scene.h"
-#include "core/transform.h"
+#include "core/nav/nav_agent.h"
+#include "core/nav/nav_build.h"
+#include "core/nav/navigation.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "agents/ai.h"
-#include "core/log.h"
-#include "core/save_store.h"
-#include "core/scene.h"
-#include "core/scene_loader.h"
+#include "core/scene/log.h"
+#include "core/save/save_store.h"
+#include "core/scene/scene.h"
+#include "core/content/scene_loader.h"
 #include "game_components.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/save_store.h"
+#include "core/save/save_store.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include "agents/ai.h"
 #include "agents/animation_controller.h"
-#include "core/registry.h"
-#include "core/scene_loader.h"
+#include "core/core_components.h"
+#include "core/scene/registry.h"
+#include "core/content/scene_loader.h"
 #include "economy/game_data.h"
 #include "economy/money_controlller.h"
 #include "kitchen/bench_controller.h"

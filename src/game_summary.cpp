@@ -3,7 +3,7 @@
 #include "agents/ai.h"
 #include "analytics/agent_states.h"
 #include "analytics/service_counts.h"
-#include "core/scene_manager.h"
+#include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
 
 namespace game {

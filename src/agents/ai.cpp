@@ -1,17 +1,17 @@
 #include "agents/ai.h"
 
-#include "core/camera.h"
+#include "core/scene/camera.h"
 
 #include <algorithm>
 #include <string>
 
 #include "agents/animation_controller.h"
 #include "agents/idle_state.h"
-#include "core/fields.h"
-#include "core/log.h"
-#include "core/physics.h"
-#include "core/random.h"
-#include "core/scene.h"
+#include "core/scene/fields.h"
+#include "core/scene/log.h"
+#include "core/scene/physics.h"
+#include "core/scene/random.h"
+#include "core/scene/scene.h"
 #include "economy/money_controlller.h"
 #include "kitchen/bench_controller.h"
 #include "kitchen/build_controller.h"

@@ -21,11 +21,11 @@
 #include <glm/glm.hpp>
 
 #include "agents/state_machine.h"
-#include "core/camera.h"
-#include "core/component.h"
-#include "core/game_object.h"
-#include "core/nav_agent.h"
-#include "core/object.h"
+#include "core/scene/camera.h"
+#include "core/scene/component.h"
+#include "core/scene/game_object.h"
+#include "core/nav/nav_agent.h"
+#include "core/scene/object.h"
 #include "service/point_pool.h"
 #include "service/table_manager.h"
 

@@ -1,9 +1,9 @@
 #include "agents/animation_controller.h"
 
 #include "agents/ai.h"
-#include "core/fields.h"
-#include "core/transform.h"
-#include "core/tween.h"
+#include "core/scene/fields.h"
+#include "core/scene/transform.h"
+#include "core/tween/tween.h"
 #include "kitchen/bench_controller.h"
 #include "service/table_controller.h"
 

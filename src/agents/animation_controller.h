@@ -5,10 +5,10 @@
 
 #include <glm/glm.hpp>
 
-#include "core/animator.h"
-#include "core/component.h"
-#include "core/game_object.h"
-#include "core/object.h"
+#include "core/scene/animator.h"
+#include "core/scene/component.h"
+#include "core/scene/game_object.h"
+#include "core/scene/object.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "agents/ai.h"
-#include "core/log.h"
-#include "core/scene.h"
-#include "core/transform.h"
-#include "core/tween.h"
+#include "core/scene/log.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
+#include "core/tween/tween.h"
 #include "economy/game_data.h"
 #include "economy/money_controlller.h"
 #include "service/food_controller.h"

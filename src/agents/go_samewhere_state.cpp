@@ -1,7 +1,7 @@
 #include "agents/go_samewhere_state.h"
 
 #include "agents/animation_controller.h"
-#include "core/transform.h"
+#include "core/scene/transform.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/fields.h"
+#include "core/scene/fields.h"
 
 namespace game {
 

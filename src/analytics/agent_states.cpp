@@ -2,7 +2,7 @@
 
 #include "agents/go_samewhere_state.h"
 #include "agents/idle_state.h"
-#include "core/scene.h"
+#include "core/scene/scene.h"
 #include "kitchen/cook_states.h"
 #include "service/customer_states.h"
 #include "service/waiter_states.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "analytics/analytics_clients.h"
-#include "core/preferences.h"
-#include "core/scene.h"
-#include "core/scene_manager.h"
+#include "core/scene/preferences.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_manager.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/component.h"
-#include "core/object.h"
+#include "core/scene/component.h"
+#include "core/scene/object.h"
 
 namespace game {
 

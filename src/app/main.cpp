@@ -9,8 +9,8 @@
 #include "app/runner.h"
 #include "app/startup.h"
 #include "app/window/window_runner.h"
-#include "core/log.h"
-#include "core/scene_manager.h"
+#include "core/scene/log.h"
+#include "core/scene/scene_manager.h"
 #include "game_summary.h"
 
 int main(int argc, char** argv) {
@@ -25,17 +25,18 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
+  // The process's signal handling and log sink are set up here, once, for whichever loop runs.
   app::InstallStopSignals();
+  engine::Log::SetSink([](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  });
 
   try {
     app::Startup startup(*options);
     int code = app::kNoDisplay;
-    if (!options->headless) code = app::RunWindowed(*options);
+    if (!options->headless) code = app::RunWindowed(app::WindowSettingsOf(*options));
     if (code == app::kNoDisplay) {
-      engine::Log::SetSink([](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
-      });
       const auto result = app::RunHeadless(*options, !options->json);
       app::PrintSummary(app::Summary(result), options->json);
       code = 0;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "core/scene_manager.h"
+#include "core/scene/scene_manager.h"
 #include "game_summary.h"
 
 namespace app {
@@ -23,6 +23,10 @@ extern "C" void OnStopSignal(int) { StopRequested().store(true); }
 void InstallStopSignals() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+}
+
+WindowSettings WindowSettingsOf(const Options& options) {
+  return WindowSettings{options.seconds, options.step, options.screenshotPath, &StopRequested()};
 }
 
 RunResult RunHeadless(const Options& options, bool progress) {

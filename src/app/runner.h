@@ -6,12 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "app/window/window_runner.h"
 
 namespace app {
 
 // Set by SIGINT and SIGTERM; the loops end cleanly when they see it.
 std::atomic<bool>& StopRequested();
 void InstallStopSignals();
+
+// What the window needs of the options, with the stop flag of the signals.
+WindowSettings WindowSettingsOf(const Options& options);
 
 struct RunResult {
   std::int64_t frames = 0;

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/preferences.h"
-#include "core/save_paths.h"
-#include "core/save_store.h"
-#include "core/scene_loader.h"
-#include "core/scene_manager.h"
+#include "core/scene/preferences.h"
+#include "core/save/save_paths.h"
+#include "core/save/save_store.h"
+#include "core/content/scene_loader.h"
+#include "core/scene/scene_manager.h"
 #include "game_components.h"
 #include "game_summary.h"
 

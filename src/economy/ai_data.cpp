@@ -6,10 +6,10 @@
 #include <string>
 #include <typeinfo>
 
-#include "core/game_object.h"
-#include "core/log.h"
-#include "core/registry.h"
-#include "core/scene.h"
+#include "core/scene/game_object.h"
+#include "core/scene/log.h"
+#include "core/scene/registry.h"
+#include "core/scene/scene.h"
 
 namespace game {
 

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/component.h"
-#include "core/content_error.h"
-#include "core/fields.h"
-#include "core/object.h"
+#include "core/scene/component.h"
+#include "core/content/content_error.h"
+#include "core/scene/fields.h"
+#include "core/scene/object.h"
 
 namespace engine {
 class Scene;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/fields.h"
-#include "core/save_store.h"
-#include "core/scene.h"
-#include "core/tween.h"
+#include "core/scene/fields.h"
+#include "core/save/save_store.h"
+#include "core/scene/scene.h"
+#include "core/tween/tween.h"
 
 namespace game {
 

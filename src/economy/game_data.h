@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/component.h"
-#include "core/object.h"
-#include "core/ui.h"
+#include "core/scene/component.h"
+#include "core/scene/object.h"
+#include "core/ui/ui.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "economy/money_controlller.h"
 
-#include "core/fields.h"
-#include "core/game_object.h"
-#include "core/tween.h"
+#include "core/scene/fields.h"
+#include "core/scene/game_object.h"
+#include "core/tween/tween.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
-#include "core/component.h"
-#include "core/object.h"
-#include "core/routine.h"
-#include "core/transform.h"
+#include "core/scene/component.h"
+#include "core/scene/object.h"
+#include "core/scene/routine.h"
+#include "core/scene/transform.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "agents/ai.h"
 #include "agents/go_samewhere_state.h"
 #include "agents/idle_state.h"
-#include "core/fields.h"
+#include "core/scene/fields.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/cook_states.h"
 #include "service/point_pool.h"

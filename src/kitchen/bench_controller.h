@@ -10,9 +10,9 @@
 // food would otherwise pile up for as long as the game runs.
 #pragma once
 
-#include "core/component.h"
-#include "core/game_object.h"
-#include "core/object.h"
+#include "core/scene/component.h"
+#include "core/scene/game_object.h"
+#include "core/scene/object.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "agents/ai.h"
-#include "core/fields.h"
+#include "core/scene/fields.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/staff_roster.h"
 #include "service/point_pool.h"

@@ -1,7 +1,7 @@
 #include "kitchen/chef_controller.h"
 
 #include "agents/ai.h"
-#include "core/fields.h"
+#include "core/scene/fields.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/drag_manager.h"
 

@@ -1,12 +1,12 @@
 // A staff member's level and role.
 #pragma once
 
-#include "core/camera.h"
-#include "core/component.h"
-#include "core/game_object.h"
-#include "core/nav_agent.h"
-#include "core/object.h"
-#include "core/physics.h"
+#include "core/scene/camera.h"
+#include "core/scene/component.h"
+#include "core/scene/game_object.h"
+#include "core/nav/nav_agent.h"
+#include "core/scene/object.h"
+#include "core/scene/physics.h"
 
 namespace game {
 

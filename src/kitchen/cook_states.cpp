@@ -2,7 +2,7 @@
 
 #include "agents/animation_controller.h"
 #include "analytics/service_counts.h"
-#include "core/scene.h"
+#include "core/scene/scene.h"
 #include "kitchen/bench_controller.h"
 #include "kitchen/build_controller.h"
 

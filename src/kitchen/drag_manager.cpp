@@ -1,7 +1,7 @@
 #include "kitchen/drag_manager.h"
 
 #include "agents/ai.h"
-#include "core/fields.h"
+#include "core/scene/fields.h"
 #include "kitchen/chef_controller.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "kitchen/restaurant_components.h"
 
 #include "analytics/zelvo_event.h"
-#include "core/registry.h"
+#include "core/scene/registry.h"
 #include "economy/ai_data.h"
 #include "kitchen/staff_spawner.h"
 #include "service/crowded_manager.h"

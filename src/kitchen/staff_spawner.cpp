@@ -1,9 +1,9 @@
 #include "kitchen/staff_spawner.h"
 
 #include "agents/ai.h"
-#include "core/fields.h"
-#include "core/log.h"
-#include "core/scene.h"
+#include "core/scene/fields.h"
+#include "core/scene/log.h"
+#include "core/scene/scene.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/drag_manager.h"

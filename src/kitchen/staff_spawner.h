@@ -8,9 +8,9 @@
 
 #include <glm/glm.hpp>
 
-#include "core/component.h"
-#include "core/game_object.h"
-#include "core/object.h"
+#include "core/scene/component.h"
+#include "core/scene/game_object.h"
+#include "core/scene/object.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "agents/animation_controller.h"
 #include "analytics/service_counts.h"
-#include "core/fields.h"
-#include "core/random.h"
-#include "core/scene.h"
+#include "core/scene/fields.h"
+#include "core/scene/random.h"
+#include "core/scene/scene.h"
 #include "service/table_controller.h"
 #include "service/table_manager.h"
 

@@ -6,7 +6,7 @@
 
 #include "agents/ai.h"
 #include "agents/state_machine.h"
-#include "core/component.h"
+#include "core/scene/component.h"
 #include "service/table_manager.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/component.h"
+#include "core/scene/component.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 
 #include "agents/ai.h"
 #include "agents/shared_fields.h"
-#include "core/content_error.h"
-#include "core/fields.h"
-#include "core/game_object.h"
-#include "core/log.h"
-#include "core/scene.h"
+#include "core/content/content_error.h"
+#include "core/scene/fields.h"
+#include "core/scene/game_object.h"
+#include "core/scene/log.h"
+#include "core/scene/scene.h"
 #include "kitchen/build_controller.h"
 
 namespace game {

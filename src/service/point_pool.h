@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/component.h"
-#include "core/object.h"
-#include "core/transform.h"
+#include "core/scene/component.h"
+#include "core/scene/object.h"
+#include "core/scene/transform.h"
 
 namespace engine {
 class FieldVisitor;

@@ -1,6 +1,6 @@
 #include "service/table_controller.h"
 
-#include "core/fields.h"
+#include "core/scene/fields.h"
 #include "service/table_manager.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "agents/animation_controller.h"
 #include "analytics/service_counts.h"
-#include "core/scene.h"
+#include "core/scene/scene.h"
 #include "economy/money_controlller.h"
 #include "service/table_controller.h"
 #include "service/table_manager.h"

@@ -10,9 +10,9 @@
 
 #include "analytics/analytics_clients.h"
 #include "analytics/zelvo_event.h"
-#include "core/preferences.h"
-#include "core/scene.h"
-#include "core/scene_manager.h"
+#include "core/scene/preferences.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_manager.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "app/window/agent_pose.h"
 #include "app/window/shape_batches.h"
-#include "core/animator.h"
-#include "core/game_object.h"
-#include "core/render_shape.h"
-#include "core/scene.h"
-#include "core/transform.h"
+#include "core/scene/animator.h"
+#include "core/scene/game_object.h"
+#include "core/scene/render_shape.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "app/window/input_mapper.h"
-#include "core/input.h"
+#include "core/ui/input.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <glm/glm.hpp>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "core/ui.h"
+#include "core/scene/game_object.h"
+#include "core/scene/scene.h"
+#include "core/ui/ui.h"
 
 namespace test {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/window/ui_items.h"
-#include "core/game_object.h"
-#include "core/input.h"
-#include "core/scene.h"
-#include "core/transform.h"
-#include "core/ui.h"
+#include "core/scene/game_object.h"
+#include "core/ui/input.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
+#include "core/ui/ui.h"
 #include "app/ui_element.h"
 
 namespace {

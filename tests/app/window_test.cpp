@@ -9,14 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "app/window/window_runner.h"
-#include "core/animator.h"
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/render_shape.h"
-#include "core/scene.h"
-#include "core/scene_manager.h"
-#include "core/transform.h"
-#include "core/ui.h"
+#include "core/scene/animator.h"
+#include "core/scene/camera.h"
+#include "core/scene/game_object.h"
+#include "core/scene/render_shape.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_manager.h"
+#include "core/scene/transform.h"
+#include "core/ui/ui.h"
 #include "app/ui_element.h"
 #include "png_image.h"
 #include "xvfb.h"
@@ -119,7 +119,7 @@ test::Xvfb* WindowTest::server_ = nullptr;
 TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
   const auto png = std::filesystem::temp_directory_path() / ("window_test_" + std::to_string(getpid()) + ".png");
   engine::SceneManager::Run(RestaurantCorner());
-  app::Options options;
+  app::WindowSettings options;
   options.seconds = 0.5;
   options.screenshotPath = png.string();
   const int code = app::RunWindowed(options);
@@ -167,7 +167,7 @@ TEST(WindowWithoutDisplay, ReportsNoDisplaySoTheCallerRunsHeadless) {
   ScopedEnv driver("SDL_VIDEODRIVER", "x11");
   engine::SceneManager::Run(std::make_unique<engine::Scene>("Empty"));
   testing::internal::CaptureStdout();
-  const int code = app::RunWindowed(app::Options{});
+  const int code = app::RunWindowed(app::WindowSettings{});
   const std::string output = testing::internal::GetCapturedStdout();
   engine::SceneManager::Reset();
   EXPECT_EQ(code, app::kNoDisplay);

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/registry.h"
-#include "core/scene.h"
+#include "core/scene/registry.h"
+#include "core/scene/scene.h"
 #include "recorder.h"
 
 using engine::GameObject;

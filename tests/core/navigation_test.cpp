@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/nav_agent.h"
-#include "core/navigation.h"
-#include "core/physics.h"
-#include "core/scene.h"
-#include "core/transform.h"
+#include "core/nav/nav_agent.h"
+#include "core/nav/navigation.h"
+#include "core/scene/physics.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
 
 using engine::GameObject;
 using engine::NavigationSystem;

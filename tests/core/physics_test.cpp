@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/physics.h"
-#include "core/scene.h"
-#include "core/game_object.h"
-#include "core/transform.h"
+#include "core/scene/physics.h"
+#include "core/scene/scene.h"
+#include "core/scene/game_object.h"
+#include "core/scene/transform.h"
 
 using engine::Physics;
 using engine::Scene;

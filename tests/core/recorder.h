@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/component.h"
-#include "core/game_object.h"
+#include "core/scene/component.h"
+#include "core/scene/game_object.h"
 
 namespace test {
 

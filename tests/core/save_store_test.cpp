@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
-#include "core/preferences.h"
-#include "core/save_paths.h"
-#include "core/save_store.h"
+#include "core/scene/log.h"
+#include "core/scene/preferences.h"
+#include "core/save/save_paths.h"
+#include "core/save/save_store.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/scene_loader.h"
+#include "core/content/scene_loader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/physics.h"
-#include "core/registry.h"
-#include "core/scene.h"
-#include "core/scene_manager.h"
-#include "core/ui.h"
+#include "core/scene/physics.h"
+#include "core/core_components.h"
+#include "core/scene/registry.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_manager.h"
+#include "core/ui/ui.h"
 
 using engine::ContentError;
 using engine::GameObject;

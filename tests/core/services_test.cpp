@@ -1,14 +1,14 @@
 // Random numbers, the log, preferences, animator values and the camera mapping.
 #include <gtest/gtest.h>
 
-#include "core/animator.h"
-#include "core/camera.h"
-#include "core/input.h"
-#include "core/log.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/scene.h"
-#include "core/transform.h"
+#include "core/scene/animator.h"
+#include "core/scene/camera.h"
+#include "core/ui/input.h"
+#include "core/scene/log.h"
+#include "core/scene/preferences.h"
+#include "core/scene/random.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "core/scene.h"
-#include "core/transform.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
 
 using engine::EulerToQuat;
 using engine::QuatToEuler;

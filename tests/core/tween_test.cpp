@@ -1,11 +1,11 @@
-#include "core/tween.h"
+#include "core/tween/tween.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/scene.h"
-#include "core/transform.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
 
 using engine::Ease;
 using engine::GameObject;

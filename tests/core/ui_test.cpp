@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/input.h"
-#include "core/registry.h"
-#include "core/scene.h"
-#include "core/ui.h"
+#include "core/ui/input.h"
+#include "core/scene/registry.h"
+#include "core/scene/scene.h"
+#include "core/ui/ui.h"
 
 using engine::GameObject;
 using engine::Scene;

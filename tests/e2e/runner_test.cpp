@@ -66,7 +66,7 @@ TEST(HeadlessRunner, HelpListsTheOptions) {
 #include <thread>
 #include <unistd.h>
 
-#include "core/save_store.h"
+#include "core/save/save_store.h"
 
 namespace {
 

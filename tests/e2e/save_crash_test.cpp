@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/log.h"
-#include "core/save_store.h"
+#include "core/scene/log.h"
+#include "core/save/save_store.h"
 
 extern char** environ;
 

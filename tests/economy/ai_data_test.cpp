@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
-#include "core/registry.h"
-#include "core/scene.h"
+#include "core/scene/log.h"
+#include "core/scene/registry.h"
+#include "core/scene/scene.h"
 #include "economy/ai_data.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/save_store.h"
-#include "core/scene.h"
-#include "core/ui.h"
+#include "core/save/save_store.h"
+#include "core/scene/scene.h"
+#include "core/ui/ui.h"
 #include "economy/game_data.h"
 
 namespace {

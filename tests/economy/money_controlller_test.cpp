@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/scene.h"
+#include "core/scene/scene.h"
 #include "economy/money_controlller.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "agents/world.h"
-#include "core/content_error.h"
+#include "core/content/content_error.h"
 #include "service/food_controller.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/animator.h"
-#include "core/game_object.h"
+#include "core/scene/animator.h"
+#include "core/scene/game_object.h"
 
 namespace app::window {
 namespace {

@@ -6,12 +6,12 @@
 #include <imgui.h>
 
 #include "app/window/debug_hooks.h"
-#include "core/animator.h"
-#include "core/game_object.h"
-#include "core/log.h"
-#include "core/nav_agent.h"
-#include "core/navigation.h"
-#include "core/scene.h"
+#include "core/scene/animator.h"
+#include "core/scene/game_object.h"
+#include "core/scene/log.h"
+#include "core/nav/nav_agent.h"
+#include "core/nav/navigation.h"
+#include "core/scene/scene.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "core/input.h"
+#include "core/ui/input.h"
 
 namespace app::window {
 namespace {

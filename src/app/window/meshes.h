@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/render_shape.h"
+#include "core/scene/render_shape.h"
 
 namespace app::window {
 

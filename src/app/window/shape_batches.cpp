@@ -7,10 +7,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/window/agent_pose.h"
-#include "core/animator.h"
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "core/transform.h"
+#include "core/scene/animator.h"
+#include "core/scene/game_object.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
 
 namespace app::window {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "core/transform.h"
+#include "core/scene/game_object.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
 
 namespace app::window {
 namespace {

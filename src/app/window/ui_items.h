@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "core/ui.h"
+#include "core/ui/ui.h"
 
 namespace engine {
 class Scene;

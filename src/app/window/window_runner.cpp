@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,7 +15,6 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
-#include "app/runner.h"
 #include "app/window/debug_overlay.h"
 #include "app/window/gl.h"
 #include "app/window/input_mapper.h"
@@ -25,11 +23,11 @@
 #include "app/window/shape_renderer.h"
 #include "app/window/ui_items.h"
 #include "app/window/ui_painter.h"
-#include "core/camera.h"
-#include "core/input.h"
-#include "core/log.h"
-#include "core/scene.h"
-#include "core/scene_manager.h"
+#include "core/scene/camera.h"
+#include "core/ui/input.h"
+#include "core/scene/log.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_manager.h"
 
 #ifndef GAME_FONT_PATH
 #define GAME_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -37,47 +35,13 @@
 
 namespace app {
 
-// The runner's stop flag, set by the handlers that main installs before the scene loads: a
-// signal that came while loading must end the window at once. Weak, so that the window layer
-// also links without the runner (its tests).
-std::atomic<bool>& StopRequested() __attribute__((weak));
-
 namespace {
 
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
 
-// SIGINT and SIGTERM end the window's loop. The handlers that were there before (the headless
-// runner's) are called too and put back afterwards.
-std::atomic<bool> gStop{false};
-struct sigaction gPreviousInt {}, gPreviousTerm {};
-
-extern "C" void OnWindowStopSignal(int signal) {
-  gStop.store(true);
-  const struct sigaction& previous = signal == SIGINT ? gPreviousInt : gPreviousTerm;
-  if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN &&
-      previous.sa_handler != nullptr)
-    previous.sa_handler(signal);
-}
-
-class StopSignals {
- public:
-  StopSignals() {
-    gStop.store(StopRequested && StopRequested().load());
-    struct sigaction action {};
-    action.sa_handler = OnWindowStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &gPreviousInt);
-    sigaction(SIGTERM, &action, &gPreviousTerm);
-  }
-  ~StopSignals() {
-    sigaction(SIGINT, &gPreviousInt, nullptr);
-    sigaction(SIGTERM, &gPreviousTerm, nullptr);
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-};
+bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
 
 // Keeps every shared library that is loaded now loaded to the end of the process. SDL loads
 // the X, GL and desktop-bus libraries itself and unloads them at SDL_Quit; some of them keep
@@ -161,8 +125,8 @@ class Platform {
 
 class WindowLoop {
  public:
-  WindowLoop(const Options& options, Platform& platform)
-      : options_(options), platform_(platform), fonts_(GAME_FONT_PATH) {}
+  WindowLoop(const WindowSettings& settings, Platform& platform)
+      : options_(settings), platform_(platform), fonts_(GAME_FONT_PATH) {}
 
   int Run() {
     UpdateSizes();
@@ -252,7 +216,7 @@ class WindowLoop {
   int RunScreenshot() {
     const std::int64_t frames =
         std::max<std::int64_t>(1, options_.seconds > 0 ? std::llround(options_.seconds / static_cast<double>(options_.step)) : 1);
-    for (std::int64_t i = 0; i < frames && !gStop.load(); ++i) {
+    for (std::int64_t i = 0; i < frames && !StopWanted(options_); ++i) {
       if ((i & 63) == 0 && !PollEvents(false)) return 0;
       engine::SceneManager::Frame(options_.step);
     }
@@ -278,7 +242,7 @@ class WindowLoop {
     int statsFrames = 0;
     double gameSeconds = 0.0;
     float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
-    while (!gStop.load() && PollEvents(true)) {
+    while (!StopWanted(options_) && PollEvents(true)) {
       UpdateSizes();
       engine::SceneManager::Frame(dt);
       gameSeconds += dt;
@@ -307,7 +271,7 @@ class WindowLoop {
     return 0;
   }
 
-  const Options& options_;
+  const WindowSettings& options_;
   Platform& platform_;
   window::ShapeRenderer renderer_;
   window::FontCache fonts_;
@@ -327,35 +291,21 @@ class WindowLoop {
 // which SDL starts for screen savers and input methods, keeps its connection data to the end.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
-int RunWindowed(const Options& options) {
-  StopSignals signals;
+int RunWindowed(const WindowSettings& settings) {
   std::string error;
-  auto platform = Platform::Open(options.screenshotPath.empty(), error);
+  auto platform = Platform::Open(settings.screenshotPath.empty(), error);
   if (!platform) {
     std::printf("No display (%s): running headless.\n", error.c_str());
     std::fflush(stdout);
     return kNoDisplay;
   }
-  // The game's log goes to standard error while the window runs, as the headless runner's does.
-  struct LogToStandardError {
-    LogToStandardError() {
-      engine::Log::SetSink([](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
-      });
-    }
-    ~LogToStandardError() {
-      engine::Log::SetSink(nullptr);
-      engine::Input::Reset();
-      std::fflush(stdout);
-    }
-    LogToStandardError(const LogToStandardError&) = delete;
-    LogToStandardError& operator=(const LogToStandardError&) = delete;
-  } log;
   // Errors of the game's frames and of the renderer's start go to the caller, after the window
   // has been closed.
-  WindowLoop loop(options, *platform);
-  return loop.Run();
+  WindowLoop loop(settings, *platform);
+  const int code = loop.Run();
+  engine::Input::Reset();
+  std::fflush(stdout);
+  return code;
 }
 
 }  // namespace app

@@ -5,14 +5,23 @@
 // input. engine::Screen follows the drawable size. The frame time is measured and clamped to
 // 0.1 s. F1 opens the debug overlay (debug_hooks.h lets the game add to it).
 //
-// With options.seconds >= 0 the window closes by itself after that much game time. With
-// options.screenshotPath, it runs options.seconds of game time at the fixed step options.step as
-// fast as it can, draws one frame, writes it as a PNG and returns.
+// With seconds >= 0 the window closes by itself after that much game time. With a
+// screenshotPath, it runs seconds of game time at the fixed step as fast as it can, draws one
+// frame, writes it as a PNG and returns. The caller owns signal handling and the log: the
+// window only watches the stop flag it is given.
 #pragma once
 
-#include "app/options.h"
+#include <atomic>
+#include <string>
 
 namespace app {
+
+struct WindowSettings {
+  double seconds = -1.0;       // game seconds to run; < 0: until closed
+  float step = 1.0f / 60.0f;   // the fixed step of a screenshot run
+  std::string screenshotPath;  // draw after seconds and write a PNG
+  const std::atomic<bool>* stop = nullptr;  // set when the program is asked to stop
+};
 
 // Returned when no display can be opened; the caller then runs headless.
 constexpr int kNoDisplay = -1;
@@ -20,6 +29,6 @@ constexpr int kNoDisplay = -1;
 // 0 after a clean close (window closed, SIGINT or SIGTERM, or the time was up); 1 when the
 // screenshot could not be written. Errors of the game's frames, and a renderer that cannot
 // start, throw to the caller once the window is closed.
-int RunWindowed(const Options& options);
+int RunWindowed(const WindowSettings& settings);
 
 }  // namespace app

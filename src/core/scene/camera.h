@@ -1,0 +1,38 @@
+// Camera: perspective or orthographic, looking along its object's forward (+z).
+//
+// Screen positions are pixels from the bottom-left corner. Depth in ScreenToWorldPoint is the
+// distance from the camera along its forward axis.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "core/scene/component.h"
+#include "core/scene/physics.h"
+
+namespace engine {
+
+class Camera final : public Component {
+ public:
+  bool orthographic = false;
+  float fieldOfView = 60.0f;       // vertical, degrees
+  float orthographicSize = 5.0f;   // half the view's height in world units
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  glm::vec4 backgroundColor{0.2f, 0.25f, 0.3f, 1.0f};
+  int depth = 0;                    // cameras of higher depth draw later
+
+  // The active camera of the current scene tagged "MainCamera", else the first active camera.
+  static Camera* main();
+
+  float aspect() const;
+  glm::mat4 viewMatrix() const;
+  glm::mat4 projectionMatrix() const;
+
+  glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;  // screen (x, y) pixels, z = depth
+  glm::vec3 WorldToScreenPoint(glm::vec3 world) const;   // z = depth in front of the camera
+  Ray ScreenPointToRay(glm::vec2 screen) const;
+
+  void Visit(FieldVisitor& visitor) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "core/scene/component.h"
+
+#include "core/scene/fields.h"
+#include "core/scene/game_object.h"
+#include "core/scene/scene.h"
+
+namespace engine {
+
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+Scene& Component::scene() const { return owner_->scene(); }
+
+void Component::enabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
+  if (value)
+    owner_->scene().EnableComponent(*this);
+  else
+    owner_->scene().DisableComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::Visit(FieldVisitor& visitor) { visitor.Field("enabled", enabled_); }
+
+void Component::InvokeFunction(std::function<void()> call, float delay) {
+  owner_->scene().ScheduleCall(*this, std::move(call), delay);
+}
+
+void Component::StartRoutine(Routine routine) {
+  owner_->scene().StartRoutine(*this, std::move(routine));
+}
+
+void Component::StopAllRoutines() { owner_->scene().StopRoutines(*this); }
+
+}  // namespace engine

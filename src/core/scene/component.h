@@ -1,0 +1,94 @@
+// Components: the parts of a GameObject that carry data and behaviour.
+//
+// Life cycle of a component, in the order the scene calls it (see scene.h for the frame):
+//   Awake      once, when its object is first active in a live scene (at load: after every
+//              component of the scene was constructed, before any Start)
+//   OnEnable   each time it becomes enabled while its object is active
+//   Start      once, at the start of the first frame after it was first enabled, before its
+//              first Update (Behaviour only)
+//   Update     each frame while started, enabled and active (Behaviour only)
+//   OnDisable  each time it stops being enabled-and-active, and before OnDestroy
+//   OnDestroy  once, at the end of the frame in which it or its object was destroyed
+//              (only if Awake ran)
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/scene/fields.h"
+#include "core/scene/object.h"
+#include "core/scene/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);  // copies fields; the copy belongs to no object yet
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void enabled(bool value);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Fields as the scene files, Instantiate and the debug view see them. Override in each
+  // component that has fields and call the base class's Visit first.
+  virtual void Visit(FieldVisitor& visitor);
+
+  // Calls method on this component after delay seconds of game time, in the frame's delayed-call
+  // step (never in the frame of the request). Later requests never cancel earlier ones; the call
+  // runs even if the object was hidden meanwhile, and never once this component was destroyed.
+  template <class T>
+  void Invoke(void (T::*method)(), float delay) {
+    T* self = static_cast<T*>(this);
+    InvokeFunction([self, method] { (self->*method)(); }, delay);
+  }
+  void InvokeFunction(std::function<void()> call, float delay);
+
+  // Runs routine now up to its first wait; it resumes in later frames' routine step. It stops
+  // (its frame is destroyed) when this component is destroyed or its object deactivated.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+};
+
+// A component with Start and Update: every game script derives from this.
+class Behaviour : public Component {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& other) : Component(other) {}
+
+ protected:
+  virtual void Start() {}
+  virtual void Update() {}
+
+ private:
+  friend class Scene;
+  bool started_ = false;
+  bool startQueued_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// Colliders and ray casts.
+//
+// A collider takes its layer from its object. Ray casts see colliders that are enabled and whose
+// objects are active, and return the nearest hit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "core/scene/component.h"
+
+namespace engine {
+
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+};
+
+class Collider;
+
+struct RaycastHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+  GameObject* gameObject = nullptr;
+  Transform* transform = nullptr;
+};
+
+class Collider : public Component {
+ public:
+  glm::vec3 center{0.0f};  // in the object's local space
+  bool isTrigger = false;
+
+  // The distance along ray (unit direction) to this collider's surface, if it is hit within
+  // maxDistance. A ray starting inside hits at distance 0.
+  virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
+  void Visit(FieldVisitor& visitor) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  glm::vec3 size{1.0f};
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  void Visit(FieldVisitor& visitor) override;
+
+ private:
+  // The box's world placement and bounds, kept from one ray cast to the next for as long as
+  // the local values of every transform from its object up to the root (and the box itself)
+  // stay bit for bit the same: anything that moves, turns or rescales it, or any parent,
+  // shows as a change there.
+  struct Placement {
+    static constexpr int kMaxDepth = 6;  // deeper hierarchies are not kept
+    struct Link {
+      const Transform* transform = nullptr;
+      float values[10] = {};  // local position, rotation and scale
+    };
+    int depth = 0;  // 0: nothing kept
+    Link chain[kMaxDepth];
+    glm::vec3 center{0.0f}, size{0.0f};
+    glm::mat4 toWorld{1.0f}, toLocal{1.0f};
+    bool bounded = false;  // false when the placement is not finite: no bounds test
+    glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds of the box, widened a little
+  };
+  const Placement& Placed() const;
+  mutable Placement placed_;
+};
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  void Visit(FieldVisitor& visitor) override;
+};
+
+class CapsuleCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;  // the axis of the capsule: 0 x, 1 y, 2 z
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  void Visit(FieldVisitor& visitor) override;
+};
+
+class Physics {
+ public:
+  static constexpr std::uint32_t kAllLayers = 0xffffffffu;
+  // The nearest hit of an enabled collider of an active object, in the current scene, whose
+  // layer is in layerMask (bit n for layer n), within maxDistance.
+  static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                           float maxDistance = 1e30f,
+                                           std::uint32_t layerMask = kAllLayers);
+  static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = 1e30f,
+                                           std::uint32_t layerMask = kAllLayers);
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// What an object looks like: a simple shape with a size, an offset and colours. Data only; the
+// window draws it, content describes it.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "core/scene/component.h"
+
+namespace engine {
+
+class RenderShape final : public Component {
+ public:
+  enum class Shape { Box, Sphere, Cylinder, Capsule };
+
+  Shape shape = Shape::Box;
+  glm::vec3 size{1.0f};    // full extents in the object's local space
+  glm::vec3 offset{0.0f};  // centre in the object's local space
+  glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+  // A per-object tint that game code sets (a staff member's level colour); multiplies color.
+  glm::vec4 materialColor{1.0f};
+
+  glm::vec4 finalColor() const { return color * materialColor; }
+  void Visit(FieldVisitor& visitor) override;
+};
+
+}  // namespace engine

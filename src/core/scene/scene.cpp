@@ -1,0 +1,469 @@
+#include "core/scene/scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+#include <unordered_map>
+
+#include "core/scene/fields.h"
+#include "core/scene/log.h"
+#include "core/scene/registry.h"
+#include "core/scene/transform.h"
+
+namespace engine {
+
+Scene* Scene::current_ = nullptr;
+
+namespace {
+std::vector<std::function<void(Scene&)>>& SceneSetups() {
+  static std::vector<std::function<void(Scene&)>> setups;
+  return setups;
+}
+}  // namespace
+
+void AddSceneSetup(std::function<void(Scene&)> setup) { SceneSetups().push_back(std::move(setup)); }
+
+Scene::Scene(std::string name, std::uint32_t seed) : name_(std::move(name)), random_(seed) {
+  current_ = this;
+}
+
+Scene::~Scene() {
+  // Objects go first: their OnDisable and OnDestroy may still talk to the scene's systems.
+  std::vector<GameObject*> roots;
+  for (const auto& o : objects_)
+    if (!o->transform().parent()) roots.push_back(o.get());
+  for (GameObject* root : roots)
+    if (!root->disposed_) DisposeOf(*root);
+  DestroyQueued();  // what their OnDestroy asked for
+  FreeDisposed();
+  objects_.clear();
+  routines_.clear();
+  systems_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+Scene* Scene::Current() { return current_; }
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent) {
+    object.isTemplate_ = parent->gameObject().isTemplate_;
+    object.transform().SetParent(parent, false);
+  } else {
+    object.RefreshActiveInHierarchy();
+  }
+  return object;
+}
+
+GameObject& Scene::CreateTemplate(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  objects_.back()->isTemplate_ = true;
+  return *objects_.back();
+}
+
+// ---- life cycle -------------------------------------------------------------------------------
+
+void Scene::Register(Component& component) {
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+  if (component.owner_->activeInHierarchy_) Awaken(component);
+}
+
+void Scene::Awaken(Component& component) {
+  if (component.awoken_) return;
+  component.awoken_ = true;
+  component.Awake();
+  if (component.enabled_ && component.owner_->activeInHierarchy_) EnableComponent(component);
+}
+
+void Scene::EnableComponent(Component& component) {
+  if (component.enabledCalled_) return;
+  component.enabledCalled_ = true;
+  component.OnEnable();
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) QueueStart(*behaviour);
+}
+
+void Scene::DisableComponent(Component& component) {
+  if (!component.enabledCalled_) return;
+  component.enabledCalled_ = false;
+  component.OnDisable();
+}
+
+void Scene::QueueStart(Behaviour& behaviour) {
+  if (behaviour.started_ || behaviour.startQueued_) return;
+  behaviour.startQueued_ = true;
+  startQueue_.emplace_back(&behaviour);
+}
+
+void Scene::BringToLife(const std::vector<GameObject*>& objects) {
+  ++busy_;  // an Awake that destroys objects must not free what is still being woken
+  for (GameObject* object : objects) {
+    // Components added by an Awake are awoken by Register; index access keeps up with them.
+    for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
+      Component& c = *object->components_[i];
+      if (!c.awoken_)
+        Awaken(c);
+      else if (c.enabled_)
+        EnableComponent(c);
+    }
+  }
+  if (--busy_ == 0 && !inFrame_) DestroyQueued();
+}
+
+void Scene::PutToSleep(const std::vector<GameObject*>& objects) {
+  for (GameObject* object : objects) {
+    for (std::size_t i = 0; i < object->components_.size(); ++i)
+      DisableComponent(*object->components_[i]);
+    StopRoutines(*object);
+  }
+}
+
+void Scene::Start() {
+  assert(!started_ && "a scene starts once");
+  started_ = true;
+  MakeCurrent();
+  for (const auto& setup : SceneSetups()) setup(*this);
+  std::vector<GameObject*> roots;
+  for (const auto& o : objects_)
+    if (!o->transform().parent() && !o->isTemplate_) roots.push_back(o.get());
+  for (GameObject* root : roots) root->RefreshActiveInHierarchy();
+}
+
+// ---- the frame --------------------------------------------------------------------------------
+
+void Scene::Frame(float dt) {
+  if (!started_) Start();
+  MakeCurrent();
+  inFrame_ = true;
+  deltaTime_ = dt;
+  time_ += dt;
+  ++frameCount_;
+  RunSystems(0, FramePhase::Starts, dt);
+  RunStarts();
+  RunSystems(FramePhase::Starts, FramePhase::Updates, dt);
+  RunUpdates();
+  RunSystems(FramePhase::Updates, FramePhase::DelayedCalls, dt);
+  RunDelayedCalls();
+  RunRoutines();
+  RunSystems(FramePhase::DelayedCalls, FramePhase::Destruction, dt);
+  DestroyQueued();
+  RunSystems(FramePhase::Destruction, std::numeric_limits<int>::max(), dt);
+  if (behavioursDirty_) {
+    std::erase(behaviours_, nullptr);
+    behavioursDirty_ = false;
+  }
+  inFrame_ = false;
+}
+
+void Scene::RunStarts() {
+  std::vector<Ref<Behaviour>> queue;
+  queue.swap(startQueue_);
+  for (const Ref<Behaviour>& ref : queue) {
+    Behaviour* b = ref.Get();
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_ || !b->isActiveAndEnabled()) continue;  // queued again when enabled
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void Scene::RunUpdates() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Update();
+  }
+}
+
+void Scene::ScheduleCall(Component& owner, std::function<void()> call, float delay) {
+  delayedCalls_.push(DelayedCall{time_ + static_cast<double>(delay), callSequence_++,
+                                 frameCount_ + 1, Ref<Component>(&owner), std::move(call)});
+}
+
+void Scene::RunDelayedCalls() {
+  while (!delayedCalls_.empty()) {
+    const DelayedCall& top = delayedCalls_.top();
+    if (top.due > time_ || top.earliestFrame > frameCount_) break;
+    DelayedCall call = top;
+    delayedCalls_.pop();
+    if (call.owner) call.call();
+  }
+}
+
+void Scene::StartRoutine(Component& owner, Routine routine) {
+  if (!owner.gameObject().activeInHierarchy()) return;
+  const float wait = routine.Resume();
+  if (routine.done()) return;
+  routines_.push_back(RunningRoutine{Ref<Component>(&owner), &owner.gameObject(),
+                                     std::move(routine), time_ + static_cast<double>(wait),
+                                     frameCount_ + 1, false});
+}
+
+void Scene::RunRoutines() {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    {
+      RunningRoutine& entry = routines_[i];
+      if (entry.stopped) continue;
+      if (!entry.owner || !entry.object->activeInHierarchy()) {
+        entry.stopped = true;
+        continue;
+      }
+      if (entry.due > time_ || entry.earliestFrame > frameCount_) continue;
+    }
+    // The routine may start others (routines_ grows) or stop itself while it runs.
+    Routine running = std::move(routines_[i].routine);
+    const float wait = running.Resume();
+    RunningRoutine& entry = routines_[i];
+    if (running.done() || entry.stopped) {
+      entry.stopped = true;
+      continue;
+    }
+    entry.routine = std::move(running);
+    entry.due = time_ + static_cast<double>(wait);
+    entry.earliestFrame = frameCount_ + 1;
+  }
+  std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped; });
+}
+
+void Scene::StopRoutines(const Component& owner) {
+  for (auto& r : routines_)
+    if (r.owner.Get() == &owner) r.stopped = true;
+}
+
+void Scene::StopRoutines(const GameObject& object) {
+  for (auto& r : routines_)
+    if (r.object == &object) r.stopped = true;
+}
+
+void Scene::RunSystems(int fromPhase, int toPhase, float dt) {
+  // Few systems: one pass per phase keeps their order stable when a step makes a new system.
+  for (int phase = fromPhase; phase < toPhase;) {
+    int nextPhase = toPhase;
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+      const int p = systems_[i].phase;
+      if (p == phase) systems_[i].system->Step(dt);
+      else if (p > phase && p < nextPhase) nextPhase = p;
+    }
+    phase = nextPhase;
+  }
+}
+
+// ---- destruction ------------------------------------------------------------------------------
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  if (inFrame_ || busy_ > 0)
+    destroyObjects_.emplace_back(&object);
+  else
+    DestroyNow(object);
+}
+
+void Scene::Destroy(Component& component) {
+  assert(dynamic_cast<Transform*>(&component) == nullptr && "a Transform goes with its object");
+  if (inFrame_ || busy_ > 0)
+    destroyComponents_.emplace_back(&component);
+  else
+    DestroyNow(component);
+}
+
+void Scene::DestroyQueued() {
+  // Destruction may queue more (an OnDestroy destroying another object): loop until done.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& ref : components)
+      if (Component* c = ref.Get()) DestroyNow(*c);
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& ref : objects)
+      if (GameObject* o = ref.Get(); o && !o->disposed_) DisposeOf(*o);
+    FreeDisposed();
+  }
+}
+
+void Scene::DestroyNow(Component& component) {
+  GameObject& owner = component.gameObject();
+  DisableComponent(component);
+  StopRoutines(component);
+  if (component.awoken_) component.OnDestroy();
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    behavioursDirty_ = true;
+  }
+  owner.RemoveComponent(component);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  DisposeOf(object);
+  DestroyQueued();  // what its OnDestroy asked for
+  FreeDisposed();
+}
+
+void Scene::DisposeOf(GameObject& object) {
+  ++busy_;
+  if (object.activeInHierarchy_) {
+    object.activeSelf_ = false;
+    object.RefreshActiveInHierarchy();
+  }
+  std::vector<GameObject*> subtree{&object};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* child : subtree[i]->transform().children())
+      subtree.push_back(&child->gameObject());
+  for (GameObject* o : subtree) {
+    o->destroyQueued_ = true;
+    o->disposed_ = true;
+    for (const auto& c : o->components_)
+      if (c->awoken_) c->OnDestroy();
+  }
+  if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
+  object.transform().parent_ = nullptr;
+  anyDisposed_ = true;
+  --busy_;
+}
+
+void Scene::FreeDisposed() {
+  if (!anyDisposed_) return;
+  anyDisposed_ = false;
+  // One pass over each list, however many objects went: behaviours first, so that no pointer
+  // to a freed component stays behind.
+  for (Behaviour*& b : behaviours_)
+    if (b && b->owner_->disposed_) b = nullptr;
+  behavioursDirty_ = true;
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->disposed_; });
+  if (!inFrame_) {
+    std::erase(behaviours_, nullptr);
+    behavioursDirty_ = false;
+  }
+}
+
+// ---- finding ----------------------------------------------------------------------------------
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == tag) found.push_back(o.get());
+  return found;
+}
+
+// ---- Instantiate ------------------------------------------------------------------------------
+
+namespace {
+
+// Re-points references that name an object of the original tree to its copy.
+class RefRemapper final : public FieldVisitor {
+ public:
+  explicit RefRemapper(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
+  void Value(const char*, ValuePtr) override {}
+  void Enum(const char*, int&, const std::vector<const char*>&) override {}
+  void BeginList(const char*, std::size_t, const std::function<void(std::size_t)>&) override {}
+  void BeginRecord(const char*) override {}
+  void Reference(const char*, const RefAccess& ref) override {
+    if (Object* target = ref.get()) {
+      auto it = map_.find(target);
+      if (it != map_.end()) ref.set(it->second);
+    }
+  }
+
+ private:
+  const std::unordered_map<const Object*, Object*>& map_;
+};
+
+}  // namespace
+
+GameObject& Scene::CopyTree(const GameObject& original, Transform* parent,
+                            std::vector<std::pair<const Object*, Object*>>& map) {
+  objects_.push_back(std::make_unique<GameObject>(*this, original.name_));
+  GameObject& copy = *objects_.back();
+  copy.tag_ = original.tag_;
+  copy.layer_ = original.layer_;
+  copy.activeSelf_ = original.activeSelf_;
+  Transform& t = copy.transform();
+  t.localPosition_ = original.transform().localPosition_;
+  t.localRotation_ = original.transform().localRotation_;
+  t.localScale_ = original.transform().localScale_;
+  if (parent) {
+    t.parent_ = parent;
+    parent->children_.push_back(&t);
+  }
+  map.emplace_back(&original, &copy);
+  map.emplace_back(&original.transform(), &t);
+  const auto& registry = ComponentRegistry::Get();
+  for (std::size_t i = 1; i < original.components_.size(); ++i) {
+    const Component& source = *original.components_[i];
+    const ComponentType* type = registry.Find(typeid(source));
+    if (!type) {
+      Log::Write("Instantiate: component type " + registry.NameOf(typeid(source)) +
+                 " is not registered and was not copied");
+      continue;
+    }
+    std::unique_ptr<Component> clone = type->clone(source);
+    clone->owner_ = &copy;
+    map.emplace_back(&source, clone.get());
+    copy.components_.push_back(std::move(clone));
+  }
+  for (Transform* child : original.transform().children_)
+    CopyTree(child->gameObject(), &t, map);
+  return copy;
+}
+
+GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent,
+                                   const glm::vec3* position, const glm::quat* rotation) {
+  std::vector<std::pair<const Object*, Object*>> pairs;
+  GameObject& copy = CopyTree(original, nullptr, pairs);
+  copy.name_ += "(Clone)";
+  const std::unordered_map<const Object*, Object*> map(pairs.begin(), pairs.end());
+  RefRemapper remapper(map);
+  for (const auto& [from, to] : pairs)
+    if (auto* component = dynamic_cast<Component*>(to))
+      if (!dynamic_cast<Transform*>(component)) component->Visit(remapper);
+  // Behaviours join the frame in the order of the copied tree.
+  for (const auto& [from, to] : pairs)
+    if (auto* b = dynamic_cast<Behaviour*>(to)) behaviours_.push_back(b);
+  if (parent) copy.transform().SetParent(parent, false);
+  if (position) copy.transform().position(*position);
+  if (rotation) copy.transform().rotation(*rotation);
+  copy.RefreshActiveInHierarchy();
+  return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+  return InstantiateTree(original, parent, nullptr, nullptr);
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                               Transform* parent) {
+  return InstantiateTree(original, parent, &position, &rotation);
+}
+
+// ---- shorthands -------------------------------------------------------------------------------
+
+GameObject* Find(std::string_view name) { return Scene::Current()->Find(name); }
+GameObject* FindWithTag(std::string_view tag) { return Scene::Current()->FindWithTag(tag); }
+GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent) {
+  return Scene::Current()->Instantiate(original, position, rotation, parent);
+}
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+  return Scene::Current()->Instantiate(original, parent);
+}
+void Destroy(GameObject& object) { Scene::Current()->Destroy(object); }
+
+float Time::deltaTime() { return Scene::Current()->deltaTime(); }
+double Time::time() { return Scene::Current()->time(); }
+std::int64_t Time::frameCount() { return Scene::Current()->frameCount(); }
+
+}  // namespace engine

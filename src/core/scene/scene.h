@@ -1,0 +1,242 @@
+// Scene: owns the objects of one level and runs their frames.
+//
+// Loading: a scene is filled (CreateObject, the file loader) and then brought to life with
+// Start(): every component of every active object gets Awake and OnEnable, in creation order,
+// before any Start. Objects that start inactive get theirs when they first become active.
+//
+// One frame, Frame(dt), phase by phase (FramePhase below; systems register into a phase):
+//   1. input: snapshot, pointers and UI events (button clicks)
+//   2. pending Start calls, in the order the components were enabled
+//   3. Update of every started, enabled, active Behaviour, in creation order
+//   4. due delayed calls, then due routine resumptions
+//   5. tweens
+//   6. navigation (agents move)
+//   7. late: cameras
+//   8. end-of-frame destruction (OnDisable, OnDestroy, then the objects are freed)
+// Components added during a frame get Awake and OnEnable at once; their Start comes at the next
+// frame. The order among components is deterministic, but game code must not rely on it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/scene/game_object.h"
+#include "core/scene/random.h"
+#include "core/scene/routine.h"
+
+namespace engine {
+
+// The phases of a frame, in the order they run. The scene's own steps (marked "scene") sit at
+// fixed places; a system runs in the phase it names as its kPhase, systems of one phase in the
+// order they were made. Phases are plain numbers, so a new one slots in between two others
+// without touching Scene::Frame.
+struct FramePhase {
+  static constexpr int Input = 100;         // input snapshot, pointer and UI events
+  static constexpr int Starts = 200;        // scene: pending Start calls
+  static constexpr int Updates = 300;       // scene: Update of every Behaviour
+  static constexpr int DelayedCalls = 400;  // scene: due delayed calls, then due routines
+  static constexpr int Tweens = 500;
+  static constexpr int Navigation = 600;    // agents move
+  static constexpr int Late = 700;          // after everything moved: cameras
+  static constexpr int Destruction = 900;   // scene: end-of-frame destruction
+  static constexpr int Passive = -1;        // services that never step (the set of colliders)
+};
+
+// A per-scene service that runs once a frame in its phase.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  virtual void Step(float dt) = 0;
+};
+
+class Scene;
+// Systems that every scene gets when it starts (the engine's input phase, for one): each setup
+// runs on each scene at Start, before anything wakes. Registered once at start-up.
+void AddSceneSetup(std::function<void(Scene&)> setup);
+
+class Scene {
+ public:
+  explicit Scene(std::string name = "Scene", std::uint32_t seed = 1);
+  ~Scene();  // destroys every object; OnDisable and OnDestroy run for live components
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene whose frame is running, or the last one made or started.
+  static Scene* Current();
+  void MakeCurrent() { current_ = this; }
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  void buildIndex(int index) { buildIndex_ = index; }
+
+  // A new, empty object (with its Transform) at the root or under parent.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // A template object: copied with Instantiate, never alive itself, never found by Find.
+  GameObject& CreateTemplate(std::string name);
+
+  // Copies original and its subtree, with every component. References that point inside the
+  // copied tree are re-pointed to the copy; the copy is named original's name + "(Clone)".
+  // In a live scene the copy's Awake and OnEnable run before this returns.
+  GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                          Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+  // Destruction takes effect at the end of the current frame (at once outside a frame).
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+
+  // Active, non-template objects only.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& o : objects_)
+      if (o->activeInHierarchy())
+        if (auto* c = o->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (const auto& o : objects_)
+      if (o->activeInHierarchy())
+        for (const auto& c : o->components())
+          if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    return found;
+  }
+  // Every object, templates included, in creation order.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Brings the loaded contents to life (see the top of this file). Called once.
+  void Start();
+  bool started() const { return started_; }
+  void Frame(float dt);
+
+  // Game time in seconds since Start, the current frame's step, and frames run.
+  double time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  std::int64_t frameCount() const { return frameCount_; }
+  Random& random() { return random_; }
+
+  // The scene's system of type T (which has a constructor taking Scene& and a static int
+  // kPhase, one of FramePhase), made on first use.
+  template <class T>
+  T& System() {
+    if (T* found = FindSystem<T>()) return *found;
+    systems_.push_back({std::type_index(typeid(T)), T::kPhase, std::make_unique<T>(*this)});
+    return static_cast<T&>(*systems_.back().system);
+  }
+  template <class T>
+  T* FindSystem() {
+    for (auto& s : systems_)
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+    return nullptr;
+  }
+
+  // Used by Component; game code calls Component::Invoke and StartRoutine.
+  void ScheduleCall(Component& owner, std::function<void()> call, float delay);
+  void StartRoutine(Component& owner, Routine routine);
+  void StopRoutines(const Component& owner);
+  void StopRoutines(const GameObject& object);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct DelayedCall {
+    double due;
+    std::uint64_t sequence;
+    std::int64_t earliestFrame;
+    Ref<Component> owner;
+    std::function<void()> call;
+    bool operator>(const DelayedCall& o) const {
+      return due != o.due ? due > o.due : sequence > o.sequence;
+    }
+  };
+  struct RunningRoutine {
+    Ref<Component> owner;
+    const GameObject* object;
+    Routine routine;
+    double due;
+    std::int64_t earliestFrame;
+    bool stopped;
+  };
+  struct SystemEntry {
+    std::type_index type;
+    int phase;
+    std::unique_ptr<SceneSystem> system;
+  };
+
+  void Adopt(GameObject& object);            // registers a new object's components
+  void Register(Component& component);       // a component added to an object of this scene
+  void BringToLife(const std::vector<GameObject*>& objects);  // Awake/OnEnable, now active
+  void PutToSleep(const std::vector<GameObject*>& objects);   // OnDisable, routines stop
+  void Awaken(Component& component);
+  void EnableComponent(Component& component);
+  void DisableComponent(Component& component);
+  void QueueStart(Behaviour& behaviour);
+  void RunStarts();
+  void RunUpdates();
+  void RunDelayedCalls();
+  void RunRoutines();
+  void RunSystems(int fromPhase, int toPhase, float dt);  // phases in [from, to)
+  void DestroyQueued();
+  void DestroyNow(GameObject& object);
+  void DisposeOf(GameObject& object);  // callbacks and unlinking; freed by FreeDisposed
+  void FreeDisposed();
+  void DestroyNow(Component& component);
+  GameObject& InstantiateTree(const GameObject& original, Transform* parent,
+                              const glm::vec3* position, const glm::quat* rotation);
+  GameObject& CopyTree(const GameObject& original, Transform* parent,
+                       std::vector<std::pair<const Object*, Object*>>& map);
+
+  static Scene* current_;
+  std::string name_;
+  int buildIndex_ = -1;
+  Random random_;
+  bool started_ = false;
+  bool inFrame_ = false;
+  double time_ = 0.0;
+  float deltaTime_ = 0.0f;
+  std::int64_t frameCount_ = 0;
+  std::uint64_t callSequence_ = 0;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // creation order; nullptr where one was destroyed
+  bool behavioursDirty_ = false;
+  bool anyDisposed_ = false;
+  int busy_ = 0;  // waking or disposing objects: destruction asked for now waits its turn
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<>> delayedCalls_;
+  std::vector<RunningRoutine> routines_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<SystemEntry> systems_;
+};
+
+// Shorthands on the current scene, for game code.
+GameObject* Find(std::string_view name);
+GameObject* FindWithTag(std::string_view tag);
+GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+void Destroy(GameObject& object);
+
+// Time of the current scene: the frame's step and the game time.
+struct Time {
+  static float deltaTime();
+  static double time();
+  static std::int64_t frameCount();
+};
+
+}  // namespace engine

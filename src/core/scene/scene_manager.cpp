@@ -1,0 +1,77 @@
+#include "core/scene/scene_manager.h"
+
+#include <cassert>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+struct ManagerState {
+  std::vector<SceneEntry> scenes;
+  std::unique_ptr<Scene> active;
+  int pending = -1;
+  std::uint32_t seed = 1;
+  std::function<void()> afterFrame;
+};
+
+ManagerState& State() {
+  static ManagerState state;
+  return state;
+}
+
+}  // namespace
+
+void SceneManager::SetSceneList(std::vector<SceneEntry> scenes) { State().scenes = std::move(scenes); }
+
+int SceneManager::sceneCount() { return static_cast<int>(State().scenes.size()); }
+
+void SceneManager::LoadScene(int index) {
+  if (index < 0 || index >= sceneCount())
+    throw std::out_of_range("no scene with build index " + std::to_string(index));
+  State().pending = index;
+}
+
+Scene& SceneManager::LoadNow(int index) {
+  ManagerState& s = State();
+  if (index < 0 || index >= sceneCount())
+    throw std::out_of_range("no scene with build index " + std::to_string(index));
+  // The old scene goes first, so that singletons of the new one register themselves anew.
+  s.active.reset();
+  auto scene = std::make_unique<Scene>(s.scenes[static_cast<std::size_t>(index)].name, s.seed);
+  scene->buildIndex(index);
+  s.scenes[static_cast<std::size_t>(index)].build(*scene);  // on a throw nothing is running
+  return Run(std::move(scene));
+}
+
+Scene& SceneManager::Run(std::unique_ptr<Scene> scene) {
+  ManagerState& s = State();
+  s.active.reset();  // the old scene's objects are gone before the new one wakes
+  s.active = std::move(scene);
+  s.pending = -1;
+  s.active->MakeCurrent();
+  if (!s.active->started()) s.active->Start();
+  return *s.active;
+}
+
+Scene* SceneManager::active() { return State().active.get(); }
+
+void SceneManager::Frame(float dt) {
+  ManagerState& s = State();
+  if (!s.active) return;
+  s.active->Frame(dt);
+  if (s.pending >= 0) LoadNow(std::exchange(s.pending, -1));
+  if (s.afterFrame) s.afterFrame();
+}
+
+void SceneManager::SetAfterFrame(std::function<void()> hook) { State().afterFrame = std::move(hook); }
+
+void SceneManager::Reset() {
+  ManagerState& s = State();
+  s.active.reset();
+  s.scenes.clear();
+  s.pending = -1;
+}
+
+void SceneManager::SetSeed(std::uint32_t seed) { State().seed = seed; }
+
+}  // namespace engine
