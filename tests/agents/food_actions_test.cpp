@@ -176,6 +176,71 @@ TEST(FoodActions, OneGemArrivesAfterItsFlightAndLeavesNothingBehind) {
   EXPECT_EQ(k.CountNamed("Gem(Clone)"), 0);
 }
 
+// Notes where its object was when the object was destroyed (after the frame's tweens).
+class LastPlace : public engine::Component {
+ public:
+  explicit LastPlace(glm::vec3* out) : out_(out) {}
+
+ protected:
+  void OnDestroy() override { *out_ = transform().position(); }
+
+ private:
+  glm::vec3* out_;
+};
+
+TEST(FoodActions, TheGemLandsOnTheWorldPointBehindTheGemIconAtTheWaitersDepth) {
+  Kitchen k;
+  k.Wallet();
+  auto waiter = k.MakeAgent("Waiter", true, false, {2, 0, 3});
+  waiter.ai->GemPrefab = &k.scene().CreateTemplate("Gem");
+  engine::GameObject& camObject = k.scene().CreateObject("Camera");
+  camObject.transform().position({1, 12, -9});
+  camObject.transform().localEulerAngles({25, 0, 0});  // looks down: depth is not distance
+  auto& camera = camObject.AddComponent<engine::Camera>();
+  waiter.ai->cam = &camera;
+  engine::GameObject& icon = k.scene().CreateObject("GemIcon");
+  icon.transform().position({150, 1700, 0});  // a screen position, in pixels
+  waiter.ai->gemTarger = &icon.transform();
+  k.Run(1);
+  const glm::vec3 start = waiter.ai->transform().position();
+
+  waiter.ai->MoveToGeme();
+  engine::GameObject* gem = k.scene().Find("Gem(Clone)");
+  ASSERT_NE(gem, nullptr);
+  EXPECT_EQ(gem->transform().position(), start) << "it leaves from the waiter";
+  glm::vec3 landed{-1000.0f};
+  gem->AddComponent<LastPlace>(&landed);
+  k.RunSeconds(0.4f);
+  ASSERT_EQ(k.CountNamed("Gem(Clone)"), 0);
+
+  // Seen through the camera, the gem ends on the icon, as deep in front of the camera as the
+  // waiter is ahead of it along z.
+  const glm::vec3 seen = camera.WorldToScreenPoint(landed);
+  EXPECT_NEAR(seen.x, 150.0f, 0.5f);
+  EXPECT_NEAR(seen.y, 1700.0f, 0.5f);
+  EXPECT_NEAR(seen.z, start.z - camObject.transform().position().z, 1e-3f);
+  EXPECT_GT(glm::length(landed - start), 1.0f) << "it really flew";
+}
+
+TEST(FoodActions, EachFoodPaysItsPrice) {
+  struct Case {
+    const char* tag;
+    float price;
+  };
+  for (const Case& c : {Case{"Fry", 40.0f}, Case{"Burger", 100.0f}, Case{"Pizza", 400.0f},
+                        Case{"Sushi", 1600.0f}, Case{"Untagged", 0.0f}}) {
+    EXPECT_EQ(game::PriceOfFood(c.tag), c.price) << c.tag;
+    Kitchen k;
+    auto& wallet = k.Wallet();
+    auto waiter = k.MakeAgent("Waiter", true, false, {0, 0, 0});
+    waiter.ai->food = &k.Held(waiter, "Plate", c.tag);
+    k.Run(1);
+    const float before = wallet.totalMoney;
+    waiter.ai->LoadTheCoins();
+    EXPECT_EQ(wallet.totalMoney, before + c.price) << c.tag;
+  }
+}
+
 TEST(FoodActions, SellectAFoodRegistersAMealAtTheTable) {
   Kitchen k;
   auto customer = k.MakeAgent("Customer", false, false, {0, 0, 0});

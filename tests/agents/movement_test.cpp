@@ -179,19 +179,33 @@ namespace {
 
 TEST(Idle, WaiterOffTheMeshHoldsNoWaitingPointsUntilItIsBack) {
   Queue q;
+  q.points[0]->used = true;  // held by the waiters ahead
+  q.points[1]->used = true;
   auto w = q.Waiter("Waiter", {0, 0, 0});
   w.drag->drag = true;  // held up: its navigation agent is off
   q.world.Run(10);
-  for (auto& p : q.points) EXPECT_FALSE(p->used);
+  EXPECT_FALSE(q.points[2]->used);
   EXPECT_EQ(w.ai->activeOrder, nullptr);
+
+  q.points[1]->used = false;  // a point ahead frees while it is off the mesh: no move-up
+  q.world.Run(5);
+  EXPECT_FALSE(q.points[1]->used);
+  EXPECT_FALSE(q.points[2]->used);
+  EXPECT_TRUE(q.points[0]->used);
 
   w.drag->drag = false;
   ASSERT_TRUE(q.world.RunUntil([&] { return w.ai->activeOrder == game::IdleState::Instance(); }, 10));
   q.world.Run(5);
+  EXPECT_EQ(w.ai->myIdlePointId, 1) << "the lowest free point, behind the waiter ahead";
+  EXPECT_TRUE(q.points[1]->used);
+  EXPECT_FALSE(q.points[2]->used);
+
+  q.points[0]->used = false;  // the waiter ahead leaves
+  q.world.Run(1);
+  EXPECT_EQ(w.ai->myIdlePointId, 0) << "one point up";
   EXPECT_TRUE(q.points[0]->used);
   EXPECT_FALSE(q.points[1]->used);
   EXPECT_FALSE(q.points[2]->used);
-  EXPECT_EQ(w.ai->myIdlePointId, 0);
 }
 
 }  // namespace

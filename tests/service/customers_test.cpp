@@ -18,6 +18,12 @@ bool In(const game::AI& agent) {
   return dynamic_cast<S*>(agent.activeOrder.get()) != nullptr;
 }
 
+// Runs until the number of live customers reaches count; the time it did, or -1.
+float TimeOfCustomer(Restaurant& r, int count, int maxFrames = 3000) {
+  if (!r.RunUntil([&] { return r.CountLive(kCustomer) >= count; }, maxFrames)) return -1.0f;
+  return static_cast<float>(r.scene().frameCount()) * test::kStep;
+}
+
 TEST(Spawner, TheFirstCustomerComesAfterAboutTwoSecondsAndOnlyToAFreeTable) {
   Restaurant r;
   r.MakeKitchen("Fry", 1, {-6, 0, 8});  // orderable food, but no chef: nobody is ever served
@@ -25,22 +31,45 @@ TEST(Spawner, TheFirstCustomerComesAfterAboutTwoSecondsAndOnlyToAFreeTable) {
   r.MakeSpawner(5.0f);
   r.Start();
 
-  int firstFrame = -1;
-  ASSERT_TRUE(r.RunUntil([&] {
-    if (r.CountLive(kCustomer) > 0) firstFrame = static_cast<int>(r.scene().frameCount());
-    return firstFrame >= 0;
-  }));
-  EXPECT_NEAR(firstFrame * test::kStep, 2.0f, 0.05f);
+  const float first = TimeOfCustomer(r, 1);
+  EXPECT_NEAR(first, 2.0f, 0.05f);
+  EXPECT_TRUE(r.manager->tables.empty());
+
+  // The attempt at first + 5 s finds no free table. A table that is free just after it waits
+  // for the attempt after that: attempts keep their period whether or not they bring anyone.
+  r.RunSeconds(6.0f);
+  EXPECT_EQ(r.CountLive(kCustomer), 1);
+  auto& second = r.MakeTable({4, 0, -4});
+  EXPECT_NEAR(TimeOfCustomer(r, 2) - first, 10.0f, 0.1f) << "two periods after the first";
   EXPECT_TRUE(r.manager->tables.empty());
 
   r.RunSeconds(30.0f);
-  EXPECT_EQ(r.CountLive(kCustomer), 1) << "attempts with no free table create nothing";
+  EXPECT_EQ(r.CountLive(kCustomer), 2) << "attempts with no free table create nothing";
   game::AI* customer = r.scene().Find(kCustomer)->GetComponent<game::AI>();
   EXPECT_TRUE(In<game::MealOrderState>(*customer)) << "it waits for its food for ever";
   EXPECT_EQ(customer->myTable.Get(), &table);
+  std::vector<const game::TableController*> held;
+  for (auto* o : r.scene().FindObjectsOfType<game::AI>()) held.push_back(o->myTable.Get());
+  EXPECT_NE(std::find(held.begin(), held.end(), &second), held.end());
   EXPECT_TRUE(r.manager->tables.empty());
-  ASSERT_EQ(r.manager->meals.size(), 1u);
+  ASSERT_EQ(r.manager->meals.size(), 2u);
   EXPECT_EQ(r.manager->meals[0]->meal, "Fry");
+}
+
+TEST(Spawner, WithFreeTablesACustomerComesEveryCustomerTimeAfterTheFirst) {
+  Restaurant r;
+  r.MakeKitchen("Fry", 1, {-6, 0, 8});
+  for (int i = 0; i < 4; ++i) r.MakeTable({-6.0f + 4.0f * static_cast<float>(i), 0, -4});
+  r.MakeSpawner(3.0f);
+  r.Start();
+  float last = TimeOfCustomer(r, 1);
+  EXPECT_NEAR(last, 2.0f, 0.05f);
+  for (int n = 2; n <= 4; ++n) {
+    const float at = TimeOfCustomer(r, n);
+    EXPECT_NEAR(at - last, 3.0f, 0.05f) << "customer " << n;
+    last = at;
+  }
+  EXPECT_TRUE(r.manager->tables.empty());
 }
 
 TEST(Spawner, NeverMoreCustomersThanFreeTables) {
@@ -122,6 +151,36 @@ TEST(MealOrder, FoodIsChosenByTheNumberOfOpenBenchesAndShownInTheBubble) {
     EXPECT_FALSE(customer.burger->activeSelf());
   }
   EXPECT_NEAR(static_cast<double>(fries) / orders, 2.0 / 3.0, 0.06);
+}
+
+TEST(MealOrder, TheBubbleShowsTheIconOfTheOrderedFoodOnly) {
+  using Icon = engine::Ref<engine::GameObject> game::AI::*;
+  struct Case {
+    const char* tag;
+    Icon icon;
+  };
+  const Case cases[] = {{"Fry", &game::AI::cips},
+                        {"Burger", &game::AI::burger},
+                        {"Pizza", &game::AI::pizza},
+                        {"Sushi", &game::AI::susi}};
+  for (const Case& c : cases) {
+    Restaurant r;
+    r.MakeKitchen(c.tag, 1, {-6, 0, 8});  // the only food to order
+    auto& table = r.MakeTable({0, 0, -4});
+    r.Start();
+    game::AI& customer = r.AddCustomer(table);
+    r.Run(1);
+    auto state = std::make_shared<game::MealOrderState>();
+    state->EnterState(customer);
+    ASSERT_EQ(r.manager->meals.size(), 1u) << c.tag;
+    EXPECT_EQ(r.manager->meals[0]->meal, c.tag);
+    EXPECT_TRUE(customer.orderCanvas->activeSelf()) << c.tag;
+    for (const Case& other : cases)
+      EXPECT_EQ((customer.*other.icon)->activeSelf(), other.icon == c.icon)
+          << c.tag << " ordered, " << other.tag << " icon";
+    state->ExitState(customer);
+    for (const Case& other : cases) EXPECT_FALSE((customer.*other.icon)->activeSelf()) << c.tag;
+  }
 }
 
 TEST(Visit, TheCleaningJobIsRegisteredWhenTheCustomerStandsUp) {

@@ -1,3 +1,4 @@
+#include <map>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -160,6 +161,65 @@ TEST(Dispatcher, WithoutFreeWaitersJobsPileUpInOrder) {
   game::AI* waiter = r.FreeWaiter("Late");
   r.Run(1);
   EXPECT_EQ(waiter->payList->ai.Get(), two.customer) << "payment before the older meals";
+}
+
+TEST(Dispatcher, CleaningBeforePaymentBeforeMealWhateverTheirAge) {
+  Restaurant r;
+  auto meal = r.MakeSeat("Table1", {2, 0, 2});
+  auto pay = r.MakeSeat("Table2", {-2, 0, 2});
+  auto clean = r.MakeSeat("Table3", {0, 0, 6});
+  r.Start();
+  // Registered oldest first: the meal, then the payment, then the cleaning.
+  r.manager->SetMeal("Burger", meal.spot, *meal.customer);
+  r.manager->AddPaylistPosition(pay.spot, *pay.customer);
+  r.manager->AddCleanList(clean.spot, &clean.table->gameObject());
+  r.Run(3);
+
+  struct Case {
+    const char* waiter;
+    const std::type_info* job;  // the job's second order: what the waiter does there
+    glm::vec3 target;           // where its first walk goes
+  };
+  for (const Case& c : {Case{"First", &typeid(game::CleanState), clean.spot},
+                        Case{"Second", &typeid(game::GetPaidState), pay.spot},
+                        Case{"Third", &typeid(game::TakePlateState),
+                             game::PointPosition(*r.counter->points[0])}}) {
+    game::AI* waiter = r.FreeWaiter(c.waiter);
+    r.Run(1);
+    ASSERT_GE(waiter->Orders.size(), 2u) << c.waiter;
+    EXPECT_EQ(typeid(*waiter->Orders[1]->task), *c.job) << c.waiter;
+    EXPECT_EQ(waiter->Orders[0]->direction, c.target) << c.waiter;
+  }
+  EXPECT_TRUE(r.manager->cleanList.empty());
+  EXPECT_TRUE(r.manager->payList.empty());
+  EXPECT_TRUE(r.manager->meals.empty());
+}
+
+TEST(Dispatcher, GetTableTakesAnyFreeTableAtRandom) {
+  Restaurant r;
+  std::vector<game::TableController*> tables;
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 spot{2.0f * static_cast<float>(i), 0.0f, 2.0f};
+    tables.push_back(r.MakeSeat("Table" + std::to_string(i), spot).table);
+  }
+  r.Start();
+
+  const int draws = 600;
+  std::map<game::TableController*, int> taken;
+  for (int i = 0; i < draws; ++i) {
+    r.manager->tables.clear();  // the same three free tables, in the same order, each time
+    for (auto* t : tables) r.manager->SetTable(*t);
+    game::TableController* t = r.manager->GetTable();
+    ASSERT_NE(t, nullptr);
+    ++taken[t];
+    ASSERT_EQ(r.manager->tables.size(), 2u);
+    EXPECT_EQ(std::count(r.manager->tables.begin(), r.manager->tables.end(),
+                         engine::Ref<game::TableController>(t)),
+              0)
+        << "the table taken is no longer free";
+  }
+  for (auto* t : tables)
+    EXPECT_NEAR(static_cast<double>(taken[t]) / draws, 1.0 / 3.0, 0.06) << t->gameObject().name();
 }
 
 TEST(Dispatcher, GetFoodOnListTakesTheOldestItemOfExactlyThatTag) {

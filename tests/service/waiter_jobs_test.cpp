@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "economy/money_controlller.h"
 #include "kitchen/restaurant_world.h"
 #include "service/customer_states.h"
 #include "service/waiter_states.h"
@@ -14,6 +15,14 @@ template <class S>
 bool In(const game::AI& agent) {
   return dynamic_cast<S*>(agent.activeOrder.get()) != nullptr;
 }
+
+// An order that ends at its first update.
+class OneStep : public game::AIState {
+ public:
+  void EnterState(game::AI&) override {}
+  void ExitState(game::AI&) override {}
+  void UpdateState(game::AI& owner) override { owner.OrderIsDone(); }
+};
 
 // A restaurant with one waiter at its station, a table and its seated customer. The job states
 // are queued on the waiter directly, without the walks between them.
@@ -106,6 +115,29 @@ TEST(TakePlate, AWaiterStillHoldingAPlateDoesNotWait) {
   EXPECT_EQ(s.waiter->food.Get(), s.anim->pizza.Get()) << "it serves what it holds";
 }
 
+TEST(TakePlate, TheWaiterCarriesThePropOfTheFoodItTook) {
+  using Prop = engine::Ref<engine::GameObject> game::AnimationController::*;
+  struct Case {
+    const char* tag;
+    Prop prop;
+  };
+  const Case cases[] = {{"Fry", &game::AnimationController::cips},
+                        {"Burger", &game::AnimationController::Burger},
+                        {"Pizza", &game::AnimationController::pizza},
+                        {"Sushi", &game::AnimationController::susi}};
+  for (const Case& c : cases) {
+    Service s;
+    s.Ready(c.tag);
+    s.waiter->foodTag = c.tag;
+    s.waiter->AddOrder(std::make_shared<game::TakePlateState>(), glm::vec3(0.0f));
+    ASSERT_TRUE(s.RunUntil([&] { return s.waiter->plateRady; }, 30)) << c.tag;
+    EXPECT_EQ(s.waiter->food.Get(), (s.anim->*c.prop).Get()) << c.tag;
+    for (const Case& other : cases)
+      EXPECT_EQ((s.anim->*other.prop)->activeSelf(), other.prop == c.prop)
+          << c.tag << " taken, " << other.tag << " prop";
+  }
+}
+
 TEST(DropPlate, PutsThePlateOnTheTableAndTheCustomerStartsEating) {
   Service s;
   s.customer->AddOrder(std::make_shared<game::MealOrderState>(), glm::vec3(0.0f));
@@ -187,6 +219,58 @@ TEST(Payment, AWaiterThatCarriedNoPlateCreditsNoMoneyButTheGem) {
   EXPECT_EQ(s.wallet->totalGem, gems + 1.0f);
 }
 
+TEST(Payment, TakingAPaymentMakesTheFlownCoinStackWholeAgain) {
+  Service s;
+  // The coin stack the waiter's model carries: it wakes with its coins in place.
+  engine::GameObject& holder = s.scene().CreateObject("Coins", &s.waiter->transform());
+  holder.SetActive(false);
+  auto& stack = holder.AddComponent<game::MoneyControlller>();
+  auto place = [](std::size_t i) {
+    return glm::vec3(0.0f, 1.0f + 0.1f * static_cast<float>(i), 0.3f);
+  };
+  auto angles = [](std::size_t i) { return glm::vec3(0.0f, 30.0f * static_cast<float>(i), 0.0f); };
+  std::vector<engine::Transform*> coins;
+  for (std::size_t i = 0; i < 3; ++i) {
+    engine::GameObject& c = s.scene().CreateObject("Coin" + std::to_string(i), &holder.transform());
+    c.transform().localPosition(place(i));
+    c.transform().localEulerAngles(angles(i));
+    stack.moneys.push_back(&c.transform());
+    coins.push_back(&c.transform());
+  }
+  stack.cashierPosition = s.cashier;
+  stack.durationTime = 0.5f;
+  stack.numJumps = 1;
+  stack.h = 1.0f;
+  holder.SetActive(true);
+  s.waiter->_moneyControlller = &stack;
+
+  // The first payment: at the cashier the coins fly off and vanish.
+  s.waiter->customerIA = s.customer;
+  s.waiter->myTable = s.table;
+  s.waiter->AddOrder(std::make_shared<game::GetPaidState>(), glm::vec3(0.0f));
+  s.waiter->AddOrder(std::make_shared<game::LoadCoinsState>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return In<game::LoadCoinsState>(*s.waiter); }, 30));
+  ASSERT_TRUE(s.RunUntil([&] { return !In<game::LoadCoinsState>(*s.waiter); }, 120));
+  for (engine::Transform* c : coins) {
+    ASSERT_FALSE(c->gameObject().activeSelf()) << c->gameObject().name();
+    EXPECT_LT(glm::length(c->position() - s.cashier->position()), 1e-3f);
+  }
+  s.Run(10);
+  for (engine::Transform* c : coins) EXPECT_FALSE(c->gameObject().activeSelf()) << "still spent";
+
+  // The next payment taken at a table: the waiter holds a whole stack again, before it walks.
+  s.waiter->customerIA = s.customer;
+  s.waiter->myTable = s.table;
+  s.waiter->AddOrder(std::make_shared<game::GetPaidState>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return s.waiter->Orders.empty(); }, 30));
+  for (std::size_t i = 0; i < coins.size(); ++i) {
+    engine::Transform* c = coins[i];
+    EXPECT_TRUE(c->gameObject().activeSelf()) << c->gameObject().name();
+    EXPECT_LT(glm::length(c->localPosition() - place(i)), 1e-5f) << c->gameObject().name();
+    EXPECT_LT(glm::length(c->localEulerAngles() - angles(i)), 1e-3f) << c->gameObject().name();
+  }
+}
+
 TEST(Clean, FreesTheTableAfterOneSecondAndRemovesThePlate) {
   Service s;
   engine::Ref<engine::GameObject> plate = &s.scene().CreateObject("Plate");
@@ -221,8 +305,51 @@ TEST(Clean, AWaiterTakenOffTheJobLeavesTheTableForTheNextOne) {
   s.waiter->Orders.clear();
   s.Run(2);
   EXPECT_FALSE(In<game::CleanState>(*s.waiter));
+  s.RunSeconds(1.0f);  // past the time the cleaning would have ended
   EXPECT_TRUE(s.manager->tables.empty()) << "freed only by the waiter that finishes the cleaning";
   EXPECT_TRUE(plate);
+
+  // The job handed back: the next waiter cleans for the whole cleaning time and frees it.
+  game::AI& next = s.AddWaiter(1);
+  s.Run(2);
+  s.manager->waiter.clear();
+  next.myTable = s.table;
+  next.AddOrder(std::make_shared<game::CleanState>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return In<game::CleanState>(next); }, 30));
+  s.RunSeconds(0.9f);
+  EXPECT_TRUE(In<game::CleanState>(next));
+  EXPECT_TRUE(s.manager->tables.empty()) << "not before the cleaning time";
+  EXPECT_TRUE(plate);
+  s.RunSeconds(0.2f);
+  EXPECT_FALSE(In<game::CleanState>(next));
+  ASSERT_EQ(s.manager->tables.size(), 1u) << "freed once, after the cleaning time";
+  EXPECT_EQ(s.manager->tables[0].Get(), s.table);
+  EXPECT_FALSE(plate);
+}
+
+// The closing state lists the waiter itself only when it is entered while an order is still
+// marked active (from idle); entered straight after the job's last order it lists nobody, and
+// the waiter's station lists it once it has turned idle.
+TEST(CompletedAllOrder, AtTheEndOfAJobTheWaiterIsListedOnlyOnceItHasTurnedIdle) {
+  Service s;
+  s.waiter->AddOrder(std::make_shared<OneStep>(), glm::vec3(0.0f));
+  s.waiter->AddOrder(std::make_shared<game::WaiterCompletedAllOrder>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return In<game::WaiterCompletedAllOrder>(*s.waiter); }, 30));
+  EXPECT_TRUE(s.manager->waiter.empty()) << "not free while the job is still closing";
+  s.Run(1);
+  EXPECT_EQ(s.waiter->activeOrder, game::IdleState::Instance());
+  ASSERT_EQ(s.manager->waiter.size(), 1u) << "listed once, by its station";
+  EXPECT_EQ(s.manager->waiter[0].Get(), s.waiter);
+}
+
+TEST(CompletedAllOrder, EnteredFromIdleItListsTheWaiterItself) {
+  Service s;
+  s.waiter->myBuild = nullptr;  // no station to list it
+  s.waiter->AddOrder(std::make_shared<game::WaiterCompletedAllOrder>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return s.waiter->Orders.empty(); }, 30));
+  s.Run(2);
+  ASSERT_EQ(s.manager->waiter.size(), 1u);
+  EXPECT_EQ(s.manager->waiter[0].Get(), s.waiter);
 }
 
 TEST(CompletedAllOrder, TheWaiterIsFreeAgainOnceItTurnsIdle) {
