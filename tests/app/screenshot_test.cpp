@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::filesystem::path kScene = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "window_scene.json";
+const std::filesystem::path kScene = std::filesystem::path(FIXTURE_DIR) / "window_scene.json";
 // Colours and places from the scene file, at the window's 540 x 960 (half the reference size).
 const glm::vec3 kFloor{0.25f, 0.55f, 0.30f};
 const glm::vec3 kBar{0.10f, 0.10f, 0.18f};

@@ -118,7 +118,7 @@ void RegisterTestComponents() {
 }
 
 // This folder's fixtures: a small content folder of its own.
-const fs::path kFixtures = fs::path(FIXTURE_DIR).parent_path() / "core" / "fixtures";
+const fs::path kFixtures = FIXTURE_DIR;
 
 GameObject& Child(const GameObject& parent, std::string_view name) {
   Transform* t = parent.transform().Find(name);
