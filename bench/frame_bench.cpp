@@ -1,8 +1,8 @@
 // The cost of the per-frame step itself: a frame of a scene whose behaviours do nothing.
 //
-//   build/release/bench/frame_bench
+//   build/bench/bench/frame_bench
 //   valgrind --tool=callgrind --toggle-collect='engine::Scene::Frame*'
-//       build/release/bench/frame_bench --exact 10000 1000   (one command)
+//       build/bench/bench/frame_bench --exact 10000 1000   (one command)
 //     runs exactly 1000 frames of 10000 components: instructions / (1000 * 10000) is the cost
 //     of one component-frame.
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 //            4 waiters of levels 1 to 6 (the default restaurant fully staffed)
 //   Stress   bench/restaurant_stress.json: 100 tables, 60 chefs, 40 waiters
 //
-//   build/release/bench/restaurant_bench
+//   build/bench/bench/restaurant_bench
 //   valgrind --tool=callgrind --toggle-collect='engine::Scene::Frame*'
-//       build/release/bench/restaurant_bench --exact demo 600
+//       build/bench/bench/restaurant_bench --exact demo 600
 //     runs the warm-up and then exactly 600 frames; run it again with 1200 and divide the
 //     difference of the two instruction counts by 600 for the cost of one frame (the warm-up,
 //     which the toggle also counts, cancels out).

@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need.
-# As root it runs apt-get itself; otherwise it prints the one command to run and fails.
+# Installs the Debian packages that a command needs: `deps.sh play` (build and run the game),
+# `deps.sh test` (that and the tests) or `deps.sh bench` (that and the benchmarks); no argument
+# means all of them. As root it runs apt-get itself; otherwise it prints the command to run and fails.
 set -euo pipefail
 
-PACKAGES=(
+PLAY=(
   build-essential cmake pkg-config
-  libsdl2-dev libgl-dev libimgui-dev fonts-dejavu-core
+  libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev libstb-dev fonts-dejavu-core
   librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
-  xvfb valgrind
 )
+TEST=(libgtest-dev libgmock-dev xvfb)  # the window tests draw into a private X server
+BENCH=(libbenchmark-dev valgrind)      # the benchmarks' headers give callgrind commands
+
+case "${1:-all}" in
+  play) PACKAGES=("${PLAY[@]}") ;;
+  test) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${BENCH[@]}") ;;  # the test build compiles the benchmarks too
+  bench) PACKAGES=("${PLAY[@]}" "${BENCH[@]}") ;;
+  all) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${BENCH[@]}") ;;
+  *)
+    echo "usage: $0 [play|test|bench]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

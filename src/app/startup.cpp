@@ -8,6 +8,7 @@
 #include "core/save/save_paths.h"
 #include "core/save/save_store.h"
 #include "core/content/scene_loader.h"
+#include "core/scene/log.h"
 #include "core/scene/scene_manager.h"
 #include "game_components.h"
 #include "game_summary.h"
@@ -37,6 +38,13 @@ void StartFirstScene(const Options& options) {
   }
 }
 
+// After each scene's first frame, a line that says it runs: who watches the game (a person, a
+// test) sees that the scene has loaded and its objects have started.
+void AnnounceNewScene() {
+  const engine::Scene* scene = engine::SceneManager::active();
+  if (scene && scene->frameCount() == 1) engine::Log::Write("Scene " + scene->name() + " runs");
+}
+
 }  // namespace
 
 Startup::Startup(const Options& options) {
@@ -44,8 +52,12 @@ Startup::Startup(const Options& options) {
   store_ = std::make_unique<engine::SaveStore>(engine::ResolveSavePath(options.savePath));
   engine::SaveStore::SetCurrent(store_.get());
   engine::Preferences::SetBackend(store_->MakePreferencesBackend());
-  // Commits wait at least a second of wall time; the store checks that itself.
-  engine::SceneManager::SetAfterFrame([store = store_.get()] { store->Tick(); });
+  // Commits wait at least a second of wall time; the store checks that itself. A JSON run prints
+  // nothing but its summary.
+  engine::SceneManager::SetAfterFrame([store = store_.get(), announce = !options.json] {
+    store->Tick();
+    if (announce) AnnounceNewScene();
+  });
   engine::SceneManager::SetSeed(options.seed);
   try {
     StartFirstScene(options);

@@ -13,6 +13,7 @@
 #include "core/scene/preferences.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ TEST_F(Analytics, TheStartUpComponentSetsUpTheClientsOnceAndLoadsTheRestaurant) 
 
 TEST(AnalyticsFile, DefaultClientsAppendOneJsonLinePerEventAndASettingSwitchesThemOff) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(testing::TempDir()) / "analytics_test";
-  fs::remove_all(folder);
+  const test::TempFolder temp;
+  const fs::path folder = temp / "analytics";
   game::SetAnalyticsServiceClient(nullptr);
   game::SetSocialClient(nullptr);
   game::ConfigureAnalytics({true, folder});

@@ -1,50 +1,41 @@
 // The game binary with a scene file, in a window on a private X server: it runs three seconds
 // of game time, writes a screenshot, and the test looks at the floor, the money label and the
 // locked button. Without a display the same command runs headless.
+#include <sys/wait.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "png_image.h"
-#include "run_game.h"
+#include "support/game_process.h"
+#include "support/temp_folder.h"
 #include "xvfb.h"
 
 namespace {
 
-const std::filesystem::path kScene = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "window_scene.json";
+const std::filesystem::path kScene = std::filesystem::path(FIXTURE_DIR) / "window_scene.json";
 // Colours and places from the scene file, at the window's 540 x 960 (half the reference size).
 const glm::vec3 kFloor{0.25f, 0.55f, 0.30f};
 const glm::vec3 kBar{0.10f, 0.10f, 0.18f};
 const glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
 const glm::vec3 kButton{1.0f, 0.6f, 0.2f};
 
-// A file of this test in the temporary folder, removed when the test ends however it ends.
-struct TempFile {
-  explicit TempFile(const std::string& name)
-      : path(std::filesystem::temp_directory_path() / ("screenshot_test_" + std::to_string(getpid()) + "_" + name)) {}
-  ~TempFile() {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix, ignored);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  std::string str() const { return path.string(); }
-  std::filesystem::path path;
-};
-
 TEST(GameScreenshot, ShowsTheFloorTheMoneyLabelAndADimmedLockedButton) {
   test::Xvfb server;
   if (!server.ok()) GTEST_SKIP() << server.error();
-  const TempFile png("out.png");
-  const TempFile save("save.db");
-  const auto result = test::RunGameWith("DISPLAY=" + server.display(), "--scene '" + kScene.string() +
-                                        "' --seconds 3 --screenshot '" + png.str() + "' --save '" + save.str() + "'");
-  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const test::TempFolder folder;
+  const std::string png = (folder / "out.png").string();
+  test::GameProcess game(folder.path(),
+                         {"--scene", kScene.string(), "--seconds", "3", "--screenshot", png, "--save",
+                          (folder / "save.db").string()},
+                         {{"DISPLAY", server.display()}});
+  ASSERT_EQ(game.ExitCode(), 0) << game.output();
 
   test::PngImage image;
-  ASSERT_TRUE(image.Load(png.str())) << result.output;
+  ASSERT_TRUE(image.Load(png)) << game.output();
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
 
@@ -73,25 +64,26 @@ TEST(GameScreenshot, ShowsTheFloorTheMoneyLabelAndADimmedLockedButton) {
 TEST(GameWindow, ClosesCleanlyOnSigterm) {
   test::Xvfb server;
   if (!server.ok()) GTEST_SKIP() << server.error();
-  const TempFile save("sigterm.db");
-  // The window runs until told to stop; the shell stops it after two seconds. A window that did
-  // not stop is killed after twenty more, which fails the test instead of hanging it.
-  const std::string command = "DISPLAY=" + server.display() + " '" + GAME_BINARY +
-                              "' --scene '" + kScene.string() + "' --save '" + save.str() +
-                              "' & pid=$!; sleep 2; kill -TERM $pid; "
-                              "for i in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
-                              "kill -KILL $pid 2>/dev/null; wait $pid; echo \"exit $?\"";
-  const auto run = test::RunShell(command);
-  EXPECT_NE(run.output.find("exit 0"), std::string::npos) << run.output;
+  const test::TempFolder folder;
+  // The window runs until told to stop; it is told once its scene runs.
+  test::GameProcess game(folder.path(), {"--scene", kScene.string(), "--save", (folder / "save.db").string()},
+                         {{"DISPLAY", server.display()}});
+  ASSERT_TRUE(game.WaitForLine("Scene window_scene runs")) << game.output();
+  game.Signal(SIGTERM);
+  const auto status = game.Wait();
+  ASSERT_TRUE(status) << "the window did not close: " << game.output();
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by the signal instead of by itself";
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << game.output();
 }
 
 TEST(GameScreenshot, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
-  const TempFile save("headless.db");
-  const auto result = test::RunGameWith("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
-                                        "--scene '" + kScene.string() + "' --seconds 1 --save '" + save.str() + "'");
-  EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_NE(result.output.find("No display"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("frames"), std::string::npos) << result.output;
+  const test::TempFolder folder;
+  test::GameProcess game(folder.path(),
+                         {"--scene", kScene.string(), "--seconds", "1", "--save", (folder / "save.db").string()},
+                         {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
+  EXPECT_EQ(game.ExitCode(), 0) << game.output();
+  EXPECT_NE(game.output().find("No display"), std::string::npos) << game.output();
+  EXPECT_NE(game.output().find("frames"), std::string::npos) << game.output();
 }
 
 }  // namespace

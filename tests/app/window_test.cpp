@@ -19,6 +19,7 @@
 #include "core/ui/ui.h"
 #include "app/ui_element.h"
 #include "png_image.h"
+#include "support/temp_folder.h"
 #include "xvfb.h"
 
 namespace {
@@ -117,7 +118,8 @@ class WindowTest : public ::testing::Test {
 test::Xvfb* WindowTest::server_ = nullptr;
 
 TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
-  const auto png = std::filesystem::temp_directory_path() / ("window_test_" + std::to_string(getpid()) + ".png");
+  const test::TempFolder folder;
+  const auto png = folder / "window.png";
   engine::SceneManager::Run(RestaurantCorner());
   app::WindowSettings options;
   options.seconds = 0.5;
@@ -125,7 +127,6 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
   const int code = app::RunWindowed(options);
   test::PngImage image;
   const bool loaded = image.Load(png.string());
-  std::filesystem::remove(png);
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(loaded);
   ASSERT_EQ(image.width, 540);

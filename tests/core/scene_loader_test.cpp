@@ -1,7 +1,6 @@
 #include "core/content/scene_loader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
 #include "core/ui/ui.h"
+#include "support/temp_folder.h"
 
 using engine::ContentError;
 using engine::GameObject;
@@ -118,7 +118,7 @@ void RegisterTestComponents() {
 }
 
 // This folder's fixtures: a small content folder of its own.
-const fs::path kFixtures = fs::path(FIXTURE_DIR).parent_path() / "core" / "fixtures";
+const fs::path kFixtures = FIXTURE_DIR;
 
 GameObject& Child(const GameObject& parent, std::string_view name) {
   Transform* t = parent.transform().Find(name);
@@ -366,18 +366,14 @@ TEST(SceneFile, ErrorsInsideATemplateNameTheTemplateFile) {
 
 class TempContent {
  public:
-  TempContent()
-      : dir_(fs::temp_directory_path() / ("scene_loader_test_" + std::to_string(::getpid()))) {
-    fs::create_directories(dir_ / "scenes");
-  }
-  ~TempContent() { fs::remove_all(dir_); }
+  TempContent() { fs::create_directories(folder_ / "scenes"); }
   void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ / name) << text;
+    std::ofstream(folder_ / name) << text;
   }
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return folder_.path(); }
 
  private:
-  fs::path dir_;
+  test::TempFolder folder_;
 };
 
 TEST(SceneList, BuildsScenesByIndexFromTheirFiles) {
