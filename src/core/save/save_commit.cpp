@@ -19,15 +19,9 @@ const sqlite3_destructor_type kStatic = nullptr;
 
 }  // namespace
 
-int SaveStore::Impl::Run(sqlite3_stmt* stmt) {
-  const int code = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  return code == SQLITE_DONE ? SQLITE_OK : code;
-}
-
 // Binds one row's id, key, type and value at parameters first to first + 3.
-void SaveStore::Impl::Bind(sqlite3_stmt* stmt, int first, const std::string& key, Value& value,
-                           std::vector<unsigned char>& buffer) {
+inline void SaveStore::Impl::Bind(sqlite3_stmt* stmt, int first, const std::string& key, Value& value,
+                                  std::vector<unsigned char>& buffer) {
   if (value.row == 0) value.row = nextRow++;
   sqlite3_bind_int64(stmt, first, value.row);
   // The key is bound as data, never pasted into SQL; it outlives the step.
@@ -53,7 +47,7 @@ void SaveStore::Impl::Bind(sqlite3_stmt* stmt, int first, const std::string& key
 
 // Writes the dirty values that are set, up to kBatch rows to a statement: one statement per row
 // would spend more on running statements than on the rows.
-int SaveStore::Impl::WriteValues() {
+inline int SaveStore::Impl::WriteValues() {
   std::size_t n = 0;
   int code = SQLITE_OK;
   rows.clear();
