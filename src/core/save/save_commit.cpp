@@ -113,6 +113,7 @@ void SaveStore::Impl::Close() {
   Commit();
   if (commitsSinceBackup > 0) Backup();
   CloseDatabase();
+  lock.Release();
 }
 
 }  // namespace engine

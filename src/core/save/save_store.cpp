@@ -129,6 +129,7 @@ bool SaveStore::Flush() { return impl_->Commit(); }
 void SaveStore::Close() { impl_->Close(); }
 
 bool SaveStore::HasFile() const { return impl_->db != nullptr; }
+bool SaveStore::InUseElsewhere() const { return impl_->inUse; }
 const std::filesystem::path& SaveStore::Path() const { return impl_->path; }
 std::int64_t SaveStore::Commits() const { return impl_->commits; }
 std::int64_t SaveStore::Backups() const { return impl_->backups; }

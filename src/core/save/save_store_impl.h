@@ -16,6 +16,7 @@
 #include "core/save/key_table.h"
 #include "core/save/save_damage.h"
 #include "core/save/save_files.h"
+#include "core/save/save_lock.h"
 #include "core/save/save_store.h"
 #include "core/save/save_value.h"
 #include "core/scene/log.h"
@@ -50,7 +51,9 @@ struct SaveStore::Impl {
   std::int64_t commitsSinceBackup = 0;
   bool closed = false;
   bool warnedClosed = false;
-  bool failing = false;  // the last commit failed and was logged
+  bool failing = false;   // the last commit failed and was logged
+  saving::SaveLock lock;  // held from before the file is opened until it is closed
+  bool inUse = false;     // another store held the lock: the file was left alone
 
   ~Impl();
 
@@ -91,9 +94,11 @@ struct SaveStore::Impl {
 
   // Opening (save_database.cpp) ---------------------------------------------------------------
 
-  // Opens the file and loads it, recovering from damage; on any failure the store works in memory
-  // only.
+  // Takes the file's lock, then opens and loads it, recovering from damage; on any failure (the
+  // lock held by another store included) the store works in memory only.
   void Open();
+  // False when the store must not touch the file.
+  bool TakeLock();
   saving::FileState OpenDatabase(std::string& reason);
   saving::FileState Fail(int code, std::string& reason);
   bool Exec(const char* sql, int& code);
