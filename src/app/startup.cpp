@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "core/scene/log.h"
 #include "core/scene/preferences.h"
 #include "core/save/save_paths.h"
 #include "core/save/save_store.h"
@@ -38,6 +41,26 @@ void StartFirstScene(const Options& options) {
   }
 }
 
+// A headless run that was given no save of its own (no --save, no RESTAURANT_SAVE) is a test or a
+// balancing run beside a game being played: it may play on without saving.
+bool MayRunWithoutSave(const Options& options) {
+  const char* variable = std::getenv(engine::kSavePathVariable);
+  return options.headless && options.savePath.empty() && !(variable && *variable);
+}
+
+// The save store of this run. A save that another running game holds is refused: this run throws
+// before it has touched anything, unless it may run without saving, which it then does on a fresh
+// store in memory.
+std::unique_ptr<engine::SaveStore> OpenSave(const Options& options) {
+  const std::filesystem::path path = engine::ResolveSavePath(options.savePath);
+  auto store = std::make_unique<engine::SaveStore>(path);
+  if (!store->InUseElsewhere()) return store;
+  const std::string inUse = "the save " + path.string() + " is in use by another running game";
+  if (!MayRunWithoutSave(options)) throw std::runtime_error(inUse);
+  engine::Log::Write(inUse + "; this headless run keeps its progress in memory only");
+  return std::make_unique<engine::SaveStore>();
+}
+
 // After each scene's first frame, a line that says it runs: who watches the game (a person, a
 // test) sees that the scene has loaded and its objects have started.
 void AnnounceNewScene() {
@@ -49,7 +72,7 @@ void AnnounceNewScene() {
 
 Startup::Startup(const Options& options) {
   game::RegisterGameComponents();
-  store_ = std::make_unique<engine::SaveStore>(engine::ResolveSavePath(options.savePath));
+  store_ = OpenSave(options);
   engine::SaveStore::SetCurrent(store_.get());
   engine::Preferences::SetBackend(store_->MakePreferencesBackend());
   // Commits wait at least a second of wall time; the store checks that itself. A JSON run prints

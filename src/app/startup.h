@@ -16,7 +16,9 @@ class Startup {
  public:
   // Opens the save store (--save PATH, else the user's data folder), loads the scene list and
   // starts the first scene (--scene PATH, else build index 0). Throws with a clear message on
-  // bad content; the store is closed again then.
+  // bad content; the store is closed again then. A save that another running game holds is
+  // refused with "the save PATH is in use by another running game", except by a headless run
+  // given no save (no --save, no RESTAURANT_SAVE), which plays on in memory and logs that once.
   explicit Startup(const Options& options);
   // Destroys the running scene, then commits and closes the save store.
   ~Startup();

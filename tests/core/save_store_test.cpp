@@ -1,5 +1,6 @@
 // The save store: typed values through close and reopen, wrong-type reads, commit timing, damaged
-// files and backups, preferences in the same file, the current store, and where the file lives.
+// files and backups, one store per file, preferences in the same file, the current store, and where
+// the file lives.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -458,6 +459,43 @@ TEST_F(SaveStoreTest, CurrentStoreFallsBackToMemoryAndNeverDangles) {
     inner.reset();
   }
   EXPECT_EQ(&SaveStore::Current(), &fallback) << "a scope does not bring back a destroyed store";
+}
+
+// One store per file: a second store on a file that a store holds (here in the same process, as
+// another game would from its own) leaves the file alone and works in memory, under any spelling
+// of the path; the holder goes on committing, and the file is free again once it closes.
+TEST_F(SaveStoreTest, ASecondStoreOnAHeldFileLeavesItAloneAndWorksInMemory) {
+  fs::create_symlink(file_, folder_ / "link.db");
+  for (const fs::path& second : {file_, folder_ / "." / "save.db", folder_ / "link.db"}) {
+    SCOPED_TRACE(second.string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      if (entry.path().filename() != "link.db") fs::remove(entry.path());
+    engine::Log::Clear();
+    auto first = std::make_unique<SaveStore>(file_);
+    first->SetInt("Tutoll", 2);
+    ASSERT_TRUE(first->Flush());
+    {
+      SaveStore other(second);
+      EXPECT_TRUE(other.InUseElsewhere());
+      EXPECT_FALSE(other.HasFile());
+      EXPECT_FALSE(other.HasKey("Tutoll")) << "it loads nothing";
+      other.SetInt("Tutoll", 9);
+      other.SetFloat("Money", 1.0f);
+      EXPECT_TRUE(other.Flush());
+    }
+    EXPECT_TRUE(engine::Log::Lines().empty()) << "its owner says what it means: " << engine::Log::Lines().front();
+    first->SetFloat("Money", 58.0f);
+    EXPECT_TRUE(first->Flush()) << "the holder commits as before";
+    EXPECT_FALSE(first->InUseElsewhere());
+    first->Close();
+    SaveStore after(second);
+    EXPECT_TRUE(after.HasFile());
+    EXPECT_FALSE(after.InUseElsewhere());
+    EXPECT_EQ(after.GetInt("Tutoll"), 2);
+    EXPECT_EQ(after.GetFloat("Money"), 58.0f);
+    EXPECT_EQ(FilesWith(folder_, ".backup-").size(), 1u) << "only the holder's close made a backup";
+    EXPECT_TRUE(FilesWith(folder_, "damaged").empty());
+  }
 }
 
 // Sets or clears an environment variable for the scope.

@@ -18,10 +18,16 @@
 // A file that cannot be opened for another reason (no permission, locked, disk error) is left alone
 // and the store keeps its values in memory only, saying so in the log.
 //
+// One store per file: a store takes an exclusive lock on "<file>.lock" before it opens the file and
+// holds it until it closes (save_lock.h). A file whose lock another store holds, in another running
+// game or in this process, is left alone entirely: the store loads nothing, works in memory only and
+// says so through InUseElsewhere(), not in the log, since its owner decides what that means (refuse
+// to start, or play on without saving). The lock ends with the process, so a crash leaves none.
+//
 // The file holds two tables: save_values (id, key, type, value), one row per key, and preferences
 // (key, value) for the preferences backend below.
 //
-// Everything runs on the main thread; nothing is locked.
+// Everything runs on the main thread; no mutex guards the store.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +88,7 @@ class SaveStore {
   void Close();
 
   bool HasFile() const;                        // an SQLite file is open
+  bool InUseElsewhere() const;                 // the file's lock was held by another store
   const std::filesystem::path& Path() const;   // empty for a store in memory only
   std::int64_t Commits() const;                // transactions committed since opening
   std::int64_t Backups() const;                // backups written since opening

@@ -1,0 +1,180 @@
+// The crowd's step: each agent synced with its object, the crowd moved, and each agent's object,
+// turn, remaining path and arrival brought up to date.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "core/nav/nav_system_impl.h"
+
+namespace engine {
+
+using nav::AgentRecord;
+using nav::Dist2D;
+using nav::kContactFactor;
+using nav::kCrowdMaxRadius;
+using nav::kParked;
+using nav::kSnapDistance;
+using nav::PathLength;
+using nav::Pending;
+using nav::StopCrowdAgent;
+using nav::V;
+using nav::Walk;
+
+inline void NavigationSystem::Impl::ApplyParams(AgentRecord& r) {
+  const dtCrowdAgent& ag = CrowdAgent(r);
+  // Velocity sampling is by far the dearest part of a step: only walkers with others near
+  // (as found in the last step) pay for it.
+  const bool avoid = r.walk == Walk::Moving && r.agent->updatePosition && ag.nneis > 0;
+  const dtCrowdAgentParams p = Params(r, avoid);
+  const dtCrowdAgentParams& q = r.applied;
+  if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
+      p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags) {
+    crowd->updateAgentParameters(r.crowd, &p);
+    r.applied = p;
+  }
+}
+
+// The agent has arrived: it stops. endsHere moves the end of its path to where it stands.
+void NavigationSystem::Impl::Arrive(AgentRecord& r, bool endsHere) {
+  dtCrowdAgent& ag = CrowdAgent(r);
+  crowd->resetMoveTarget(r.crowd);
+  StopCrowdAgent(ag);
+  r.walk = Walk::Arrived;
+  r.stop = V(ag.npos);
+  NavMeshAgent& a = *r.agent;
+  a.velocity_ = glm::vec3(0.0f);
+  if (endsHere) a.corners_ = {r.stop};
+}
+
+// Another agent stands in the way of the end of r's path (see the top of navigation.h).
+inline bool NavigationSystem::Impl::Blocked(const AgentRecord& r, const dtCrowdAgent& ag) const {
+  const glm::vec3 position = V(ag.npos);
+  for (int j = 0; j < ag.nneis; ++j) {
+    const int index = ag.neis[j].idx;
+    const int slot = crowdToRecord[static_cast<std::size_t>(index)];
+    if (slot < 0) continue;
+    const AgentRecord& other = records[static_cast<std::size_t>(slot)];
+    const dtCrowdAgent& oag = *crowd->getAgent(index);
+    const glm::vec3 there = V(oag.npos);
+    const float contact = ag.params.radius + oag.params.radius;
+    if (Dist2D(position, there) > contact * kContactFactor) continue;
+    const bool sameWay = other.walk != Walk::None && Dist2D(other.goal, r.goal) <= contact;
+    if (other.walk == Walk::Arrived && sameWay) return true;
+    const bool still = other.walk != Walk::Moving || !other.agent->updatePosition;
+    if (Dist2D(r.goal, there) <= contact && (still || sameWay)) return true;
+  }
+  return false;
+}
+
+// After the crowd's step: the agent's remaining path and whether it has arrived.
+inline void NavigationSystem::Impl::Advance(AgentRecord& r) {
+  dtCrowdAgent& ag = CrowdAgent(r);
+  NavMeshAgent& a = *r.agent;
+  if (Pending(ag)) return;
+  // The crowd's corners were found before it moved the agent this step; from the new
+  // position the way still runs through them.
+  std::vector<glm::vec3>& corners = a.corners_;
+  corners.clear();
+  corners.push_back(V(ag.npos));
+  bool reachesEnd = false;
+  for (int i = 0; i < ag.ncorners; ++i) {
+    corners.push_back(V(ag.cornerVerts + 3 * i));
+    if (ag.cornerFlags[i] & DT_STRAIGHTPATH_END) reachesEnd = true;
+  }
+  if (ag.ncorners == 0) {
+    corners.push_back(r.goal);
+  } else if (!reachesEnd) {
+    const glm::vec3 last = corners.back();
+    std::size_t next = r.planned.size();
+    for (std::size_t i = 0; i < r.planned.size(); ++i)
+      if (glm::distance(r.planned[i], last) < 0.05f) next = i + 1;
+    if (next < r.planned.size())
+      corners.insert(corners.end(), r.planned.begin() + static_cast<std::ptrdiff_t>(next),
+                     r.planned.end());
+    else
+      corners.push_back(r.goal);
+  }
+  const float remaining = PathLength(corners);
+  if (remaining <= a.stoppingDistance) {
+    Arrive(r, false);
+  } else if (remaining <= kSnapDistance && a.updatePosition) {
+    ag.corridor.movePosition(glm::value_ptr(r.goal), query.get(), &filter);
+    dtVcopy(ag.npos, ag.corridor.getPos());
+    a.transform().position(V(ag.npos));
+    r.synced = V(ag.npos);
+    corners = {V(ag.npos)};
+    Arrive(r, false);
+  } else if (remaining <= 4.0f * (ag.params.radius + kCrowdMaxRadius) && Blocked(r, ag)) {
+    Arrive(r, true);
+  }
+}
+
+inline void NavigationSystem::Impl::Turn(NavMeshAgent& a, glm::vec3 velocity, float dt) {
+  if (velocity.x * velocity.x + velocity.z * velocity.z < 1e-6f) return;
+  Transform& t = a.transform();
+  const glm::vec3 forward = t.forward();
+  const float current = std::atan2(forward.x, forward.z);
+  const float wanted = std::atan2(velocity.x, velocity.z);
+  float turn = wanted - current;
+  while (turn > glm::pi<float>()) turn -= glm::two_pi<float>();
+  while (turn < -glm::pi<float>()) turn += glm::two_pi<float>();
+  const float most = glm::radians(std::max(a.angularSpeed, 0.0f)) * dt;
+  turn = std::clamp(turn, -most, most);
+  t.rotation(glm::angleAxis(current + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+// An agent without a path stands still: the crowd leaves it out of its own step (no
+// corners, boundary, steering or move along the mesh), yet walkers still see it as a
+// neighbour, steer round it and are held off it.
+inline void NavigationSystem::Impl::Park(AgentRecord& r) {
+  dtCrowdAgent& ag = CrowdAgent(r);
+  if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+  ag.state = kParked;
+  StopCrowdAgent(ag);
+  ag.nneis = 0;
+}
+
+void NavigationSystem::Impl::Step(float dt) {
+  if (dt <= 0.0f) return;
+  EnsureBuilt();
+  if (!crowd) return;
+  for (AgentRecord& r : records) {
+    if (!r.agent) continue;
+    Sync(r);
+    if (r.crowd < 0) continue;
+    ApplyParams(r);
+    if (r.walk != Walk::Moving) Park(r);
+  }
+  crowd->update(dt, nullptr);
+  for (AgentRecord& r : records) {
+    if (!r.agent || r.crowd < 0) continue;
+    NavMeshAgent& a = *r.agent;
+    dtCrowdAgent& ag = CrowdAgent(r);
+    if (ag.state == kParked) ag.state = DT_CROWDAGENT_STATE_WALKING;
+    if (ag.state == DT_CROWDAGENT_STATE_INVALID) {
+      TakeOff(r);
+      continue;
+    }
+    if (a.updatePosition) {
+      const glm::vec3 position = V(ag.npos);
+      a.transform().position(position);
+      r.synced = position;
+      a.velocity_ = V(ag.vel);
+    } else {
+      // Others may have pushed it in the crowd; the object stays where it was placed.
+      if (Dist2D(V(ag.npos), r.anchor) > 1e-5f) {
+        ag.corridor.movePosition(glm::value_ptr(r.anchor), query.get(), &filter);
+        dtVcopy(ag.npos, ag.corridor.getPos());
+      }
+      StopCrowdAgent(ag);
+      a.velocity_ = glm::vec3(0.0f);
+    }
+    if (a.updateRotation) Turn(a, a.velocity_, dt);
+    a.pathPending_ = r.walk == Walk::Moving && Pending(ag);
+    if (r.walk == Walk::Moving) Advance(r);
+  }
+}
+
+}  // namespace engine

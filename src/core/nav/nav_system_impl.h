@@ -1,0 +1,223 @@
+// The navigation system's state, shared by the files that each do one part of its work: the
+// scene's mesh and crowd (nav_scene_mesh.cpp), putting agents on the mesh and following objects
+// moved by hand (nav_placement.cpp), planning paths (nav_paths.cpp), the crowd's step
+// (nav_crowd_step.cpp) and the debug lines (nav_debug_lines.cpp). The bookkeeping that every
+// query and step runs is inline here.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <glm/glm.hpp>
+
+#include "core/nav/nav_agent.h"
+#include "core/nav/nav_build.h"
+#include "core/nav/navigation.h"
+#include "core/scene/transform.h"
+
+namespace engine::nav {
+
+constexpr int kMaxPathPolys = 256;
+constexpr int kMaxCorners = 64;
+constexpr int kQueryNodes = 2048;
+constexpr int kFirstCrowdCapacity = 32;
+constexpr float kCrowdMaxRadius = 1.0f;
+// How far across an object may stand from the mesh and still be put on it.
+constexpr float kPlaceAcross = 0.5f;
+// Moves of an object smaller than this are float noise, not a hand placing it.
+constexpr float kMovedEpsilon = 1e-3f;
+// An agent this close to the end of its path is put on it, so that a stopping distance of 0
+// is reached rather than approached for ever.
+constexpr float kSnapDistance = 0.02f;
+// Two agents closer than this many times their radii together count as touching.
+constexpr float kContactFactor = 1.5f;
+// The crowd steps only its walking agents; during the step, standing ones are marked so.
+constexpr unsigned char kParked = DT_CROWDAGENT_STATE_OFFMESH;
+// Destinations are looked for near the target first, then anywhere in a wide box.
+inline constexpr float kDestinationNear[3] = {1.0f, 2.0f, 1.0f};
+inline constexpr float kDestinationFar[3] = {200.0f, 50.0f, 200.0f};
+
+inline glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+inline float Dist2D(glm::vec3 a, glm::vec3 b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+inline float PathLength(const std::vector<glm::vec3>& corners) {
+  float length = 0.0f;
+  for (std::size_t i = 1; i < corners.size(); ++i)
+    length += glm::distance(corners[i - 1], corners[i]);
+  return length;
+}
+
+inline bool Pending(const dtCrowdAgent& ag) {
+  return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+inline void StopCrowdAgent(dtCrowdAgent& ag) {
+  dtVset(ag.vel, 0, 0, 0);
+  dtVset(ag.dvel, 0, 0, 0);
+  dtVset(ag.nvel, 0, 0, 0);
+}
+
+struct QueryFree {
+  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct CrowdFree {
+  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+enum class Walk { None, Moving, Arrived };
+
+// What the system keeps of one switched-on agent.
+struct AgentRecord {
+  NavMeshAgent* agent = nullptr;  // nullptr: a free slot
+  int crowd = -1;                 // its index in the crowd; -1 while it is not on the mesh
+  Walk walk = Walk::None;
+  glm::vec3 requested{0.0f};       // the destination as it was sent
+  glm::vec3 goal{0.0f};            // where on the mesh the path leads
+  glm::vec3 stop{0.0f};            // where it stopped, once arrived
+  glm::vec3 synced{0.0f};          // the object's position when the crowd last matched it
+  glm::vec3 anchor{0.0f};          // its crowd position, for agents that do not move their object
+  std::vector<glm::vec3> planned;  // the whole path as planned (the crowd knows only 4 corners)
+  dtCrowdAgentParams applied{};
+  // Where and on which mesh putting it on the mesh last failed: no retry until one changes.
+  glm::vec3 triedAt{0.0f};
+  unsigned triedOn = 0;
+};
+
+}  // namespace engine::nav
+
+namespace engine {
+
+struct NavigationSystem::Impl {
+  using AgentRecord = nav::AgentRecord;
+  using Walk = nav::Walk;
+
+  explicit Impl(NavigationSystem& owner) : self(owner) {}
+
+  NavigationSystem& self;
+  NavMeshPtr mesh;
+  std::unique_ptr<dtNavMeshQuery, nav::QueryFree> query;
+  std::unique_ptr<dtCrowd, nav::CrowdFree> crowd;
+  int crowdCapacity = 0;
+  std::vector<int> crowdToRecord;
+  std::vector<AgentRecord> records;
+  std::vector<int> freeSlots;
+  dtQueryFilter filter;
+  unsigned generation = 0;  // counts builds, so that off-mesh agents try again on a new mesh
+  int polygons = 0;
+  std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(nav::kMaxPathPolys);
+
+  // Bookkeeping --------------------------------------------------------------------------------
+
+  AgentRecord* Find(const NavMeshAgent& agent) {
+    const int slot = agent.crowdIndex_;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= records.size()) return nullptr;
+    AgentRecord& r = records[static_cast<std::size_t>(slot)];
+    return r.agent == &agent ? &r : nullptr;
+  }
+
+  int SlotOf(const AgentRecord& r) const { return static_cast<int>(&r - records.data()); }
+
+  dtCrowdAgent& CrowdAgent(const AgentRecord& r) { return *crowd->getEditableAgent(r.crowd); }
+
+  static void ClearPath(AgentRecord& r) {
+    r.walk = Walk::None;
+    r.planned.clear();
+    NavMeshAgent& a = *r.agent;
+    a.hasPath_ = false;
+    a.pathPending_ = false;
+    a.corners_.clear();
+    a.velocity_ = glm::vec3(0.0f);
+  }
+
+  void EnsureBuilt() {
+    if (self.dirty_) Build();
+  }
+
+  // Brings the crowd up to date with the object: puts an agent that is off the mesh on it (when
+  // it has moved or the mesh is new), and follows an object moved since the last step.
+  void Sync(AgentRecord& r) {
+    if (!crowd) return;
+    const glm::vec3 position = r.agent->transform().position();
+    if (r.crowd < 0) {
+      if (r.triedOn == generation && glm::distance(position, r.triedAt) <= nav::kMovedEpsilon)
+        return;
+      Place(r, position);
+      return;
+    }
+    if (glm::distance(position, r.synced) > nav::kMovedEpsilon) Follow(r, position);
+  }
+
+  // The scene's mesh and crowd (nav_scene_mesh.cpp) --------------------------------------------
+
+  static NavBox BoxOf(const GameObject& object);
+  NavBuildInput Gather() const;
+  void Build();
+  bool MakeCrowd(int capacity);
+  bool GrowCrowd();
+
+  // Agents on the mesh (nav_placement.cpp) -----------------------------------------------------
+
+  void TakeOff(AgentRecord& r);
+  bool NearestForAgent(const AgentRecord& r, glm::vec3 position, dtPolyRef& ref, float* nearest);
+  bool Place(AgentRecord& r, glm::vec3 position);
+  void Follow(AgentRecord& r, glm::vec3 position);
+
+  // Paths (nav_paths.cpp) ----------------------------------------------------------------------
+
+  static void SetCrowdPath(dtCrowdAgent& ag, const dtPolyRef* path, int count, const float* end,
+                           bool partial);
+  bool Destination(glm::vec3 target, dtPolyRef& ref, float* point);
+  void StraightPath(const float* start, const float* end, const dtPolyRef* path, int count,
+                    std::vector<glm::vec3>& corners);
+  bool Plan(AgentRecord& r, glm::vec3 target);
+
+  // The crowd's step (nav_crowd_step.cpp) ------------------------------------------------------
+
+  // The crowd's parameters of an agent, from its settings; avoid turns on velocity sampling.
+  dtCrowdAgentParams Params(const AgentRecord& r, bool avoid) const {
+    const NavMeshAgent& a = *r.agent;
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.radius, 0.01f);
+    p.height = std::max(a.height, 0.1f);
+    p.maxAcceleration = std::max(a.acceleration, 0.0f);
+    // An agent that does not move its object stands still in the crowd: others steer round it.
+    p.maxSpeed = a.updatePosition ? std::max(a.speed, 0.0f) : 0.0f;
+    // Neighbours and walls within this range are seen: each walker's boundary and neighbour
+    // search, and whether it samples velocities at all, grow with it. Five radii (1.5 m for
+    // the usual 0.3) still leaves an agent time to steer at walking speeds.
+    p.collisionQueryRange = p.radius * 5.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 0.0f;
+    // No visibility shortcuts: paths are planned whole and pulled straight when they are set,
+    // so the per-step ray casts bought little; topology repair (every half second) stays.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    if (avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    return p;
+  }
+
+  void Step(float dt);
+  void Arrive(AgentRecord& r, bool endsHere);
+  // Only the step calls these, once an agent each: inline, so that they compile into it as they
+  // did when they were private to one file (the calls cost some 30 instructions an agent a step).
+  inline void ApplyParams(AgentRecord& r);
+  inline bool Blocked(const AgentRecord& r, const dtCrowdAgent& ag) const;
+  inline void Advance(AgentRecord& r);
+  static inline void Turn(NavMeshAgent& a, glm::vec3 velocity, float dt);
+  inline void Park(AgentRecord& r);
+};
+
+}  // namespace engine

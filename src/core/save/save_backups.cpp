@@ -1,0 +1,88 @@
+// Backups of a save ("<file>.backup-1" the newest), and starting from the newest good one when the
+// file is damaged.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "core/save/save_store_impl.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using saving::CheckBackup;
+using saving::CopyFile;
+using saving::FileState;
+using saving::MoveAside;
+using saving::Quoted;
+using saving::SyncFile;
+using saving::SyncFolder;
+using saving::WithSuffix;
+
+// SQLITE_STATIC is a C cast in a macro: the same null destructor, said without one.
+const sqlite3_destructor_type kStatic = nullptr;
+
+}  // namespace
+
+fs::path SaveStore::Impl::BackupPath(int n) const { return WithSuffix(path, ".backup-" + std::to_string(n)); }
+
+bool SaveStore::Impl::Backup() {
+  if (!db) return false;
+  const fs::path fresh = WithSuffix(path, ".backup-new");
+  std::error_code error;
+  fs::remove(fresh, error);  // left by a run that stopped in the middle of a backup
+  sqlite3_stmt* stmt = nullptr;
+  int code = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &stmt, nullptr);
+  if (code == SQLITE_OK) {
+    const std::string target = fresh.string();
+    sqlite3_bind_text(stmt, 1, target.data(), static_cast<int>(target.size()), kStatic);
+    code = sqlite3_step(stmt);
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+  }
+  std::string reason = code == SQLITE_OK ? "" : sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  if (code == SQLITE_OK) {
+    SyncFile(fresh);
+    if (CheckBackup(fresh, reason) != FileState::kSound) code = SQLITE_ERROR;
+  }
+  if (code != SQLITE_OK) {
+    Log::Write("Save backup of " + Quoted(path) + " failed (" + reason + ")");
+    fs::remove(fresh, error);
+    return false;
+  }
+  // Oldest first, so that a stop halfway leaves every remaining name a whole backup.
+  for (int n = std::max(settings.backupsKept, 1) - 1; n >= 1; --n) {
+    if (fs::exists(BackupPath(n), error)) fs::rename(BackupPath(n), BackupPath(n + 1), error);
+  }
+  fs::rename(fresh, BackupPath(1), error);
+  SyncFolder(path.parent_path());
+  ++backups;
+  commitsSinceBackup = 0;
+  return true;
+}
+
+void SaveStore::Impl::RestoreNewestBackup() {
+  for (int n = 1; n <= std::max(settings.backupsKept, 1); ++n) {
+    const fs::path backup = BackupPath(n);
+    std::error_code error;
+    if (!fs::exists(backup, error)) continue;
+    std::string reason;
+    const FileState state = CheckBackup(backup, reason);
+    if (state == FileState::kSound && CopyFile(backup, path)) {
+      Log::Write("Save store started from backup " + Quoted(backup));
+      return;
+    }
+    if (state == FileState::kDamaged) {
+      const fs::path aside = MoveAside(backup);
+      Log::Write("Save backup " + Quoted(backup) + " is damaged (" + reason + "); " +
+                 (aside.empty() ? std::string("skipped it") : "kept it as " + Quoted(aside)));
+    } else {
+      Log::Write("Save backup " + Quoted(backup) + " cannot be used (" + reason + "); skipped it");
+    }
+  }
+  Log::Write("Save store started empty: no good backup of " + Quoted(path));
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "core/save/save_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <system_error>
+
+namespace engine::saving {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
+  return text.data();
+}
+
+// Renames without replacing anything: a hard link fails when the target exists. Where the file
+// system has no hard links, falls back to a test and a rename.
+bool RenameNoReplace(const fs::path& from, const fs::path& to, bool& targetExists) {
+  targetExists = false;
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) {
+    targetExists = true;
+    return false;
+  }
+  std::error_code error;
+  if (fs::exists(to, error) || error) {
+    targetExists = !error;
+    return false;
+  }
+  fs::rename(from, to, error);
+  return !error;
+}
+
+}  // namespace
+
+std::string Quoted(const fs::path& path) {
+  std::string text(1, '"');
+  text += path.string();
+  text += '"';
+  return text;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  fs::path result = path;
+  result += std::string(suffix);
+  return result;
+}
+
+fs::path MoveAside(const fs::path& file) {
+  const std::string base = file.string() + ".damaged-" + Timestamp();
+  for (int n = 1; n < 1000; ++n) {
+    const fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+    bool exists = false;
+    if (RenameNoReplace(file, target, exists)) {
+      std::error_code error;
+      const fs::path wal = WithSuffix(file, "-wal");
+      if (fs::exists(wal, error)) RenameNoReplace(wal, WithSuffix(target, "-wal"), exists);
+      fs::remove(WithSuffix(file, "-shm"), error);  // rebuilt from the log; no data of its own
+      return target;
+    }
+    if (!exists) return {};
+  }
+  return {};
+}
+
+void SyncFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool CopyFile(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  const fs::path temporary = WithSuffix(to, ".restore-new");
+  fs::remove(temporary, error);
+  if (!fs::copy_file(from, temporary, error)) return false;
+  SyncFile(temporary);
+  fs::rename(temporary, to, error);
+  if (error) return false;
+  SyncFolder(to.parent_path());
+  return true;
+}
+
+}  // namespace engine::saving

@@ -1,0 +1,25 @@
+// File moves of the save store that never lose anything: renames that replace nothing, copies
+// that land whole, and syncs that make them durable.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::saving {
+
+// "\"path\"", as the log names files.
+std::string Quoted(const std::filesystem::path& path);
+// path with suffix appended to its file name: "save.db" + "-wal".
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix);
+// Moves a damaged file (and its write-ahead log, which belongs to it) to a new name
+// "<file>.damaged-YYYYMMDD-HHMMSS[-n]". Returns the new name, or an empty path when it could not
+// be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& file);
+// Makes a finished file durable before it is renamed into place.
+void SyncFile(const std::filesystem::path& path);
+void SyncFolder(const std::filesystem::path& folder);
+// Copies from over to through a temporary file, so that to is either as it was or whole.
+bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace engine::saving

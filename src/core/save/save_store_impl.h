@@ -1,0 +1,153 @@
+// The save store's state, shared by the files that each do one part of its work: the values in
+// memory and their dirty lists (here, with the per-frame paths inline), opening and loading the
+// SQLite file (save_database.cpp), committing (save_commit.cpp), and backups and recovery from
+// damage (save_backups.cpp).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/save/key_table.h"
+#include "core/save/save_damage.h"
+#include "core/save/save_files.h"
+#include "core/save/save_lock.h"
+#include "core/save/save_store.h"
+#include "core/save/save_value.h"
+#include "core/scene/log.h"
+
+namespace engine {
+
+struct SaveStore::Impl {
+  SaveStoreSettings settings;
+  std::filesystem::path path;
+  saving::KeyTable<saving::Value> values;
+  std::vector<saving::KeyTable<saving::Value>::Node*> dirty;
+  saving::KeyTable<saving::PreferenceValue> preferences;
+  std::vector<saving::KeyTable<saving::PreferenceValue>::Node*> dirtyPreferences;
+
+  sqlite3* db = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  static constexpr std::size_t kBatch = 16;
+  sqlite3_stmt* upserts[kBatch] = {};  // [n - 1] writes n rows; made when first needed
+  sqlite3_stmt* erase = nullptr;
+  sqlite3_stmt* upsertPreference = nullptr;
+  std::vector<unsigned char> blobs[kBatch];                  // list values of the rows of one statement
+  std::vector<saving::KeyTable<saving::Value>::Node*> rows;  // of one commit, kept for its capacity
+
+  bool clockStarted = false;
+  double lastCommit = 0;
+  double lastBackup = 0;
+  std::int64_t nextRow = 1;
+  std::int64_t commits = 0;
+  std::int64_t backups = 0;
+  std::int64_t commitsSinceBackup = 0;
+  bool closed = false;
+  bool warnedClosed = false;
+  bool failing = false;   // the last commit failed and was logged
+  saving::SaveLock lock;  // held from before the file is opened until it is closed
+  bool inUse = false;     // another store held the lock: the file was left alone
+
+  ~Impl();
+
+  // Values in memory ---------------------------------------------------------------------------
+
+  void MarkDirty(saving::KeyTable<saving::Value>::Node& node) {
+    if (!node.second.dirty) MarkNewlyDirty(node);
+  }
+
+  [[gnu::noinline]] void MarkNewlyDirty(saving::KeyTable<saving::Value>::Node& node) {
+    node.second.dirty = true;
+    dirty.push_back(&node);
+    if (closed) WarnClosed();
+  }
+
+  void WarnClosed() {
+    if (warnedClosed) return;
+    warnedClosed = true;
+    Log::Write("Save store " + saving::Quoted(path) + " is closed; later changes are kept in memory only");
+  }
+
+  saving::KeyTable<saving::Value>::Node& Slot(std::string_view key) { return values.FindOrAdd(key); }
+
+  const saving::Value* Read(std::string_view key, saving::Kind wanted) const {
+    const auto* node = values.Find(key);
+    if (!node || node->second.kind == saving::Kind::kNone) return nullptr;
+    const saving::Value& value = node->second;
+    if (value.kind == wanted) return &value;
+    const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(wanted));
+    if (!(value.warned & bit)) {
+      value.warned |= bit;
+      const bool vowel = value.kind == saving::Kind::kInt || value.kind == saving::Kind::kIntList;
+      Log::Write("Save key \"" + std::string(key) + "\" holds " + (vowel ? "an " : "a ") +
+                 saving::KindName(value.kind) + ", read as " + saving::KindName(wanted));
+    }
+    return nullptr;
+  }
+
+  // Opening (save_database.cpp) ---------------------------------------------------------------
+
+  // Takes the file's lock, then opens and loads it, recovering from damage; on any failure (the
+  // lock held by another store included) the store works in memory only.
+  void Open();
+  // False when the store must not touch the file.
+  bool TakeLock();
+  saving::FileState OpenDatabase(std::string& reason);
+  saving::FileState Fail(int code, std::string& reason);
+  bool Exec(const char* sql, int& code);
+  int Load();
+  void CloseDatabase();
+
+  // Committing (save_commit.cpp) ---------------------------------------------------------------
+
+  bool Commit();
+  void Close();
+  // Runs a statement without results and makes it ready to run again.
+  static int Run(sqlite3_stmt* stmt) {
+    const int code = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+  }
+  // Only a commit calls these: inline, so that they compile into it as they did when they were
+  // private to one file (the calls cost some 900 instructions a commit of 39 keys).
+  inline void Bind(sqlite3_stmt* stmt, int first, const std::string& key, saving::Value& value,
+                   std::vector<unsigned char>& buffer);
+  inline int WriteValues();
+
+  // Backups and recovery (save_backups.cpp) ----------------------------------------------------
+
+  std::filesystem::path BackupPath(int n) const;
+  bool Backup();
+  void RestoreNewestBackup();
+
+  // The per-frame schedule: commits at most once a commit interval, backups once a backup interval.
+  void Tick(double now) {
+    if (!db) return;
+    if (!clockStarted || now < lastCommit || now < lastBackup) {
+      // The first tick starts the clock; a clock that went back starts it again.
+      clockStarted = true;
+      lastCommit = lastBackup = now;
+      return;
+    }
+    // The small tolerance keeps a 60-frame second at 60 frames despite rounding.
+    constexpr double kTolerance = 1e-9;
+    if ((!dirty.empty() || !dirtyPreferences.empty()) && now - lastCommit >= settings.commitInterval - kTolerance) {
+      // A failed commit waits a whole interval too, so a full disk is not retried every frame.
+      Commit();
+      lastCommit = now;
+    }
+    if (commitsSinceBackup > 0 && now - lastBackup >= settings.backupInterval - kTolerance) {
+      Backup();
+      lastBackup = now;
+    }
+  }
+};
+
+}  // namespace engine
