@@ -1,6 +1,6 @@
 // Building a Detour navigation mesh from boxes, with Recast.
 //
-// Internal to the navigation system (navigation.cpp) and its tests and benchmarks; game code
+// Internal to the navigation system (nav_scene_mesh.cpp) and its tests and benchmarks; game code
 // never includes this. Floors are rasterised whole, so their top faces become walkable; the
 // footprints of obstacles are carved out of the walkable area before it is eroded by the agent
 // radius, so agents keep that radius away from obstacles and from the floor's outer edges.
