@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -226,6 +228,44 @@ TEST_F(LifecycleTest, AnObjectThatDestroysItselfInAwakeGoesOnceTheSceneHasWoken)
   EXPECT_EQ(scene.Find("gone"), nullptr);
   EXPECT_NE(scene.Find("stays"), nullptr);
   EXPECT_THAT(Calls(), ElementsAre("stays.Awake", "stays.OnEnable"));
+}
+
+// Throws from Awake or from Update: content that is wrong, say.
+class Thrower : public engine::Behaviour {
+ public:
+  explicit Thrower(bool inAwake) : inAwake_(inAwake) {}
+
+ protected:
+  void Awake() override {
+    if (inAwake_) throw std::runtime_error("Awake");
+  }
+  void Update() override { throw std::runtime_error("Update"); }
+
+ private:
+  bool inAwake_;
+};
+
+// While objects wake, or a frame runs, destruction waits its turn; an exception out of either
+// must not leave the scene believing it is still waking or in a frame.
+TEST_F(LifecycleTest, AnExceptionOutOfAwakeOrAFrameLeavesDestructionImmediate) {
+  for (const bool inAwake : {true, false}) {
+    SCOPED_TRACE(inAwake ? "Awake" : "Update");
+    Scene scene;
+    GameObject& sleeper = scene.CreateObject("sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<Thrower>(inAwake);
+    GameObject& other = scene.CreateObject("other");
+    scene.Start();
+    if (inAwake) {
+      EXPECT_THROW(sleeper.SetActive(true), std::runtime_error);
+    } else {
+      sleeper.SetActive(true);
+      EXPECT_THROW(scene.Frame(kStep), std::runtime_error);
+    }
+    const engine::Ref<GameObject> ref(&other);
+    scene.Destroy(other);
+    EXPECT_FALSE(ref) << "outside a frame, destruction takes effect at once";
+  }
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ Scene::~Scene() {
 
 Scene* Scene::Current() { return current_; }
 
+void Scene::UseDevice(Device* device) {
+  if (!device && device_ != &ownDevice_)
+    ownDevice_.SetScreenSize(device_->screenWidth(), device_->screenHeight());
+  device_ = device ? device : &ownDevice_;
+}
+
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
@@ -96,18 +102,20 @@ void Scene::QueueStart(Behaviour& behaviour) {
 }
 
 void Scene::BringToLife(const std::vector<GameObject*>& objects) {
-  ++busy_;  // an Awake that destroys objects must not free what is still being woken
-  for (GameObject* object : objects) {
-    // Components added by an Awake are awoken by Register; index access keeps up with them.
-    for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
-      Component& c = *object->components_[i];
-      if (!c.awoken_)
-        Awaken(c);
-      else if (c.enabled_)
-        EnableComponent(c);
+  {
+    ScopedCount busy(busy_);  // an Awake that destroys objects must not free what is still being woken
+    for (GameObject* object : objects) {
+      // Components added by an Awake are awoken by Register; index access keeps up with them.
+      for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
+        Component& c = *object->components_[i];
+        if (!c.awoken_)
+          Awaken(c);
+        else if (c.enabled_)
+          EnableComponent(c);
+      }
     }
   }
-  if (--busy_ == 0 && !inFrame_) DestroyQueued();
+  if (busy_ == 0 && !inFrame_) DestroyQueued();
 }
 
 void Scene::PutToSleep(const std::vector<GameObject*>& objects) {
@@ -134,10 +142,11 @@ void Scene::Start() {
 void Scene::Frame(float dt) {
   if (!started_) Start();
   MakeCurrent();
-  inFrame_ = true;
+  ScopedCount inFrame(inFrame_);
   deltaTime_ = dt;
   time_ += dt;
   ++frameCount_;
+  device_->BeginFrame();
   RunSystems(0, FramePhase::Starts, dt);
   RunStarts();
   RunSystems(FramePhase::Starts, FramePhase::Updates, dt);
@@ -152,7 +161,6 @@ void Scene::Frame(float dt) {
     std::erase(behaviours_, nullptr);
     behavioursDirty_ = false;
   }
-  inFrame_ = false;
 }
 
 void Scene::RunStarts() {
@@ -302,7 +310,7 @@ void Scene::DestroyNow(GameObject& object) {
 }
 
 void Scene::DisposeOf(GameObject& object) {
-  ++busy_;
+  ScopedCount busy(busy_);
   if (object.activeInHierarchy_) {
     object.activeSelf_ = false;
     object.RefreshActiveInHierarchy();
@@ -320,7 +328,6 @@ void Scene::DisposeOf(GameObject& object) {
   if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
   object.transform().parent_ = nullptr;
   anyDisposed_ = true;
-  --busy_;
 }
 
 void Scene::FreeDisposed() {

@@ -5,13 +5,13 @@
 // before any Start. Objects that start inactive get theirs when they first become active.
 //
 // One frame, Frame(dt), phase by phase (FramePhase below; systems register into a phase):
-//   1. input: snapshot, pointers and UI events (button clicks)
+//   1. input: the device's snapshot, then the UI's layout, pointers and UI events (button clicks)
 //   2. pending Start calls, in the order the components were enabled
 //   3. Update of every started, enabled, active Behaviour, in creation order
 //   4. due delayed calls, then due routine resumptions
 //   5. tweens
 //   6. navigation (agents move)
-//   7. late: cameras
+//   7. late: the camera system places the live camera
 //   8. end-of-frame destruction (OnDisable, OnDestroy, then the objects are freed)
 // Components added during a frame get Awake and OnEnable at once; their Start comes at the next
 // frame. The order among components is deterministic, but game code must not rely on it.
@@ -29,6 +29,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/input/device.h"
 #include "core/scene/game_object.h"
 #include "core/scene/random.h"
 #include "core/scene/routine.h"
@@ -40,13 +41,14 @@ namespace engine {
 // order they were made. Phases are plain numbers, so a new one slots in between two others
 // without touching Scene::Frame.
 struct FramePhase {
-  static constexpr int Input = 100;         // input snapshot, pointer and UI events
+  static constexpr int Layout = 50;         // the screen's UI laid out again for a new screen size
+  static constexpr int Input = 100;         // pointers and UI events (after the scene's snapshot)
   static constexpr int Starts = 200;        // scene: pending Start calls
   static constexpr int Updates = 300;       // scene: Update of every Behaviour
   static constexpr int DelayedCalls = 400;  // scene: due delayed calls, then due routines
   static constexpr int Tweens = 500;
   static constexpr int Navigation = 600;    // agents move
-  static constexpr int Late = 700;          // after everything moved: cameras
+  static constexpr int Late = 700;          // after everything moved: the camera system
   static constexpr int Destruction = 900;   // scene: end-of-frame destruction
   static constexpr int Passive = -1;        // services that never step (the set of colliders)
 };
@@ -59,8 +61,8 @@ class SceneSystem {
 };
 
 class Scene;
-// Systems that every scene gets when it starts (the engine's input phase, for one): each setup
-// runs on each scene at Start, before anything wakes. Registered once at start-up.
+// Systems that every scene gets when it starts (the pointer layer, for one): each setup runs on
+// each scene at Start, before anything wakes. Registered once at start-up, like component types.
 void AddSceneSetup(std::function<void(Scene&)> setup);
 
 class Scene {
@@ -76,6 +78,13 @@ class Scene {
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
+
+  // The screen and input that this scene reads: a device of its own, unless it was given one
+  // (the window's, through the SceneManager). The device must outlive its use here. Back on
+  // its own device, the scene keeps the screen size it last saw.
+  Device& device() { return *device_; }
+  const Device& device() const { return *device_; }
+  void UseDevice(Device* device);
   void buildIndex(int index) { buildIndex_ = index; }
 
   // A new, empty object (with its Transform) at the root or under parent.
@@ -200,12 +209,26 @@ class Scene {
   GameObject& CopyTree(const GameObject& original, Transform* parent,
                        std::vector<std::pair<const Object*, Object*>>& map);
 
+  // Raises a count for as long as it lives, so that an exception cannot leave it raised.
+  class ScopedCount {
+   public:
+    explicit ScopedCount(int& count) : count_(count) { ++count_; }
+    ~ScopedCount() { --count_; }
+    ScopedCount(const ScopedCount&) = delete;
+    ScopedCount& operator=(const ScopedCount&) = delete;
+
+   private:
+    int& count_;
+  };
+
   static Scene* current_;
   std::string name_;
+  Device ownDevice_;
+  Device* device_ = &ownDevice_;
   int buildIndex_ = -1;
   Random random_;
   bool started_ = false;
-  bool inFrame_ = false;
+  int inFrame_ = 0;  // a frame is running (a count, for ScopedCount)
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   std::int64_t frameCount_ = 0;
