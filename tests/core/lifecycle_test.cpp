@@ -1,4 +1,6 @@
+#include <functional>
 #include <stdexcept>
+#include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -266,6 +268,42 @@ TEST_F(LifecycleTest, AnExceptionOutOfAwakeOrAFrameLeavesDestructionImmediate) {
     scene.Destroy(other);
     EXPECT_FALSE(ref) << "outside a frame, destruction takes effect at once";
   }
+}
+
+// A scene system that notes its steps as "100.0" (phase, then which one of that phase).
+template <int Phase, int Tag = 0>
+struct Stepper final : engine::SceneSystem {
+  static constexpr int kPhase = Phase;
+  explicit Stepper(Scene&) {}
+  void Step(float) override {
+    Calls().push_back(std::to_string(Phase) + "." + std::to_string(Tag));
+    if (during) during();
+  }
+  std::function<void()> during;
+};
+
+TEST_F(LifecycleTest, SystemsStepByPhaseAroundTheScenesOwnSteps) {
+  using engine::FramePhase;
+  Scene scene;
+  scene.CreateObject("r").AddComponent<Recorder>("r");
+  scene.System<Stepper<FramePhase::Late>>();
+  scene.System<Stepper<FramePhase::Input>>();
+  scene.System<Stepper<FramePhase::Passive>>();
+  scene.System<Stepper<FramePhase::Input, 1>>();
+  // Systems made in the middle of a frame: an earlier phase waits for the next frame, the
+  // phase that runs now and later ones run in this one.
+  scene.System<Stepper<FramePhase::Tweens>>().during = [&] {
+    scene.System<Stepper<FramePhase::Input, 2>>();
+    scene.System<Stepper<FramePhase::Tweens, 1>>();
+    scene.System<Stepper<FramePhase::Navigation>>();
+  };
+  scene.Start();
+  Calls().clear();
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("100.0", "100.1", "r.Start", "r.Update", "500.0", "500.1", "600.0", "700.0"));
+  Calls().clear();
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("100.0", "100.1", "100.2", "r.Update", "500.0", "500.1", "600.0", "700.0"));
 }
 
 }  // namespace

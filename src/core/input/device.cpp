@@ -43,12 +43,14 @@ void Device::QueuePointer(int pointerId, PointerInput::Kind kind, glm::vec2 posi
 }
 
 void Device::QueueMousePosition(glm::vec2 position) {
+  queuedNothing_ = false;
   queuedMouse_ = position;
   queuedHasMouse_ = true;
   if (queuedButtons_.held[0]) QueuePointer(kMousePointer, PointerInput::Kind::Move, position);
 }
 
 void Device::QueueMouseButton(int button, bool isDown) {
+  queuedNothing_ = false;
   if (!ValidButton(button)) return;
   Buttons& b = queuedButtons_;
   if (isDown == b.held[button]) return;
@@ -61,6 +63,7 @@ void Device::QueueMouseButton(int button, bool isDown) {
 }
 
 void Device::QueueMouseCancel() {
+  queuedNothing_ = false;
   Buttons& b = queuedButtons_;
   for (int button = 0; button < kMouseButtons; ++button) {
     if (!b.held[button]) continue;
@@ -71,6 +74,7 @@ void Device::QueueMouseCancel() {
 }
 
 void Device::QueueTouch(const Touch& touch) {
+  queuedNothing_ = false;
   if (touch.fingerId < 0) return;  // negative ids would be taken for the mouse
   if (touch.phase != TouchPhase::Stationary) QueuePointer(touch.fingerId, KindOf(touch.phase), touch.position);
   for (Touch& t : queuedTouches_)
@@ -84,9 +88,13 @@ void Device::QueueTouch(const Touch& touch) {
   queuedTouches_.push_back(touch);
 }
 
-void Device::QueueKeyDown(const std::string& key) { queuedKeys_.push_back(key); }
+void Device::QueueKeyDown(const std::string& key) {
+  queuedNothing_ = false;
+  queuedKeys_.push_back(key);
+}
 
 void Device::BeginFrame() {
+  if (queuedNothing_ && quietFrame_) return;
   mouse_ = queuedMouse_;
   hasMouse_ = queuedHasMouse_;
   buttons_ = queuedButtons_;
@@ -101,6 +109,9 @@ void Device::BeginFrame() {
   queuedKeys_.clear();
   pointerInputs_.swap(queuedPointerInputs_);
   queuedPointerInputs_.clear();
+  queuedNothing_ = true;
+  quietFrame_ = touches_.empty() && keys_.empty() && pointerInputs_.empty();
+  for (int b = 0; b < kMouseButtons; ++b) quietFrame_ = quietFrame_ && !buttons_.down[b] && !buttons_.up[b];
 }
 
 void Device::Reset() {

@@ -94,6 +94,10 @@ class Device {
   std::vector<Touch> queuedTouches_;
   std::vector<std::string> queuedKeys_;
   std::vector<PointerInput> queuedPointerInputs_;
+  // Nothing was queued since the last snapshot, and that snapshot held nothing that lasts one
+  // frame only: the next snapshot is the same, and BeginFrame has nothing to do.
+  bool queuedNothing_ = true;
+  bool quietFrame_ = true;
 };
 
 }  // namespace engine

@@ -23,7 +23,6 @@
 #include <queue>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,7 +38,8 @@ namespace engine {
 // The phases of a frame, in the order they run. The scene's own steps (marked "scene") sit at
 // fixed places; a system runs in the phase it names as its kPhase, systems of one phase in the
 // order they were made. Phases are plain numbers, so a new one slots in between two others
-// without touching Scene::Frame.
+// without touching Scene::Frame. A system made during a step runs in this frame if its phase
+// is still to come (or is the phase running now), else from the next frame on.
 struct FramePhase {
   static constexpr int Layout = 50;         // the screen's UI laid out again for a new screen size
   static constexpr int Input = 100;         // pointers and UI events (after the scene's snapshot)
@@ -59,6 +59,17 @@ class SceneSystem {
   virtual ~SceneSystem() = default;
   virtual void Step(float dt) = 0;
 };
+
+namespace detail {
+// A small number of its own for each type of scene system, handed out on first use, so that
+// finding a scene's system is one look into an array.
+std::size_t NewSystemTypeId();
+template <class T>
+std::size_t SystemTypeId() {
+  static const std::size_t id = NewSystemTypeId();
+  return id;
+}
+}  // namespace detail
 
 class Scene;
 // Systems that every scene gets when it starts (the pointer layer, for one): each setup runs on
@@ -142,14 +153,15 @@ class Scene {
   template <class T>
   T& System() {
     if (T* found = FindSystem<T>()) return *found;
-    systems_.push_back({std::type_index(typeid(T)), T::kPhase, std::make_unique<T>(*this)});
-    return static_cast<T&>(*systems_.back().system);
+    auto made = std::make_unique<T>(*this);
+    T& system = *made;
+    AddSystem(detail::SystemTypeId<T>(), T::kPhase, std::move(made));
+    return system;
   }
   template <class T>
   T* FindSystem() {
-    for (auto& s : systems_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
-    return nullptr;
+    const std::size_t id = detail::SystemTypeId<T>();
+    return id < systemsByType_.size() ? static_cast<T*>(systemsByType_[id]) : nullptr;
   }
 
   // Used by Component; game code calls Component::Invoke and StartRoutine.
@@ -180,10 +192,9 @@ class Scene {
     std::int64_t earliestFrame;
     bool stopped;
   };
-  struct SystemEntry {
-    std::type_index type;
+  struct SystemStep {
     int phase;
-    std::unique_ptr<SceneSystem> system;
+    SceneSystem* system;
   };
 
   void Adopt(GameObject& object);            // registers a new object's components
@@ -198,7 +209,8 @@ class Scene {
   void RunUpdates();
   void RunDelayedCalls();
   void RunRoutines();
-  void RunSystems(int fromPhase, int toPhase, float dt);  // phases in [from, to)
+  void AddSystem(std::size_t typeId, int phase, std::unique_ptr<SceneSystem> system);
+  void RunSystems(int toPhase, float dt);  // the frame's next systems, of phases before toPhase
   void DestroyQueued();
   void DestroyNow(GameObject& object);
   void DisposeOf(GameObject& object);  // callbacks and unlinking; freed by FreeDisposed
@@ -244,7 +256,10 @@ class Scene {
   std::vector<RunningRoutine> routines_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
-  std::vector<SystemEntry> systems_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;  // in the order they were made
+  std::vector<SceneSystem*> systemsByType_;            // by detail::SystemTypeId
+  std::vector<SystemStep> steps_;                      // the stepping ones, ordered by phase
+  std::size_t nextStep_ = 0;                           // the frame's next entry of steps_
 };
 
 // Shorthands on the current scene, for game code.
