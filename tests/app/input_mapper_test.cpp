@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 
+#include "app/ui_element.h"
 #include "app/window/input_mapper.h"
 #include "core/input/device.h"
+#include "core/scene/scene.h"
+#include "core/ui/pointer_system.h"
+#include "core/ui/ui.h"
 
 namespace {
 
@@ -159,6 +163,37 @@ TEST_F(InputMapperTest, LosingFocusEndsWhatIsHeld) {
   // Both pointers end as cancels, not releases: nothing takes them for a click.
   ASSERT_EQ(input.pointerInputs().size(), 2u);
   for (const PointerInput& p : input.pointerInputs()) EXPECT_EQ(p.kind, PointerInput::Kind::Cancel);
+}
+
+// The whole way from SDL to the game: a click of the mouse and a tap each press a button once,
+// and the mouse and a finger down together are two pointers.
+TEST_F(InputMapperTest, MouseClicksAndTapsReachTheScenesButtonsThroughItsDevice) {
+  engine::Scene scene;
+  scene.UseDevice(&input);
+  auto& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  auto& element = test::UiElement(scene, "Buy", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200});
+  element.AddComponent<engine::Image>();
+  int clicks = 0;
+  element.AddComponent<engine::Button>().AddListener([&] { ++clicks; });
+  scene.Start();
+  const auto frame = [&] { scene.Frame(1.0f / 60.0f); };
+
+  mapper.Handle(MouseMotion(270, 480));  // the screen's centre, in window units
+  mapper.Handle(MouseButton(true, 270, 480));
+  frame();
+  mapper.Handle(MouseButton(false, 270, 480));
+  frame();
+  EXPECT_EQ(clicks, 1);
+
+  mapper.Handle(Finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+  mapper.Handle(MouseButton(true, 270, 480));
+  frame();
+  EXPECT_EQ(scene.System<engine::PointerSystem>().pointers().size(), 2u);
+  mapper.Handle(Finger(SDL_FINGERUP, 42, 0.5f, 0.5f));
+  mapper.CancelAll();  // the window lost focus with the mouse button down
+  frame();
+  EXPECT_EQ(clicks, 2) << "the tap; the cancelled press is no click";
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "core/scene/camera_system.h"
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
-#include "core/scene/camera_system.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
 

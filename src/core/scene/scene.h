@@ -89,6 +89,7 @@ class Scene {
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
+  void buildIndex(int index) { buildIndex_ = index; }
 
   // The screen and input that this scene reads: a device of its own, unless it was given one
   // (the window's, through the SceneManager). The device must outlive its use here. Back on
@@ -96,7 +97,6 @@ class Scene {
   Device& device() { return *device_; }
   const Device& device() const { return *device_; }
   void UseDevice(Device* device);
-  void buildIndex(int index) { buildIndex_ = index; }
 
   // A new, empty object (with its Transform) at the root or under parent.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
