@@ -1,6 +1,8 @@
 // The pointer layer: all touch and mouse handling of a scene. Every press of the primary mouse
 // button and every touch becomes a pointer that the screen's UI and the world's objects receive.
 //
+// Every scene that starts after RegisterUiComponents has one, and a Canvas brings one along.
+//
 // Rules
 // - A pointer lives from its press to its release. Several may be down at once (the mouse and
 //   each touch); each is handled on its own, in the order the device received what they did.
