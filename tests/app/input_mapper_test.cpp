@@ -1,15 +1,19 @@
-// SDL events as the engine's input sees them: positions from the bottom-left in drawable
-// pixels, the mouse as a finger, touches with small ids, keys by name.
+// SDL events as the engine's device sees them: positions from the bottom-left in drawable
+// pixels, the primary mouse button as a pointer, touches with small ids, keys by name.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include "app/ui_element.h"
 #include "app/window/input_mapper.h"
-#include "core/ui/input.h"
+#include "core/input/device.h"
+#include "core/scene/scene.h"
+#include "core/ui/pointer_system.h"
+#include "core/ui/ui.h"
 
 namespace {
 
-using engine::Input;
+using engine::PointerInput;
 using engine::TouchPhase;
 
 SDL_Event MouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
@@ -47,66 +51,64 @@ SDL_Event Key(SDL_Keycode key) {
 
 class InputMapperTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Input::Reset();
-    // A high-density screen: two drawable pixels per window unit.
-    mapper.SetSizes({540, 960}, {1080, 1920});
-  }
-  void TearDown() override { Input::Reset(); }
-  app::window::InputMapper mapper;
+  // A high-density screen: two drawable pixels per window unit.
+  void SetUp() override { mapper.SetSizes({540, 960}, {1080, 1920}); }
+  engine::Device input;
+  app::window::InputMapper mapper{input};
 };
 
-TEST_F(InputMapperTest, ThePrimaryMouseButtonIsButtonZeroAndAFinger) {
+TEST_F(InputMapperTest, ThePrimaryMouseButtonIsButtonZeroAndAPointer) {
   mapper.Handle(MouseButton(true, 10, 0));
-  Input::BeginFrame();
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  EXPECT_EQ(Input::mousePosition(), glm::vec2(21, 1919));
-  ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::touches()[0].fingerId, 0);
-  EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Began);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_EQ(input.mousePosition(), glm::vec2(21, 1919));
+  ASSERT_EQ(input.pointerInputs().size(), 1u);
+  EXPECT_EQ(input.pointerInputs()[0].pointerId, engine::kMousePointer);
+  EXPECT_EQ(input.pointerInputs()[0].kind, PointerInput::Kind::Press);
+  EXPECT_EQ(input.touchCount(), 0) << "the mouse is no touch";
 
   mapper.Handle(MouseMotion(100, 480));
-  Input::BeginFrame();
-  ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Moved);
-  EXPECT_EQ(Input::touches()[0].position, glm::vec2(201, 959));
-  EXPECT_TRUE(Input::GetMouseButton(0));
+  input.BeginFrame();
+  ASSERT_EQ(input.pointerInputs().size(), 1u);
+  EXPECT_EQ(input.pointerInputs()[0].kind, PointerInput::Kind::Move);
+  EXPECT_EQ(input.pointerInputs()[0].position, glm::vec2(201, 959));
+  EXPECT_TRUE(input.GetMouseButton(0));
 
   mapper.Handle(MouseButton(false, 100, 480));
-  Input::BeginFrame();
-  EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Ended);
-  Input::BeginFrame();
-  EXPECT_EQ(Input::touchCount(), 0);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  ASSERT_FALSE(input.pointerInputs().empty());
+  EXPECT_EQ(input.pointerInputs().back().kind, PointerInput::Kind::Release);
 
-  // The right button is button 1 and no finger.
+  // The right button is button 1 and no pointer; a move without the primary button moves none.
   mapper.Handle(MouseButton(true, 5, 5, SDL_BUTTON_RIGHT));
-  Input::BeginFrame();
-  EXPECT_TRUE(Input::GetMouseButtonDown(1));
-  EXPECT_EQ(Input::touchCount(), 0);
+  mapper.Handle(MouseMotion(50, 50));
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonDown(1));
+  EXPECT_TRUE(input.pointerInputs().empty());
+  EXPECT_EQ(input.mousePosition(), glm::vec2(101, 1819));
 }
 
 TEST_F(InputMapperTest, TouchesGetTheLowestFreeFingerAndTheirPhases) {
   mapper.Handle(Finger(SDL_FINGERDOWN, 7001, 0.25f, 0.25f));
   mapper.Handle(Finger(SDL_FINGERDOWN, 7002, 0.5f, 0.5f));
-  Input::BeginFrame();
-  ASSERT_EQ(Input::touchCount(), 2);
-  EXPECT_EQ(Input::touches()[0].fingerId, 0);
-  EXPECT_EQ(Input::touches()[0].position, glm::vec2(270, 1440));
-  EXPECT_EQ(Input::touches()[1].fingerId, 1);
+  input.BeginFrame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touches()[0].fingerId, 0);
+  EXPECT_EQ(input.touches()[0].position, glm::vec2(270, 1440));
+  EXPECT_EQ(input.touches()[1].fingerId, 1);
 
   mapper.Handle(Finger(SDL_FINGERUP, 7001, 0.25f, 0.25f));
   mapper.Handle(Finger(SDL_FINGERMOTION, 7002, 0.5f, 0.75f));
-  Input::BeginFrame();
-  ASSERT_EQ(Input::touchCount(), 2);
-  EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Ended);
-  EXPECT_EQ(Input::touches()[1].phase, TouchPhase::Moved);
-  EXPECT_EQ(Input::touches()[1].position, glm::vec2(540, 480));
+  input.BeginFrame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touches()[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(input.touches()[1].phase, TouchPhase::Moved);
+  EXPECT_EQ(input.touches()[1].position, glm::vec2(540, 480));
 
   mapper.Handle(Finger(SDL_FINGERDOWN, 7003, 0.1f, 0.1f));
-  Input::BeginFrame();
-  const auto& touches = Input::touches();
+  input.BeginFrame();
+  const auto& touches = input.touches();
   ASSERT_EQ(touches.size(), 2u);
   EXPECT_EQ(touches[0].fingerId, 1);
   EXPECT_EQ(touches[0].phase, TouchPhase::Stationary);
@@ -116,24 +118,24 @@ TEST_F(InputMapperTest, TouchesGetTheLowestFreeFingerAndTheirPhases) {
   // A finger that never went down through us (its press went elsewhere) is ignored.
   mapper.Handle(Finger(SDL_FINGERMOTION, 9999, 0.5f, 0.5f));
   mapper.Handle(Finger(SDL_FINGERUP, 9999, 0.5f, 0.5f));
-  Input::BeginFrame();
-  EXPECT_EQ(Input::touchCount(), 2);
+  input.BeginFrame();
+  EXPECT_EQ(input.touchCount(), 2);
 }
 
 TEST_F(InputMapperTest, PressesTakenByTheOverlayNeverReachTheGame) {
   mapper.Handle(MouseButton(true, 10, 10), /*pointerFree=*/false);
   mapper.Handle(MouseButton(false, 10, 10), /*pointerFree=*/true);
-  Input::BeginFrame();
-  EXPECT_FALSE(Input::GetMouseButtonDown(0));
-  EXPECT_FALSE(Input::GetMouseButtonUp(0));
-  EXPECT_EQ(Input::touchCount(), 0);
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetMouseButtonDown(0));
+  EXPECT_FALSE(input.GetMouseButtonUp(0));
+  EXPECT_TRUE(input.pointerInputs().empty());
 
   // A mouse event that SDL made from a touch is left out: the touch comes as a finger.
   SDL_Event synthetic = MouseButton(true, 10, 10);
   synthetic.button.which = SDL_TOUCH_MOUSEID;
   mapper.Handle(synthetic);
-  Input::BeginFrame();
-  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetMouseButtonDown(0));
 }
 
 TEST_F(InputMapperTest, KeysByNameAndF1OpensTheOverlay) {
@@ -141,10 +143,10 @@ TEST_F(InputMapperTest, KeysByNameAndF1OpensTheOverlay) {
   mapper.Handle(Key(SDLK_ESCAPE));
   mapper.Handle(Key(SDLK_F1));
   mapper.Handle(Key(SDLK_CAPSLOCK));  // not one the game reads
-  Input::BeginFrame();
-  EXPECT_TRUE(Input::GetKeyDown("a"));
-  EXPECT_TRUE(Input::GetKeyDown("Escape"));
-  EXPECT_TRUE(Input::GetKeyDown("F1"));
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetKeyDown("a"));
+  EXPECT_TRUE(input.GetKeyDown("Escape"));
+  EXPECT_TRUE(input.GetKeyDown("F1"));
   EXPECT_TRUE(mapper.TakeOverlayToggle());
   EXPECT_FALSE(mapper.TakeOverlayToggle());
 }
@@ -152,13 +154,46 @@ TEST_F(InputMapperTest, KeysByNameAndF1OpensTheOverlay) {
 TEST_F(InputMapperTest, LosingFocusEndsWhatIsHeld) {
   mapper.Handle(MouseButton(true, 10, 10));
   mapper.Handle(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
-  Input::BeginFrame();
+  input.BeginFrame();
   mapper.CancelAll();
-  Input::BeginFrame();
-  EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  ASSERT_EQ(Input::touchCount(), 2);
-  EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Canceled);
-  EXPECT_EQ(Input::touches()[1].phase, TouchPhase::Canceled);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touches()[0].phase, TouchPhase::Canceled);
+  // Both pointers end as cancels, not releases: nothing takes them for a click.
+  ASSERT_EQ(input.pointerInputs().size(), 2u);
+  for (const PointerInput& p : input.pointerInputs()) EXPECT_EQ(p.kind, PointerInput::Kind::Cancel);
+}
+
+// The whole way from SDL to the game: a click of the mouse and a tap each press a button once,
+// and the mouse and a finger down together are two pointers.
+TEST_F(InputMapperTest, MouseClicksAndTapsReachTheScenesButtonsThroughItsDevice) {
+  engine::Scene scene;
+  scene.UseDevice(&input);
+  auto& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  auto& element = test::UiElement(scene, "Buy", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200});
+  element.AddComponent<engine::Image>();
+  int clicks = 0;
+  element.AddComponent<engine::Button>().AddListener([&] { ++clicks; });
+  scene.Start();
+  const auto frame = [&] { scene.Frame(1.0f / 60.0f); };
+
+  mapper.Handle(MouseMotion(270, 480));  // the screen's centre, in window units
+  mapper.Handle(MouseButton(true, 270, 480));
+  frame();
+  mapper.Handle(MouseButton(false, 270, 480));
+  frame();
+  EXPECT_EQ(clicks, 1);
+
+  mapper.Handle(Finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+  mapper.Handle(MouseButton(true, 270, 480));
+  frame();
+  EXPECT_EQ(scene.System<engine::PointerSystem>().pointers().size(), 2u);
+  mapper.Handle(Finger(SDL_FINGERUP, 42, 0.5f, 0.5f));
+  mapper.CancelAll();  // the window lost focus with the mouse button down
+  frame();
+  EXPECT_EQ(clicks, 2) << "the tap; the cancelled press is no click";
 }
 
 }  // namespace

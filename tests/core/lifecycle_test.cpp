@@ -1,3 +1,7 @@
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -226,6 +230,80 @@ TEST_F(LifecycleTest, AnObjectThatDestroysItselfInAwakeGoesOnceTheSceneHasWoken)
   EXPECT_EQ(scene.Find("gone"), nullptr);
   EXPECT_NE(scene.Find("stays"), nullptr);
   EXPECT_THAT(Calls(), ElementsAre("stays.Awake", "stays.OnEnable"));
+}
+
+// Throws from Awake or from Update: content that is wrong, say.
+class Thrower : public engine::Behaviour {
+ public:
+  explicit Thrower(bool inAwake) : inAwake_(inAwake) {}
+
+ protected:
+  void Awake() override {
+    if (inAwake_) throw std::runtime_error("Awake");
+  }
+  void Update() override { throw std::runtime_error("Update"); }
+
+ private:
+  bool inAwake_;
+};
+
+// While objects wake, or a frame runs, destruction waits its turn; an exception out of either
+// must not leave the scene believing it is still waking or in a frame.
+TEST_F(LifecycleTest, AnExceptionOutOfAwakeOrAFrameLeavesDestructionImmediate) {
+  for (const bool inAwake : {true, false}) {
+    SCOPED_TRACE(inAwake ? "Awake" : "Update");
+    Scene scene;
+    GameObject& sleeper = scene.CreateObject("sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<Thrower>(inAwake);
+    GameObject& other = scene.CreateObject("other");
+    scene.Start();
+    if (inAwake) {
+      EXPECT_THROW(sleeper.SetActive(true), std::runtime_error);
+    } else {
+      sleeper.SetActive(true);
+      EXPECT_THROW(scene.Frame(kStep), std::runtime_error);
+    }
+    const engine::Ref<GameObject> ref(&other);
+    scene.Destroy(other);
+    EXPECT_FALSE(ref) << "outside a frame, destruction takes effect at once";
+  }
+}
+
+// A scene system that notes its steps as "100.0" (phase, then which one of that phase).
+template <int Phase, int Tag = 0>
+struct Stepper final : engine::SceneSystem {
+  static constexpr int kPhase = Phase;
+  explicit Stepper(Scene&) {}
+  void Step(float) override {
+    Calls().push_back(std::to_string(Phase) + "." + std::to_string(Tag));
+    if (during) during();
+  }
+  std::function<void()> during;
+};
+
+TEST_F(LifecycleTest, SystemsStepByPhaseAroundTheScenesOwnSteps) {
+  using engine::FramePhase;
+  Scene scene;
+  scene.CreateObject("r").AddComponent<Recorder>("r");
+  scene.System<Stepper<FramePhase::Late>>();
+  scene.System<Stepper<FramePhase::Input>>();
+  scene.System<Stepper<FramePhase::Passive>>();
+  scene.System<Stepper<FramePhase::Input, 1>>();
+  // Systems made in the middle of a frame: an earlier phase waits for the next frame, the
+  // phase that runs now and later ones run in this one.
+  scene.System<Stepper<FramePhase::Tweens>>().during = [&] {
+    scene.System<Stepper<FramePhase::Input, 2>>();
+    scene.System<Stepper<FramePhase::Tweens, 1>>();
+    scene.System<Stepper<FramePhase::Navigation>>();
+  };
+  scene.Start();
+  Calls().clear();
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("100.0", "100.1", "r.Start", "r.Update", "500.0", "500.1", "600.0", "700.0"));
+  Calls().clear();
+  scene.Frame(kStep);
+  EXPECT_THAT(Calls(), ElementsAre("100.0", "100.1", "100.2", "r.Update", "500.0", "500.1", "600.0", "700.0"));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "core/scene/animator.h"
 #include "core/scene/camera.h"
-#include "core/ui/input.h"
 #include "core/scene/log.h"
 #include "core/scene/preferences.h"
 #include "core/scene/random.h"
@@ -64,7 +63,6 @@ TEST(Animator, BoolParametersAndLayerWeights) {
 }
 
 TEST(Camera, ScreenAndWorldMapBothWays) {
-  engine::Screen::SetSize(1080, 1920);
   for (bool ortho : {false, true}) {
     SCOPED_TRACE(ortho ? "orthographic" : "perspective");
     engine::Scene scene;

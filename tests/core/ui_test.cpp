@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/ui/input.h"
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
 #include "core/ui/ui.h"
@@ -28,9 +27,7 @@ GameObject& Element(Scene& scene, engine::Transform& parent, const char* name, g
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Screen::SetSize(540, 960);  // half the reference size
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
+    scene.device().SetScreenSize(540, 960);  // half the reference size
     engine::ComponentRegistry::Get().Register<Counter>("Counter");
     engine::ComponentRegistry::Get().Action<Counter>("Count", &Counter::Count);
     canvas = &scene.CreateObject("Canvas").AddComponent<engine::Canvas>();
@@ -42,14 +39,19 @@ class UiTest : public ::testing::Test {
     b.onClick.push_back({counter, "Count"});
     scene.Start();
   }
-  void TearDown() override { engine::Screen::SetSize(1080, 1920); }
-
+  void Press(glm::vec2 at) {
+    scene.device().QueueMousePosition(at);
+    scene.device().QueueMouseButton(0, true);
+    scene.Frame(0.016f);
+  }
+  void Release(glm::vec2 at) {
+    scene.device().QueueMousePosition(at);
+    scene.device().QueueMouseButton(0, false);
+    scene.Frame(0.016f);
+  }
   void Click(glm::vec2 at) {
-    engine::Input::QueueMousePosition(at);
-    engine::Input::QueueMouseButton(0, true);
-    scene.Frame(0.016f);
-    engine::Input::QueueMouseButton(0, false);
-    scene.Frame(0.016f);
+    Press(at);
+    Release(at);
   }
 
   Scene scene;
@@ -83,49 +85,37 @@ TEST_F(UiTest, ButtonClicksRunItsActionOnlyWhenUsable) {
   EXPECT_EQ(counter->clicks, 1);
   Click({100, 100});
   EXPECT_EQ(counter->clicks, 1) << "a click elsewhere";
+  Press({460, 480});
+  Release({100, 100});
+  EXPECT_EQ(counter->clicks, 1) << "pressed on it, released elsewhere";
+  Press({100, 100});
+  Release({460, 480});
+  EXPECT_EQ(counter->clicks, 1) << "pressed elsewhere, released on it";
   button->GetComponent<engine::Button>()->interactable = false;
   Click({460, 480});
   EXPECT_EQ(counter->clicks, 1) << "not usable";
   button->GetComponent<engine::Button>()->interactable = true;
-  engine::Input::QueueTouch({7, {460, 480}, engine::TouchPhase::Began});
+  scene.device().QueueTouch({7, {460, 480}, engine::TouchPhase::Began});
   scene.Frame(0.016f);
-  engine::Input::QueueTouch({7, {460, 480}, engine::TouchPhase::Ended});
+  scene.device().QueueTouch({7, {460, 480}, engine::TouchPhase::Ended});
   scene.Frame(0.016f);
   EXPECT_EQ(counter->clicks, 2) << "a tap";
+  scene.device().QueueTouch({7, {460, 480}, engine::TouchPhase::Began});
+  scene.device().QueueTouch({7, {460, 480}, engine::TouchPhase::Ended});
+  scene.Frame(0.016f);
+  EXPECT_EQ(counter->clicks, 3) << "a tap within one frame";
+  Press({460, 480});
+  scene.device().QueueMouseCancel();
+  scene.Frame(0.016f);
+  EXPECT_EQ(counter->clicks, 3) << "a press that the window's loss of focus ended";
 }
 
-TEST(InputSnapshot, DownHeldUpAndTouchPhasesPerFrame) {
-  engine::Input::Reset();
-  engine::Input::QueueMouseButton(0, true);
-  engine::Input::BeginFrame();
-  EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
-  EXPECT_TRUE(engine::Input::GetMouseButton(0));
-  engine::Input::BeginFrame();
-  EXPECT_FALSE(engine::Input::GetMouseButtonDown(0));
-  EXPECT_TRUE(engine::Input::GetMouseButton(0));
-  engine::Input::QueueMouseButton(0, false);
-  engine::Input::BeginFrame();
-  EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
-  EXPECT_FALSE(engine::Input::GetMouseButton(0));
-
-  engine::Input::QueueTouch({3, {1, 2}, engine::TouchPhase::Began});
-  engine::Input::QueueKeyDown("F1");
-  engine::Input::BeginFrame();
-  ASSERT_EQ(engine::Input::touchCount(), 1);
-  EXPECT_EQ(engine::Input::touches()[0].phase, engine::TouchPhase::Began);
-  EXPECT_TRUE(engine::Input::GetKeyDown("F1"));
-  engine::Input::BeginFrame();
-  EXPECT_EQ(engine::Input::touches()[0].phase, engine::TouchPhase::Stationary);
-  EXPECT_FALSE(engine::Input::GetKeyDown("F1"));
-  engine::Input::QueueTouch({3, {5, 5}, engine::TouchPhase::Moved});
-  engine::Input::BeginFrame();
-  EXPECT_EQ(engine::Input::touches()[0].phase, engine::TouchPhase::Moved);
-  EXPECT_EQ(engine::Input::touches()[0].position, glm::vec2(5, 5));
-  engine::Input::QueueTouch({3, {5, 5}, engine::TouchPhase::Ended});
-  engine::Input::BeginFrame();
-  EXPECT_EQ(engine::Input::touches()[0].phase, engine::TouchPhase::Ended);
-  engine::Input::BeginFrame();
-  EXPECT_EQ(engine::Input::touchCount(), 0);
+TEST_F(UiTest, ANewScreenSizeLaysTheCanvasOutAgain) {
+  scene.device().SetScreenSize(1080, 1920);
+  scene.Frame(0.016f);
+  EXPECT_EQ(button->GetComponent<engine::RectTransform>()->screenCenter(), glm::vec2(740, 960));
+  Click({920, 960});
+  EXPECT_EQ(counter->clicks, 1) << "the button is hit where it is drawn now";
 }
 
 }  // namespace

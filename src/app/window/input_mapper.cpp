@@ -1,18 +1,12 @@
 #include "app/window/input_mapper.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include <SDL.h>
 
-#include "core/ui/input.h"
-
 namespace app::window {
 namespace {
-
-// The mouse's finger, in the same table as SDL's finger ids (which are never this value).
-constexpr std::int64_t kMouseSource = std::numeric_limits<std::int64_t>::min();
 
 int ButtonIndex(std::uint8_t sdlButton) {
   switch (sdlButton) {
@@ -56,16 +50,13 @@ int InputMapper::Release(std::int64_t source) {
 }
 
 void InputMapper::Handle(const SDL_Event& event, bool pointerFree) {
-  using engine::Input;
   using engine::Touch;
   using engine::TouchPhase;
   switch (event.type) {
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) return;  // the touch itself comes as a finger
       mouse_ = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-      Input::QueueMousePosition(mouse_);
-      if (auto it = fingers_.find(kMouseSource); it != fingers_.end())
-        Input::QueueTouch(Touch{it->second, mouse_, TouchPhase::Moved});
+      device_.QueueMousePosition(mouse_);
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -77,37 +68,33 @@ void InputMapper::Handle(const SDL_Event& event, bool pointerFree) {
       if (down && !pointerFree) return;
       if (!down && !mouseDown_[button]) return;  // its press went to the overlay
       mouse_ = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-      Input::QueueMousePosition(mouse_);
-      Input::QueueMouseButton(button, down);
+      device_.QueueMousePosition(mouse_);
+      device_.QueueMouseButton(button, down);
       mouseDown_[button] = down;
-      if (button == 0) {
-        if (down) Input::QueueTouch(Touch{Allocate(kMouseSource), mouse_, TouchPhase::Began});
-        else if (const int id = Release(kMouseSource); id >= 0) Input::QueueTouch(Touch{id, mouse_, TouchPhase::Ended});
-      }
       return;
     }
     case SDL_FINGERDOWN: {
       if (!pointerFree) return;
       const glm::vec2 p = FromNormalized(event.tfinger.x, event.tfinger.y);
-      Input::QueueTouch(Touch{Allocate(event.tfinger.fingerId), p, TouchPhase::Began});
+      device_.QueueTouch(Touch{Allocate(event.tfinger.fingerId), p, TouchPhase::Began});
       return;
     }
     case SDL_FINGERMOTION: {
       auto it = fingers_.find(event.tfinger.fingerId);
       if (it == fingers_.end()) return;
-      Input::QueueTouch(Touch{it->second, FromNormalized(event.tfinger.x, event.tfinger.y), TouchPhase::Moved});
+      device_.QueueTouch(Touch{it->second, FromNormalized(event.tfinger.x, event.tfinger.y), TouchPhase::Moved});
       return;
     }
     case SDL_FINGERUP: {
       const int id = Release(event.tfinger.fingerId);
       if (id >= 0)
-        Input::QueueTouch(Touch{id, FromNormalized(event.tfinger.x, event.tfinger.y), TouchPhase::Ended});
+        device_.QueueTouch(Touch{id, FromNormalized(event.tfinger.x, event.tfinger.y), TouchPhase::Ended});
       return;
     }
     case SDL_KEYDOWN: {
       if (event.key.repeat) return;
       if (event.key.keysym.sym == SDLK_F1) overlayToggle_ = true;
-      if (const char* name = EngineKeyName(event.key.keysym.sym); *name) Input::QueueKeyDown(name);
+      if (const char* name = EngineKeyName(event.key.keysym.sym); *name) device_.QueueKeyDown(name);
       return;
     }
     default: return;
@@ -121,17 +108,13 @@ bool InputMapper::TakeOverlayToggle() {
 }
 
 void InputMapper::CancelAll() {
-  using engine::Input;
   for (const auto& [source, id] : fingers_) {
     (void)source;
-    Input::QueueTouch(engine::Touch{id, mouse_, engine::TouchPhase::Canceled});
+    device_.QueueTouch(engine::Touch{id, mouse_, engine::TouchPhase::Canceled});
   }
   fingers_.clear();
-  for (int b = 0; b < 3; ++b)
-    if (mouseDown_[b]) {
-      Input::QueueMouseButton(b, false);
-      mouseDown_[b] = false;
-    }
+  device_.QueueMouseCancel();
+  for (bool& down : mouseDown_) down = false;
 }
 
 const char* EngineKeyName(int key) {

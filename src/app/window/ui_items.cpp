@@ -33,7 +33,7 @@ void Walk(const engine::Transform& node, float screenHeight, bool dimmed, std::v
       item.kind = UiItem::Kind::Text;
       item.color = glm::clamp(text->color * tint, glm::vec4(0.0f), glm::vec4(1.0f));
       item.text = text->text;
-      item.pixelSize = text->fontSize * engine::Canvas::ScaleFactor() * std::abs(node.lossyScale().y);
+      item.pixelSize = text->fontSize * engine::Canvas::ScaleFactor(object.scene().device()) * std::abs(node.lossyScale().y);
       item.alignment = text->alignment;
       if (item.color.w > 0.0f && item.pixelSize >= 1.0f) out.push_back(std::move(item));
     }

@@ -23,8 +23,9 @@
 #include "app/window/shape_renderer.h"
 #include "app/window/ui_items.h"
 #include "app/window/ui_painter.h"
+#include "core/input/device.h"
 #include "core/scene/camera.h"
-#include "core/ui/input.h"
+#include "core/scene/camera_system.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
@@ -123,10 +124,19 @@ class Platform {
   Platform() = default;
 };
 
+// While it lives, the running scene and the scenes loaded after it read device.
+class DeviceInUse {
+ public:
+  explicit DeviceInUse(engine::Device& device) { engine::SceneManager::SetDevice(&device); }
+  ~DeviceInUse() { engine::SceneManager::SetDevice(nullptr); }
+  DeviceInUse(const DeviceInUse&) = delete;
+  DeviceInUse& operator=(const DeviceInUse&) = delete;
+};
+
 class WindowLoop {
  public:
   WindowLoop(const WindowSettings& settings, Platform& platform)
-      : options_(settings), platform_(platform), fonts_(GAME_FONT_PATH) {}
+      : options_(settings), platform_(platform), fonts_(GAME_FONT_PATH), input_(device_), deviceInUse_(device_) {}
 
   int Run() {
     UpdateSizes();
@@ -139,7 +149,7 @@ class WindowLoop {
     SDL_GetWindowSize(platform_.window, &windowSize_.x, &windowSize_.y);
     SDL_GL_GetDrawableSize(platform_.window, &drawableSize_.x, &drawableSize_.y);
     input_.SetSizes(windowSize_, drawableSize_);
-    engine::Screen::SetSize(std::max(drawableSize_.x, 1), std::max(drawableSize_.y, 1));
+    device_.SetScreenSize(std::max(drawableSize_.x, 1), std::max(drawableSize_.y, 1));
   }
 
   // Returns false when the window was asked to close.
@@ -185,7 +195,7 @@ class WindowLoop {
     ImGui::Render();
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
-    const engine::Camera* camera = scene ? engine::Camera::main() : nullptr;
+    const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
     const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClearDepth(1.0);
@@ -275,7 +285,9 @@ class WindowLoop {
   Platform& platform_;
   window::ShapeRenderer renderer_;
   window::FontCache fonts_;
+  engine::Device device_;
   window::InputMapper input_;
+  DeviceInUse deviceInUse_;
   window::DebugOverlay overlay_;
   window::ShapeBatches batches_;
   window::FrameStats stats_;
@@ -303,7 +315,6 @@ int RunWindowed(const WindowSettings& settings) {
   // has been closed.
   WindowLoop loop(settings, *platform);
   const int code = loop.Run();
-  engine::Input::Reset();
   std::fflush(stdout);
   return code;
 }

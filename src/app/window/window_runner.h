@@ -1,9 +1,10 @@
 // The windowed front end: runs the active scene in a window until it is closed.
 //
-// The window (SDL2, OpenGL 3.3 core, portrait 540 x 960, resizable) draws the scene from the
-// main camera and the screen's UI over it, and feeds mouse, touch and keys to the engine's
-// input. engine::Screen follows the drawable size. The frame time is measured and clamped to
-// 0.1 s. F1 opens the debug overlay (debug_hooks.h lets the game add to it).
+// The window (SDL2, OpenGL 3.3 core, portrait 540 x 960, resizable) draws the scene from its
+// live camera and the screen's UI over it. It owns the device that its scenes read: the
+// device's screen follows the drawable size, and mouse, touch and keys are fed to it. The frame
+// time is measured and clamped to 0.1 s. F1 opens the debug overlay (debug_hooks.h lets the
+// game add to it).
 //
 // With seconds >= 0 the window closes by itself after that much game time. With a
 // screenshotPath, it runs seconds of game time at the fixed step as fast as it can, draws one

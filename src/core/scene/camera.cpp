@@ -2,9 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "core/scene/camera_system.h"
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
-#include "core/scene/screen.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
 
@@ -12,21 +12,23 @@ namespace engine {
 
 Camera* Camera::main() {
   Scene* scene = Scene::Current();
-  if (!scene) return nullptr;
-  Camera* first = nullptr;
-  for (const auto& o : scene->objects()) {
-    if (!o->activeInHierarchy()) continue;
-    if (auto* camera = o->GetComponent<Camera>(); camera && camera->enabled()) {
-      if (o->CompareTag("MainCamera")) return camera;
-      if (!first) first = camera;
-    }
-  }
-  return first;
+  return scene ? LiveCamera(*scene) : nullptr;
+}
+
+void Camera::OnEnable() { scene().System<CameraSystem>().Add(*this); }
+
+void Camera::OnDisable() {
+  if (auto* cameras = scene().FindSystem<CameraSystem>()) cameras->Remove(*this);
+}
+
+glm::vec2 Camera::screenSize() const {
+  const Device& device = scene().device();
+  return {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
 }
 
 float Camera::aspect() const {
-  const int h = Screen::height();
-  return h > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(h) : 1.0f;
+  const glm::vec2 size = screenSize();
+  return size.y > 0.0f ? size.x / size.y : 1.0f;
 }
 
 glm::mat4 Camera::viewMatrix() const {
@@ -48,8 +50,9 @@ glm::mat4 Camera::projectionMatrix() const {
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
   const glm::mat4 inverse = glm::inverse(projectionMatrix() * viewMatrix());
-  const float x = 2.0f * screen.x / static_cast<float>(Screen::width()) - 1.0f;
-  const float y = 2.0f * screen.y / static_cast<float>(Screen::height()) - 1.0f;
+  const glm::vec2 size = screenSize();
+  const float x = 2.0f * screen.x / size.x - 1.0f;
+  const float y = 2.0f * screen.y / size.y - 1.0f;
   glm::vec4 nearPoint = inverse * glm::vec4(x, y, -1.0f, 1.0f);
   glm::vec4 farPoint = inverse * glm::vec4(x, y, 1.0f, 1.0f);
   const glm::vec3 n = glm::vec3(nearPoint) / nearPoint.w;
@@ -70,8 +73,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
   const glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(world, 1.0f);
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
   const float along = glm::dot(world - transform().position(), transform().forward());
-  return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(Screen::width()),
-          (ndc.y + 1.0f) * 0.5f * static_cast<float>(Screen::height()), along};
+  const glm::vec2 size = screenSize();
+  return {(ndc.x + 1.0f) * 0.5f * size.x, (ndc.y + 1.0f) * 0.5f * size.y, along};
 }
 
 void Camera::Visit(FieldVisitor& visitor) {

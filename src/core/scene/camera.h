@@ -1,7 +1,8 @@
 // Camera: perspective or orthographic, looking along its object's forward (+z).
 //
-// Screen positions are pixels from the bottom-left corner. Depth in ScreenToWorldPoint is the
-// distance from the camera along its forward axis.
+// Screen positions are pixels from the bottom-left corner of its scene's screen (the scene's
+// device). Depth in ScreenToWorldPoint is the distance from the camera along its forward axis.
+// Which camera draws and picks is the camera system's choice (core/scene/camera_system.h).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -21,7 +22,7 @@ class Camera final : public Component {
   glm::vec4 backgroundColor{0.2f, 0.25f, 0.3f, 1.0f};
   int depth = 0;                    // cameras of higher depth draw later
 
-  // The active camera of the current scene tagged "MainCamera", else the first active camera.
+  // The live camera of the current scene (see the camera system), or nullptr.
   static Camera* main();
 
   float aspect() const;
@@ -33,6 +34,13 @@ class Camera final : public Component {
   Ray ScreenPointToRay(glm::vec2 screen) const;
 
   void Visit(FieldVisitor& visitor) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  glm::vec2 screenSize() const;
 };
 
 }  // namespace engine

@@ -267,7 +267,12 @@ void CapsuleCollider::Visit(FieldVisitor& visitor) {
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
   Scene* scene = Scene::Current();
   if (!scene) return std::nullopt;
-  ColliderSet* set = scene->FindSystem<ColliderSet>();
+  return Raycast(*scene, ray, maxDistance, layerMask);
+}
+
+std::optional<RaycastHit> Physics::Raycast(Scene& scene, const Ray& ray, float maxDistance,
+                                           std::uint32_t layerMask) {
+  ColliderSet* set = scene.FindSystem<ColliderSet>();
   if (!set) return std::nullopt;
   std::optional<RaycastHit> nearest;
   for (const Collider* c : set->colliders) {

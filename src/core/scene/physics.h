@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Scene;
+
 struct Ray {
   glm::vec3 origin{0.0f};
   glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
@@ -97,6 +99,9 @@ class Physics {
                                            float maxDistance = 1e30f,
                                            std::uint32_t layerMask = kAllLayers);
   static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = 1e30f,
+                                           std::uint32_t layerMask = kAllLayers);
+  // The same in a given scene.
+  static std::optional<RaycastHit> Raycast(Scene& scene, const Ray& ray, float maxDistance = 1e30f,
                                            std::uint32_t layerMask = kAllLayers);
 };
 

@@ -1,6 +1,7 @@
 #include "core/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <limits>
 #include <unordered_map>
@@ -23,6 +24,11 @@ std::vector<std::function<void(Scene&)>>& SceneSetups() {
 
 void AddSceneSetup(std::function<void(Scene&)> setup) { SceneSetups().push_back(std::move(setup)); }
 
+std::size_t detail::NewSystemTypeId() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
 Scene::Scene(std::string name, std::uint32_t seed) : name_(std::move(name)), random_(seed) {
   current_ = this;
 }
@@ -38,11 +44,20 @@ Scene::~Scene() {
   FreeDisposed();
   objects_.clear();
   routines_.clear();
+  // A system that looks for another while it goes finds none rather than one already gone.
+  steps_.clear();
+  systemsByType_.clear();
   systems_.clear();
   if (current_ == this) current_ = nullptr;
 }
 
 Scene* Scene::Current() { return current_; }
+
+void Scene::UseDevice(Device* device) {
+  if (!device && device_ != &ownDevice_)
+    ownDevice_.SetScreenSize(device_->screenWidth(), device_->screenHeight());
+  device_ = device ? device : &ownDevice_;
+}
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -96,18 +111,20 @@ void Scene::QueueStart(Behaviour& behaviour) {
 }
 
 void Scene::BringToLife(const std::vector<GameObject*>& objects) {
-  ++busy_;  // an Awake that destroys objects must not free what is still being woken
-  for (GameObject* object : objects) {
-    // Components added by an Awake are awoken by Register; index access keeps up with them.
-    for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
-      Component& c = *object->components_[i];
-      if (!c.awoken_)
-        Awaken(c);
-      else if (c.enabled_)
-        EnableComponent(c);
+  {
+    ScopedCount busy(busy_);  // an Awake that destroys objects must not free what is still being woken
+    for (GameObject* object : objects) {
+      // Components added by an Awake are awoken by Register; index access keeps up with them.
+      for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
+        Component& c = *object->components_[i];
+        if (!c.awoken_)
+          Awaken(c);
+        else if (c.enabled_)
+          EnableComponent(c);
+      }
     }
   }
-  if (--busy_ == 0 && !inFrame_) DestroyQueued();
+  if (busy_ == 0 && !inFrame_) DestroyQueued();
 }
 
 void Scene::PutToSleep(const std::vector<GameObject*>& objects) {
@@ -134,25 +151,26 @@ void Scene::Start() {
 void Scene::Frame(float dt) {
   if (!started_) Start();
   MakeCurrent();
-  inFrame_ = true;
+  ScopedCount inFrame(inFrame_);
   deltaTime_ = dt;
   time_ += dt;
   ++frameCount_;
-  RunSystems(0, FramePhase::Starts, dt);
+  device_->BeginFrame();
+  nextStep_ = 0;
+  RunSystems(FramePhase::Starts, dt);
   RunStarts();
-  RunSystems(FramePhase::Starts, FramePhase::Updates, dt);
+  RunSystems(FramePhase::Updates, dt);
   RunUpdates();
-  RunSystems(FramePhase::Updates, FramePhase::DelayedCalls, dt);
+  RunSystems(FramePhase::DelayedCalls, dt);
   RunDelayedCalls();
   RunRoutines();
-  RunSystems(FramePhase::DelayedCalls, FramePhase::Destruction, dt);
+  RunSystems(FramePhase::Destruction, dt);
   DestroyQueued();
-  RunSystems(FramePhase::Destruction, std::numeric_limits<int>::max(), dt);
+  RunSystems(std::numeric_limits<int>::max(), dt);
   if (behavioursDirty_) {
     std::erase(behaviours_, nullptr);
     behavioursDirty_ = false;
   }
-  inFrame_ = false;
 }
 
 void Scene::RunStarts() {
@@ -236,16 +254,23 @@ void Scene::StopRoutines(const GameObject& object) {
     if (r.object == &object) r.stopped = true;
 }
 
-void Scene::RunSystems(int fromPhase, int toPhase, float dt) {
-  // Few systems: one pass per phase keeps their order stable when a step makes a new system.
-  for (int phase = fromPhase; phase < toPhase;) {
-    int nextPhase = toPhase;
-    for (std::size_t i = 0; i < systems_.size(); ++i) {
-      const int p = systems_[i].phase;
-      if (p == phase) systems_[i].system->Step(dt);
-      else if (p > phase && p < nextPhase) nextPhase = p;
-    }
-    phase = nextPhase;
+void Scene::AddSystem(std::size_t typeId, int phase, std::unique_ptr<SceneSystem> system) {
+  SceneSystem* made = system.get();
+  systems_.push_back(std::move(system));
+  if (systemsByType_.size() <= typeId) systemsByType_.resize(typeId + 1, nullptr);
+  systemsByType_[typeId] = made;
+  if (phase < 0) return;  // passive: never steps
+  // After every system of its phase; a place before the frame's next step moves that step on.
+  const auto at = std::upper_bound(steps_.begin(), steps_.end(), phase,
+                                   [](int p, const SystemStep& step) { return p < step.phase; });
+  if (static_cast<std::size_t>(at - steps_.begin()) < nextStep_) ++nextStep_;
+  steps_.insert(at, SystemStep{phase, made});
+}
+
+void Scene::RunSystems(int toPhase, float dt) {
+  while (nextStep_ < steps_.size() && steps_[nextStep_].phase < toPhase) {
+    SceneSystem* system = steps_[nextStep_++].system;  // moved on first: the step may add systems
+    system->Step(dt);
   }
 }
 
@@ -302,7 +327,7 @@ void Scene::DestroyNow(GameObject& object) {
 }
 
 void Scene::DisposeOf(GameObject& object) {
-  ++busy_;
+  ScopedCount busy(busy_);
   if (object.activeInHierarchy_) {
     object.activeSelf_ = false;
     object.RefreshActiveInHierarchy();
@@ -320,7 +345,6 @@ void Scene::DisposeOf(GameObject& object) {
   if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
   object.transform().parent_ = nullptr;
   anyDisposed_ = true;
-  --busy_;
 }
 
 void Scene::FreeDisposed() {

@@ -5,13 +5,13 @@
 // before any Start. Objects that start inactive get theirs when they first become active.
 //
 // One frame, Frame(dt), phase by phase (FramePhase below; systems register into a phase):
-//   1. input: snapshot, pointers and UI events (button clicks)
+//   1. input: the device's snapshot, then the UI's layout, pointers and UI events (button clicks)
 //   2. pending Start calls, in the order the components were enabled
 //   3. Update of every started, enabled, active Behaviour, in creation order
 //   4. due delayed calls, then due routine resumptions
 //   5. tweens
 //   6. navigation (agents move)
-//   7. late: cameras
+//   7. late: the camera system places the live camera
 //   8. end-of-frame destruction (OnDisable, OnDestroy, then the objects are freed)
 // Components added during a frame get Awake and OnEnable at once; their Start comes at the next
 // frame. The order among components is deterministic, but game code must not rely on it.
@@ -23,12 +23,12 @@
 #include <queue>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/input/device.h"
 #include "core/scene/game_object.h"
 #include "core/scene/random.h"
 #include "core/scene/routine.h"
@@ -38,15 +38,17 @@ namespace engine {
 // The phases of a frame, in the order they run. The scene's own steps (marked "scene") sit at
 // fixed places; a system runs in the phase it names as its kPhase, systems of one phase in the
 // order they were made. Phases are plain numbers, so a new one slots in between two others
-// without touching Scene::Frame.
+// without touching Scene::Frame. A system made during a step runs in this frame if its phase
+// is still to come (or is the phase running now), else from the next frame on.
 struct FramePhase {
-  static constexpr int Input = 100;         // input snapshot, pointer and UI events
+  static constexpr int Layout = 50;         // the screen's UI laid out again for a new screen size
+  static constexpr int Input = 100;         // pointers and UI events (after the scene's snapshot)
   static constexpr int Starts = 200;        // scene: pending Start calls
   static constexpr int Updates = 300;       // scene: Update of every Behaviour
   static constexpr int DelayedCalls = 400;  // scene: due delayed calls, then due routines
   static constexpr int Tweens = 500;
   static constexpr int Navigation = 600;    // agents move
-  static constexpr int Late = 700;          // after everything moved: cameras
+  static constexpr int Late = 700;          // after everything moved: the camera system
   static constexpr int Destruction = 900;   // scene: end-of-frame destruction
   static constexpr int Passive = -1;        // services that never step (the set of colliders)
 };
@@ -58,9 +60,20 @@ class SceneSystem {
   virtual void Step(float dt) = 0;
 };
 
+namespace detail {
+// A small number of its own for each type of scene system, handed out on first use, so that
+// finding a scene's system is one look into an array.
+std::size_t NewSystemTypeId();
+template <class T>
+std::size_t SystemTypeId() {
+  static const std::size_t id = NewSystemTypeId();
+  return id;
+}
+}  // namespace detail
+
 class Scene;
-// Systems that every scene gets when it starts (the engine's input phase, for one): each setup
-// runs on each scene at Start, before anything wakes. Registered once at start-up.
+// Systems that every scene gets when it starts (the pointer layer, for one): each setup runs on
+// each scene at Start, before anything wakes. Registered once at start-up, like component types.
 void AddSceneSetup(std::function<void(Scene&)> setup);
 
 class Scene {
@@ -77,6 +90,13 @@ class Scene {
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
   void buildIndex(int index) { buildIndex_ = index; }
+
+  // The screen and input that this scene reads: a device of its own, unless it was given one
+  // (the window's, through the SceneManager). The device must outlive its use here. Back on
+  // its own device, the scene keeps the screen size it last saw.
+  Device& device() { return *device_; }
+  const Device& device() const { return *device_; }
+  void UseDevice(Device* device);
 
   // A new, empty object (with its Transform) at the root or under parent.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -133,14 +153,15 @@ class Scene {
   template <class T>
   T& System() {
     if (T* found = FindSystem<T>()) return *found;
-    systems_.push_back({std::type_index(typeid(T)), T::kPhase, std::make_unique<T>(*this)});
-    return static_cast<T&>(*systems_.back().system);
+    auto made = std::make_unique<T>(*this);
+    T& system = *made;
+    AddSystem(detail::SystemTypeId<T>(), T::kPhase, std::move(made));
+    return system;
   }
   template <class T>
   T* FindSystem() {
-    for (auto& s : systems_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
-    return nullptr;
+    const std::size_t id = detail::SystemTypeId<T>();
+    return id < systemsByType_.size() ? static_cast<T*>(systemsByType_[id]) : nullptr;
   }
 
   // Used by Component; game code calls Component::Invoke and StartRoutine.
@@ -171,10 +192,9 @@ class Scene {
     std::int64_t earliestFrame;
     bool stopped;
   };
-  struct SystemEntry {
-    std::type_index type;
+  struct SystemStep {
     int phase;
-    std::unique_ptr<SceneSystem> system;
+    SceneSystem* system;
   };
 
   void Adopt(GameObject& object);            // registers a new object's components
@@ -189,7 +209,8 @@ class Scene {
   void RunUpdates();
   void RunDelayedCalls();
   void RunRoutines();
-  void RunSystems(int fromPhase, int toPhase, float dt);  // phases in [from, to)
+  void AddSystem(std::size_t typeId, int phase, std::unique_ptr<SceneSystem> system);
+  void RunSystems(int toPhase, float dt);  // the frame's next systems, of phases before toPhase
   void DestroyQueued();
   void DestroyNow(GameObject& object);
   void DisposeOf(GameObject& object);  // callbacks and unlinking; freed by FreeDisposed
@@ -200,12 +221,26 @@ class Scene {
   GameObject& CopyTree(const GameObject& original, Transform* parent,
                        std::vector<std::pair<const Object*, Object*>>& map);
 
+  // Raises a count for as long as it lives, so that an exception cannot leave it raised.
+  class ScopedCount {
+   public:
+    explicit ScopedCount(int& count) : count_(count) { ++count_; }
+    ~ScopedCount() { --count_; }
+    ScopedCount(const ScopedCount&) = delete;
+    ScopedCount& operator=(const ScopedCount&) = delete;
+
+   private:
+    int& count_;
+  };
+
   static Scene* current_;
   std::string name_;
+  Device ownDevice_;
+  Device* device_ = &ownDevice_;
   int buildIndex_ = -1;
   Random random_;
   bool started_ = false;
-  bool inFrame_ = false;
+  int inFrame_ = 0;  // a frame is running (a count, for ScopedCount)
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   std::int64_t frameCount_ = 0;
@@ -221,7 +256,10 @@ class Scene {
   std::vector<RunningRoutine> routines_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
-  std::vector<SystemEntry> systems_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;  // in the order they were made
+  std::vector<SceneSystem*> systemsByType_;            // by detail::SystemTypeId
+  std::vector<SystemStep> steps_;                      // the stepping ones, ordered by phase
+  std::size_t nextStep_ = 0;                           // the frame's next entry of steps_
 };
 
 // Shorthands on the current scene, for game code.

@@ -11,6 +11,7 @@ struct ManagerState {
   std::unique_ptr<Scene> active;
   int pending = -1;
   std::uint32_t seed = 1;
+  Device* device = nullptr;
   std::function<void()> afterFrame;
 };
 
@@ -39,6 +40,7 @@ Scene& SceneManager::LoadNow(int index) {
   s.active.reset();
   auto scene = std::make_unique<Scene>(s.scenes[static_cast<std::size_t>(index)].name, s.seed);
   scene->buildIndex(index);
+  scene->UseDevice(s.device);  // the build already sees the screen it will run on
   s.scenes[static_cast<std::size_t>(index)].build(*scene);  // on a throw nothing is running
   return Run(std::move(scene));
 }
@@ -47,6 +49,7 @@ Scene& SceneManager::Run(std::unique_ptr<Scene> scene) {
   ManagerState& s = State();
   s.active.reset();  // the old scene's objects are gone before the new one wakes
   s.active = std::move(scene);
+  if (s.device) s.active->UseDevice(s.device);
   s.pending = -1;
   s.active->MakeCurrent();
   if (!s.active->started()) s.active->Start();
@@ -73,5 +76,11 @@ void SceneManager::Reset() {
 }
 
 void SceneManager::SetSeed(std::uint32_t seed) { State().seed = seed; }
+
+void SceneManager::SetDevice(Device* device) {
+  ManagerState& s = State();
+  s.device = device;
+  if (s.active) s.active->UseDevice(device);
+}
 
 }  // namespace engine

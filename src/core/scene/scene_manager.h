@@ -39,6 +39,9 @@ class SceneManager {
   static void Reset();
   // Seed of the scenes made from now on.
   static void SetSeed(std::uint32_t seed);
+  // The device that the running scene and every scene run from now on read (the window's);
+  // nullptr: each scene reads a device of its own. The device must outlive its use here.
+  static void SetDevice(Device* device);
 };
 
 }  // namespace engine

@@ -1,22 +1,23 @@
 #include "core/scene/screen.h"
 
+#include "core/scene/scene.h"
+
 namespace engine {
 namespace {
 
-struct ScreenSize {
-  int width = 1080;
-  int height = 1920;
-};
-
-ScreenSize& Size() {
-  static ScreenSize size;
-  return size;
+const Device& CurrentDevice() {
+  static const Device none;  // never fed: the reference size
+  const Scene* scene = Scene::Current();
+  return scene ? scene->device() : none;
 }
 
 }  // namespace
 
-int Screen::width() { return Size().width; }
-int Screen::height() { return Size().height; }
-void Screen::SetSize(int width, int height) { Size() = {width, height}; }
+int Screen::width() { return CurrentDevice().screenWidth(); }
+int Screen::height() { return CurrentDevice().screenHeight(); }
+
+void Screen::SetSize(int width, int height) {
+  if (Scene* scene = Scene::Current()) scene->device().SetScreenSize(width, height);
+}
 
 }  // namespace engine

@@ -4,11 +4,11 @@
 
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
-#include "core/ui/input.h"
 #include "core/scene/log.h"
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
+#include "core/ui/pointer_system.h"
 
 namespace engine {
 namespace {
@@ -29,46 +29,49 @@ void LayoutTree(Transform& node, ScreenRect parent, float scale) {
   for (Transform* child : node.children()) LayoutTree(*child, rect, scale);
 }
 
-// Depth-first, in drawing order; canvases sorted by sortingOrder.
-void CollectDrawOrder(Transform& node, std::vector<GameObject*>& out) {
-  if (!node.gameObject().activeInHierarchy()) return;
-  out.push_back(&node.gameObject());
-  for (Transform* child : node.children()) CollectDrawOrder(*child, out);
-}
+// Lays the canvases out again when the screen changed size since the last frame (and once at
+// the first frame, for elements made after their canvas awoke).
+class CanvasLayout final : public SceneSystem {
+ public:
+  static constexpr int kPhase = FramePhase::Layout;
+  explicit CanvasLayout(Scene& scene) : scene_(scene) {}
+  void Step(float) override {
+    const Device& device = scene_.device();
+    if (device.screenWidth() == width_ && device.screenHeight() == height_) return;
+    width_ = device.screenWidth();
+    height_ = device.screenHeight();
+    for (Canvas* c : scene_.FindObjectsOfType<Canvas>()) c->Layout();
+  }
 
-struct EventState {
-  PointerEventData pointer;
-  Ref<Button> pressedRef;
-  int screenWidth = -1, screenHeight = -1;
+ private:
+  Scene& scene_;
+  int width_ = -1, height_ = -1;
 };
-
-EventState& Events() {
-  static EventState state;
-  return state;
-}
-
-Button* ButtonUnder(glm::vec2 point) {
-  UiHit hit = EventSystem::Raycast(point);
-  if (!hit.gameObject) return nullptr;
-  return hit.gameObject->GetComponentInParent<Button>();
-}
 
 }  // namespace
 
+float Canvas::ScaleFactor(const Device& device) {
+  return std::min(static_cast<float>(device.screenWidth()) / kReferenceSize.x,
+                  static_cast<float>(device.screenHeight()) / kReferenceSize.y);
+}
+
 float Canvas::ScaleFactor() {
-  return std::min(static_cast<float>(Screen::width()) / kReferenceSize.x,
-                  static_cast<float>(Screen::height()) / kReferenceSize.y);
+  const Scene* scene = Scene::Current();
+  return scene ? ScaleFactor(scene->device()) : 1.0f;
 }
 
 void Canvas::Awake() {
-  scene().System<InputPhase>();  // a scene with a screen UI needs its presses and layout
+  // A scene with a screen UI needs its layout kept up and its presses read.
+  scene().System<CanvasLayout>();
+  scene().System<PointerSystem>();
   Layout();
 }
 
 void Canvas::Layout() {
+  const Device& device = scene().device();
   const ScreenRect screen{{0.0f, 0.0f},
-                          {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
-  const float scale = ScaleFactor();
+                          {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())}};
+  const float scale = ScaleFactor(device);
   // The canvas first: its children's positions are set in world space below it.
   transform().position(glm::vec3(screen.size * 0.5f, 0.0f));
   for (Transform* child : transform().children()) LayoutTree(*child, screen, scale);
@@ -83,7 +86,7 @@ glm::vec2 RectTransform::screenCenter() const { return glm::vec2(transform().pos
 
 glm::vec2 RectTransform::screenSize() const {
   const glm::vec3 scale = transform().lossyScale();
-  return size * Canvas::ScaleFactor() * glm::vec2(scale.x, scale.y);
+  return size * Canvas::ScaleFactor(scene().device()) * glm::vec2(scale.x, scale.y);
 }
 
 bool RectTransform::Contains(glm::vec2 p) const {
@@ -131,88 +134,16 @@ void Button::Click() {
   for (const auto& listener : listeners) listener();
 }
 
+void Button::OnPointerUp(const Pointer& pointer) {
+  if (pointer.canceled || !interactable || !isActiveAndEnabled()) return;
+  const GameObject* over = pointer.releaseHit.object.Get();
+  if (over && over->GetComponentInParent<Button>() == this) Click();
+}
+
 void Button::Visit(FieldVisitor& visitor) {
   Component::Visit(visitor);
   visitor.Field("interactable", interactable);
   visitor.Field("onClick", onClick);
-}
-
-std::vector<UiHit> EventSystem::RaycastAll(glm::vec2 point) {
-  std::vector<UiHit> hits;
-  Scene* scene = Scene::Current();
-  if (!scene) return hits;
-  std::vector<Canvas*> canvases = scene->FindObjectsOfType<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  std::vector<GameObject*> order;
-  for (Canvas* c : canvases)
-    if (c->enabled()) CollectDrawOrder(c->transform(), order);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    GameObject* o = *it;
-    auto* rect = o->GetComponent<RectTransform>();
-    if (!rect || !rect->Contains(point)) continue;
-    const auto* image = o->GetComponent<Image>();
-    const auto* text = o->GetComponent<Text>();
-    const bool target = (image && image->enabled() && image->raycastTarget) ||
-                        (text && text->enabled() && text->raycastTarget);
-    if (target) hits.push_back(UiHit{o, rect});
-  }
-  return hits;
-}
-
-UiHit EventSystem::Raycast(glm::vec2 point) {
-  auto hits = RaycastAll(point);
-  return hits.empty() ? UiHit{} : hits.front();
-}
-
-const PointerEventData& EventSystem::pointer() { return Events().pointer; }
-
-void EventSystem::Process() {
-  EventState& s = Events();
-  // Lay canvases out again when the screen changed size.
-  if (s.screenWidth != Screen::width() || s.screenHeight != Screen::height()) {
-    s.screenWidth = Screen::width();
-    s.screenHeight = Screen::height();
-    if (Scene* scene = Scene::Current())
-      for (Canvas* c : scene->FindObjectsOfType<Canvas>()) c->Layout();
-  }
-
-  // The first touch acts as the pointer; without touches, the mouse.
-  bool down = false, up = false;
-  glm::vec2 position = Input::mousePosition();
-  int id = -1;
-  if (!Input::touches().empty()) {
-    const Touch& t = Input::touches().front();
-    position = t.position;
-    id = t.fingerId;
-    down = t.phase == TouchPhase::Began;
-    up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  } else {
-    down = Input::GetMouseButtonDown(0);
-    up = Input::GetMouseButtonUp(0);
-  }
-  s.pointer.position = position;
-  s.pointer.pointerId = id;
-  if (down) {
-    Button* b = ButtonUnder(position);
-    s.pressedRef = b;
-    s.pointer.pointerPress = b ? &b->gameObject() : nullptr;
-  }
-  if (up) {
-    Button* pressed = s.pressedRef.Get();
-    if (pressed && pressed == ButtonUnder(position) && pressed->interactable &&
-        pressed->isActiveAndEnabled())
-      pressed->Click();
-    s.pressedRef.Reset();
-    s.pointer.pointerPress = nullptr;
-  }
-}
-
-void EventSystem::Reset() { Events() = EventState{}; }
-
-void InputPhase::Step(float) {
-  Input::BeginFrame();
-  EventSystem::Process();
 }
 
 void RegisterUiComponents() {
@@ -224,7 +155,7 @@ void RegisterUiComponents() {
   r.Register<Button>("Button");
   r.Action<Button>("Click", &Button::Click);
   static bool installed = false;  // registering twice must not add a second setup
-  if (!installed) AddSceneSetup([](Scene& scene) { scene.System<InputPhase>(); });
+  if (!installed) AddSceneSetup([](Scene& scene) { scene.System<PointerSystem>(); });
   installed = true;
 }
 

@@ -1,5 +1,6 @@
-// The screen's UI: canvases of elements with pixel rectangles, images, text labels and buttons,
-// and the UI ray cast.
+// The screen's UI: canvases of elements with pixel rectangles, images, text labels and buttons.
+// The UI ray cast is in core/ui/ui_raycast.h; presses reach buttons through the pointer layer
+// (core/ui/pointer_system.h).
 //
 // Layout: an element's RectTransform gives its anchor in the parent's rectangle (0..1), its
 // offset from that anchor and its size, in reference pixels of a 1080 x 1920 portrait screen.
@@ -21,6 +22,8 @@
 #include "core/scene/component.h"
 #include "core/scene/object.h"
 #include "core/scene/scene.h"
+#include "core/ui/pointer.h"
+#include "core/ui/ui_raycast.h"
 
 namespace engine {
 
@@ -29,7 +32,8 @@ class Canvas final : public Component {
   static constexpr glm::vec2 kReferenceSize{1080.0f, 1920.0f};
   int sortingOrder = 0;
 
-  // Reference pixels to screen pixels.
+  // Reference pixels to screen pixels, on a device's screen or on the current scene's.
+  static float ScaleFactor(const Device& device);
   static float ScaleFactor();
   // Lays out every element under this canvas for the current screen size.
   void Layout();
@@ -78,7 +82,8 @@ struct ButtonAction {
   void Visit(FieldVisitor& visitor);
 };
 
-class Button final : public Component {
+// Clicked by a pointer that went down on it and is released over it, while it is interactable.
+class Button final : public Component, public PointerHandler {
  public:
   bool interactable = true;
   std::vector<ButtonAction> onClick;
@@ -89,44 +94,11 @@ class Button final : public Component {
   void Visit(FieldVisitor& visitor) override;
 
  private:
+  void OnPointerUp(const Pointer& pointer) override;
   std::vector<std::function<void()>> listeners_;
 };
 
-struct UiHit {
-  GameObject* gameObject = nullptr;
-  RectTransform* rect = nullptr;
-};
-
-// The pointer as the event system sees it in this frame.
-struct PointerEventData {
-  glm::vec2 position{0.0f};
-  int pointerId = -1;                 // -1 the mouse, else a touch's finger id
-  GameObject* pointerPress = nullptr;  // the element pressed, until release
-};
-
-class EventSystem {
- public:
-  // Every element under the screen point whose Image or Text is a ray-cast target, topmost
-  // first. Only active elements with enabled graphics count.
-  static std::vector<UiHit> RaycastAll(glm::vec2 screenPoint);
-  // The topmost element, if any.
-  static UiHit Raycast(glm::vec2 screenPoint);
-  // The pointer record of the current frame.
-  static const PointerEventData& pointer();
-  // Reads this frame's input: presses, releases and clicks of buttons. Run by the scene.
-  static void Process();
-  static void Reset();
-};
-
-// The frame's input phase: the input snapshot, then the UI's presses, releases and clicks.
-class InputPhase final : public SceneSystem {
- public:
-  static constexpr int kPhase = FramePhase::Input;
-  explicit InputPhase(Scene&) {}
-  void Step(float dt) override;
-};
-
-// Registers the UI components and gives every scene its input phase.
+// Registers the UI components and gives every scene its pointer layer.
 void RegisterUiComponents();
 
 }  // namespace engine
