@@ -9,10 +9,10 @@
 #include "agents/ai.h"
 #include "agents/go_samewhere_state.h"
 #include "agents/idle_state.h"
+#include "agents/point_pool.h"
 #include "core/scene/fields.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/cook_states.h"
-#include "service/point_pool.h"
 #include "service/table_manager.h"
 
 namespace game {

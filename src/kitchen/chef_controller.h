@@ -1,6 +1,7 @@
 // A staff member's level and role.
 #pragma once
 
+#include "agents/staff_parts.h"
 #include "core/scene/camera.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
@@ -14,9 +15,9 @@ class AI;
 class BuildController;
 class DragManager;
 
-class ChefController : public engine::Behaviour {
+class ChefController : public StaffMember {
  public:
-  int level = 1;
+  // level (StaffMember)
   int layerMask = 0;  // the stations' floor layers (bit n for layer n)
   bool drag = false;
   bool isArea = false;

@@ -3,58 +3,15 @@
 #include <algorithm>
 
 #include "agents/ai.h"
+#include "agents/food_controller.h"
 #include "agents/go_samewhere_state.h"
 #include "agents/shared_fields.h"
+#include "agents/table_controller.h"
 #include "core/scene/fields.h"
 #include "core/scene/random.h"
-#include "service/food_controller.h"
-#include "service/table_controller.h"
 #include "service/waiter_states.h"
 
 namespace game {
-
-engine::Ref<TableManager> TableManager::_instance;
-
-void MealList::Visit(engine::FieldVisitor& v) {
-  v.Field("meal", meal);
-  v.Field("direction", direction);
-  v.Field("ai", ai);
-}
-
-void PayList::Visit(engine::FieldVisitor& v) {
-  v.Field("direction", direction);
-  v.Field("ai", ai);
-}
-
-void Cleaned::Visit(engine::FieldVisitor& v) {
-  v.Field("direction", direction);
-  v.Field("table", table);
-  v.Field("ai", ai);
-}
-
-TableManager::TableManager() { Register(); }
-
-TableManager::TableManager(const TableManager& other)
-    : Behaviour(other),
-      tables(other.tables),
-      waiter(other.waiter),
-      meals(other.meals),
-      payList(other.payList),
-      cleanList(other.cleanList),
-      foods(other.foods),
-      foodTagList(other.foodTagList),
-      paymentPoint(other.paymentPoint),
-      tablePos(other.tablePos),
-      waiterWaitPoint(other.waiterWaitPoint) {
-  Register();
-}
-
-TableManager::~TableManager() = default;
-
-void TableManager::Register() {
-  // A dispatcher that still exists keeps its place; a destroyed one reads as none.
-  if (!_instance) _instance = this;
-}
 
 namespace {
 
@@ -172,6 +129,12 @@ engine::GameObject* TableManager::GetFoodOnList(const std::string& foodTag) {
     return item;
   }
   return nullptr;
+}
+
+TableManager* DispatcherOf(const AI& agent) {
+  // The agent keeps the dispatcher as a Dispatcher; TableManager is the only kind there is.
+  if (Dispatcher* own = agent._tableManager.Get()) return static_cast<TableManager*>(own);
+  return TableManager::Instance();
 }
 
 void TableManager::Visit(engine::FieldVisitor& v) {

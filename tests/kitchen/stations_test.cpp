@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kitchen/cook_states.h"
-#include "kitchen/restaurant_world.h"
+#include "support/game_world.h"
 #include "kitchen/staff_roster.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "agents/go_samewhere_state.h"
-#include "analytics/service_counts.h"
-#include "kitchen/restaurant_world.h"
+#include "service/service_counts.h"
+#include "support/game_world.h"
 #include "service/customer_states.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(Spawner, TheFirstCustomerComesAfterAboutTwoSecondsAndOnlyToAFreeTable) {
     if (r.CountLive(kCustomer) > 0) firstFrame = static_cast<int>(r.scene().frameCount());
     return firstFrame >= 0;
   }));
-  EXPECT_NEAR(firstFrame * test::kStep, 2.0f, 0.05f);
+  EXPECT_NEAR(firstFrame * test::kFrame, 2.0f, 0.05f);
   EXPECT_TRUE(r.manager->tables.empty());
 
   r.RunSeconds(30.0f);
@@ -85,14 +85,14 @@ TEST(MealOrder, ACustomerWithNothingToOrderGivesItsTableBackAndLeaves) {
   customer.AddOrder(std::make_shared<game::EatState>(), glm::vec3(0.0f));
   customer.AddOrder(std::make_shared<game::PayState>(), glm::vec3(0.0f));
   customer.AddOrder(std::make_shared<game::CustomerExitState>(), glm::vec3(0.0f));
-  const auto before = game::ServiceCounts::Get().customersTurnedAway;
+  const auto before = r.scene().System<game::ServiceCounts>().customersTurnedAway;
   r.Run(5);
   EXPECT_EQ(r.manager->tables.size(), 1u);
   EXPECT_TRUE(r.manager->meals.empty());
   EXPECT_TRUE(r.manager->payList.empty());
   EXPECT_TRUE(r.manager->cleanList.empty()) << "nothing was served, nothing to clean";
   EXPECT_EQ(r.CountLive(kCustomer), 0);
-  EXPECT_EQ(game::ServiceCounts::Get().customersTurnedAway, before + 1);
+  EXPECT_EQ(r.scene().System<game::ServiceCounts>().customersTurnedAway, before + 1);
 }
 
 TEST(MealOrder, FoodIsChosenByTheNumberOfOpenBenchesAndShownInTheBubble) {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "kitchen/restaurant_world.h"
+#include "support/game_world.h"
 #include "service/customer_states.h"
 #include "service/waiter_states.h"
 
