@@ -27,10 +27,10 @@
 #include "agents/staff_parts.h"
 #include "agents/state_machine.h"
 #include "agents/station.h"
+#include "core/nav/nav_agent.h"
 #include "core/scene/camera.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
-#include "core/nav/nav_agent.h"
 #include "core/scene/object.h"
 
 namespace game {

@@ -1,6 +1,6 @@
-// A staff member's own kitchen components as its agent sees them. The kitchen's components derive
-// from these (ChefController is a StaffMember, DragManager a DragHandle), so the agent core needs no
-// kitchen header.
+// A staff member's own kitchen components as its agent sees them. The kitchen's components
+// derive from these (ChefController is a StaffMember, DragManager a DragHandle), so the agent
+// core needs no kitchen header.
 #pragma once
 
 #include "core/scene/component.h"

@@ -25,7 +25,8 @@ class Station : public engine::Behaviour {
 // The bench a chef cooks at.
 class Bench : public engine::Behaviour {
  public:
-  engine::Ref<engine::GameObject> prop;  // the bench's food prop, hidden while a chef fries; may be absent
+  // The bench's own food prop, hidden while a chef fries there; may be absent.
+  engine::Ref<engine::GameObject> prop;
 };
 
 }  // namespace game

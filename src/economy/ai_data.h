@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/scene/component.h"
 #include "core/content/content_error.h"
+#include "core/scene/component.h"
 #include "core/scene/fields.h"
 #include "core/scene/object.h"
 

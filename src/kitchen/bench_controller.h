@@ -20,13 +20,13 @@ namespace game {
 class AI;
 class BuildController;
 
+// `prop`, the bench's food prop (may be absent), is Bench's, what its chef's agent uses.
 class BenchController : public Bench {
  public:
   engine::Ref<engine::GameObject> Arrow;
   engine::Ref<engine::GameObject> referance;  // its tag names the food; orderable when enabled
   engine::Ref<AI> worker;                     // the chef holding the bench, or none
   engine::Ref<engine::Transform> lookAt;
-  // prop (Bench): the bench's food prop; may be absent
   engine::Ref<BuildController> _buildController;
   engine::Ref<engine::Transform> tablePosition;  // where the chef takes the cooked food
   engine::Ref<engine::Transform> areaPosition;   // where the chef goes afterwards

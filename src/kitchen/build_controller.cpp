@@ -21,7 +21,9 @@ bool Erase(std::vector<engine::Ref<AI>>& list, AI& t) {
 }
 
 // The agent keeps its staff control as a StaffMember; the kitchen's is a ChefController.
-ChefController* ControllerOf(const AI& t) { return dynamic_cast<ChefController*>(t.controller.Get()); }
+ChefController* ControllerOf(const AI& t) {
+  return dynamic_cast<ChefController*>(t.controller.Get());
+}
 
 }  // namespace
 

@@ -20,10 +20,11 @@ class AI;
 class StaffRoster;
 class TableManager;
 
+// `points`, the station's waiting points, and AddStaff are Station's, what its staff's agents
+// use.
 class BuildController : public Station {
  public:
   bool isWaiterBuild = false;
-  // points (Station): the station's waiting points
   engine::Ref<engine::GameObject> arrow;   // highlight while staff is dragged over the station
   std::vector<engine::Ref<AI>> myStaff;    // idle chefs, in the order they joined
   engine::Ref<TableManager> _tableManager;

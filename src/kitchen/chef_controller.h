@@ -2,10 +2,10 @@
 #pragma once
 
 #include "agents/staff_parts.h"
+#include "core/nav/nav_agent.h"
 #include "core/scene/camera.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
-#include "core/nav/nav_agent.h"
 #include "core/scene/object.h"
 #include "core/scene/physics.h"
 
@@ -15,9 +15,9 @@ class AI;
 class BuildController;
 class DragManager;
 
+// `level` is StaffMember's, the part that the agent keeps for its station.
 class ChefController : public StaffMember {
  public:
-  // level (StaffMember)
   int layerMask = 0;  // the stations' floor layers (bit n for layer n)
   bool drag = false;
   bool isArea = false;

@@ -17,16 +17,15 @@ namespace game {
 class AI;
 class ChefController;
 
+// `drag` and `used` are DragHandle's, the part that the agent core reads.
 class DragManager : public DragHandle {
  public:
   float graundFloat = 0.0f;
   glm::vec3 oldPos{0.0f};
-  // drag (DragHandle)
   engine::Ref<engine::GameObject> envoy;
   int layer = 0;
   engine::Ref<ChefController> controller;
   engine::Ref<DragManager> _manager;
-  // used (DragHandle)
   bool has = false;
   bool isSellected = false;
   engine::Ref<AI> _ai;

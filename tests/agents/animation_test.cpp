@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/game_world.h"
-#include "kitchen/bench_controller.h"
 #include "agents/table_controller.h"
+#include "kitchen/bench_controller.h"
+#include "support/game_world.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/game_world.h"
-#include "economy/game_data.h"
-#include "economy/money_controlller.h"
 #include "agents/food_controller.h"
 #include "agents/table_controller.h"
+#include "economy/game_data.h"
+#include "economy/money_controlller.h"
+#include "support/game_world.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "agents/ai.h"
 #include "agents/table_controller.h"
+#include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
-#include "core/content/scene_loader.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
 #include "game_components.h"

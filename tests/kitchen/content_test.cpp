@@ -4,21 +4,21 @@
 #include <string>
 
 #include "agents/ai.h"
-#include "service/service_counts.h"
-#include "core/scene/camera.h"
-#include "core/ui/input.h"
-#include "core/scene/log.h"
+#include "agents/table_controller.h"
+#include "core/content/scene_loader.h"
 #include "core/nav/navigation.h"
 #include "core/save/save_store.h"
+#include "core/scene/camera.h"
+#include "core/scene/log.h"
 #include "core/scene/scene.h"
-#include "core/content/scene_loader.h"
+#include "core/ui/input.h"
 #include "core/ui/ui.h"
 #include "economy/ai_data.h"
 #include "game_components.h"
 #include "kitchen/bench_controller.h"
 #include "kitchen/build_controller.h"
 #include "service/crowded_manager.h"
-#include "agents/table_controller.h"
+#include "service/service_counts.h"
 #include "service/table_manager.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "agents/go_samewhere_state.h"
+#include "service/customer_states.h"
 #include "service/service_counts.h"
 #include "support/game_world.h"
-#include "service/customer_states.h"
 
 namespace {
 

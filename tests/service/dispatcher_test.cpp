@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "agents/go_samewhere_state.h"
-#include "support/game_world.h"
 #include "agents/food_controller.h"
+#include "agents/go_samewhere_state.h"
 #include "agents/table_controller.h"
 #include "service/waiter_states.h"
+#include "support/game_world.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/game_world.h"
-#include "core/content/content_error.h"
 #include "agents/food_controller.h"
+#include "core/content/content_error.h"
+#include "support/game_world.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "support/game_world.h"
 #include "service/customer_states.h"
 #include "service/waiter_states.h"
+#include "support/game_world.h"
 
 namespace {
 
