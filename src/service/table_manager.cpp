@@ -9,6 +9,7 @@
 #include "agents/table_controller.h"
 #include "core/scene/fields.h"
 #include "core/scene/random.h"
+#include "core/scene/scene.h"
 #include "service/waiter_states.h"
 
 namespace game {
@@ -129,6 +130,21 @@ engine::GameObject* TableManager::GetFoodOnList(const std::string& foodTag) {
     return item;
   }
   return nullptr;
+}
+
+std::size_t TableManager::MenuFoodCount() {
+  const std::int64_t frame = scene().frameCount();
+  if (menuCount_.frame == frame && menuCount_.entries == foodTagList.size()) return menuCount_.foods;
+  std::vector<const std::string*> tags;
+  for (const auto& entry : foodTagList) {
+    const engine::GameObject* object = entry.Get();
+    if (!object) continue;
+    const std::string& tag = object->tag();
+    if (std::none_of(tags.begin(), tags.end(), [&tag](const std::string* t) { return *t == tag; }))
+      tags.push_back(&tag);
+  }
+  menuCount_ = {frame, foodTagList.size(), tags.size()};
+  return menuCount_.foods;
 }
 
 TableManager* DispatcherOf(const AI& agent) {

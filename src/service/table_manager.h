@@ -7,6 +7,7 @@
 // any component of the scene is created.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,11 +57,24 @@ class TableManager : public Dispatcher {
     return foodTagList;
   }
   void AddReadyFood(engine::Ref<engine::GameObject> item) override { foods.push_back(item); }
+  // The number of different food tags on the menu (foodTagList); 0 for an empty menu.
+  std::size_t MenuFoodCount();
 
   void Visit(engine::FieldVisitor& v) override;
 
  protected:
   void Update() override;
+
+ private:
+  // MenuFoodCount, kept for the rest of its frame: every waiting bench asks each frame. The menu
+  // only grows within a frame (a bench enabled), which the length of the list shows; its entries
+  // are destroyed at the end of a frame.
+  struct MenuCount {
+    std::int64_t frame = -1;
+    std::size_t entries = 0;
+    std::size_t foods = 0;
+  };
+  MenuCount menuCount_;
 };
 
 // The agent's dispatcher, or the registered one before the agent's first frame.
