@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "agents/go_samewhere_state.h"
 #include "service/customer_states.h"
@@ -76,23 +77,26 @@ TEST(Spawner, SendsNobodyWhileNothingCanBeOrdered) {
 }
 
 TEST(MealOrder, ACustomerWithNothingToOrderGivesItsTableBackAndLeaves) {
-  Restaurant r;
-  auto& table = r.MakeTable({0, 0, -4});
-  r.Start();
-  ASSERT_EQ(r.manager->GetTable(), &table);
-  game::AI& customer = r.AddCustomer(table);
-  customer.AddOrder(std::make_shared<game::MealOrderState>(), glm::vec3(0.0f));
-  customer.AddOrder(std::make_shared<game::EatState>(), glm::vec3(0.0f));
-  customer.AddOrder(std::make_shared<game::PayState>(), glm::vec3(0.0f));
-  customer.AddOrder(std::make_shared<game::CustomerExitState>(), glm::vec3(0.0f));
-  const auto before = r.scene().System<game::ServiceCounts>().customersTurnedAway;
-  r.Run(5);
-  EXPECT_EQ(r.manager->tables.size(), 1u);
-  EXPECT_TRUE(r.manager->meals.empty());
-  EXPECT_TRUE(r.manager->payList.empty());
-  EXPECT_TRUE(r.manager->cleanList.empty()) << "nothing was served, nothing to clean";
-  EXPECT_EQ(r.CountLive(kCustomer), 0);
-  EXPECT_EQ(r.scene().System<game::ServiceCounts>().customersTurnedAway, before + 1);
+  // Twice, in two scenes one after the other: each scene counts its own customers from zero.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Restaurant r;
+    auto& table = r.MakeTable({0, 0, -4});
+    r.Start();
+    ASSERT_EQ(r.manager->GetTable(), &table);
+    game::AI& customer = r.AddCustomer(table);
+    customer.AddOrder(std::make_shared<game::MealOrderState>(), glm::vec3(0.0f));
+    customer.AddOrder(std::make_shared<game::EatState>(), glm::vec3(0.0f));
+    customer.AddOrder(std::make_shared<game::PayState>(), glm::vec3(0.0f));
+    customer.AddOrder(std::make_shared<game::CustomerExitState>(), glm::vec3(0.0f));
+    r.Run(5);
+    EXPECT_EQ(r.manager->tables.size(), 1u);
+    EXPECT_TRUE(r.manager->meals.empty());
+    EXPECT_TRUE(r.manager->payList.empty());
+    EXPECT_TRUE(r.manager->cleanList.empty()) << "nothing was served, nothing to clean";
+    EXPECT_EQ(r.CountLive(kCustomer), 0);
+    EXPECT_EQ(r.scene().System<game::ServiceCounts>().customersTurnedAway, 1);
+  }
 }
 
 TEST(MealOrder, FoodIsChosenByTheNumberOfOpenBenchesAndShownInTheBubble) {
