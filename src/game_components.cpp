@@ -2,35 +2,31 @@
 
 #include "agents/ai.h"
 #include "agents/animation_controller.h"
+#include "agents/food_controller.h"
+#include "agents/point_pool.h"
+#include "agents/table_controller.h"
+#include "analytics/zelvo_event.h"
+#include "core/content/scene_loader.h"
 #include "core/core_components.h"
 #include "core/scene/registry.h"
-#include "core/content/scene_loader.h"
+#include "economy/ai_data.h"
 #include "economy/game_data.h"
 #include "economy/money_controlller.h"
 #include "kitchen/bench_controller.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/drag_manager.h"
-#include "kitchen/restaurant_components.h"
-#include "service/food_controller.h"
-#include "service/point_pool.h"
-#include "service/table_controller.h"
+#include "kitchen/sort_by.h"
+#include "kitchen/staff_spawner.h"
+#include "service/crowded_manager.h"
+#include "service/customer_states.h"
 #include "service/table_manager.h"
 
 namespace game {
 
-void RegisterGameComponents() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::RegisterCoreComponents();
+namespace {
 
-  auto& registry = engine::ComponentRegistry::Get();
-
-  // Scenes whose counter pools are empty, or whose waiters have nowhere to patrol, are refused.
-  engine::AddSceneCheck(CheckPointPools);
-
-  // Agents.
+void RegisterAgents(engine::ComponentRegistry& registry) {
   registry.Register<AI>("AI");
   registry.Action("SortLink", &AI::SortLink);
   registry.Action("CheckStatus", &AI::CheckStatus);
@@ -41,32 +37,76 @@ void RegisterGameComponents() {
   registry.Action("MoveToGeme", &AI::MoveToGeme);
   registry.Register<AnimationController>("AnimationController");
   registry.Action("DeActiveAllProps", &AnimationController::DeActiveAllProps);
-
-  // Service.
-  registry.Register<TableManager>("TableManager");
+  // The shared pieces of the service loop: tables, point pools and counter items.
   registry.Register<TableController>("TableController");
   registry.Register<AddChair>("AddChair");
   registry.Register<GetPointController>("GetPointController");
-  registry.Register<SortBy>("SortBy");
   registry.Register<FoodController>("FoodController");
   registry.Action("FoodSlotFree", &FoodController::FoodSlotFree);
+}
 
-  // Kitchen: stations, benches and the staff components.
+void RegisterService(engine::ComponentRegistry& registry) {
+  registry.Register<TableManager>("TableManager");
+  registry.Register<CrowdedManager>("CrowdedManager");
+  // Components without behaviour, kept for scenes that carry them.
+  registry.Register<Customer>("Customer");
+  registry.Register<CallWaiter>("CallWaiter");
+  registry.Register<TaskManager>("TaskManager");
+}
+
+void RegisterKitchen(engine::ComponentRegistry& registry) {
   registry.Register<BuildController>("BuildController");
   registry.Register<BenchController>("BenchController");
+  registry.Register<SortBy>("SortBy");
   registry.Register<DragManager>("DragManager");
   registry.Register<ChefController>("ChefController");
+  registry.Register<StaffSpawner>("StaffSpawner");
+}
 
-  // Economy.
+void RegisterEconomy(engine::ComponentRegistry& registry) {
   registry.Register<GameData>("GameData");
   registry.Action("AddMoney", &GameData::AddMoney);
   registry.Action("AddGem", &GameData::AddGem);
   registry.Register<MoneyControlller>("MoneyControlller");
   registry.Action("MoneyMoveWhitCurve", &MoneyControlller::MoneyMoveWhitCurve);
   registry.Action("BackToNormal", &MoneyControlller::BackToNormal);
+  registry.Register<AI_Data>("AI_Data");
+  registry.Action("LoadCookSpeedData", &AI_Data::LoadCookSpeedData);
+  registry.Action("LoadWalkingSpeedData", &AI_Data::LoadWalkingSpeedData);
+  registry.Action("LoadChefCostData", &AI_Data::LoadChefCostData);
+  registry.Action("LoadWaiterCostData", &AI_Data::LoadWaiterCostData);
+  registry.Action("LoadFryData", &AI_Data::LoadFryData);
+  registry.Action("LoadBurgerData", &AI_Data::LoadBurgerData);
+  registry.Action("LoadPizzaData", &AI_Data::LoadPizzaData);
+  registry.Action("LoadSushiData", &AI_Data::LoadSushiData);
+  registry.Action("LoadTableData", &AI_Data::LoadTableData);
+}
 
-  // Customers, balancing tables, analytics and starting staff.
-  RegisterRestaurantComponents(registry);
+void RegisterAnalytics(engine::ComponentRegistry& registry) {
+  registry.Register<ZelvoEvent>("ZelvoEvent");
+  registry.Action("InitAnalytics", &ZelvoEvent::InitAnalytics);
+  registry.Action("InitSocial", &ZelvoEvent::InitSocial);
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterCoreComponents();
+
+  // Scenes whose counter pools are empty, whose waiters have nowhere to patrol, or whose
+  // balancing tables are too short for their readers are refused.
+  engine::AddSceneCheck(CheckPointPools);
+  engine::AddSceneCheck(CheckBalancingTables);
+
+  auto& registry = engine::ComponentRegistry::Get();
+  RegisterAgents(registry);
+  RegisterService(registry);
+  RegisterKitchen(registry);
+  RegisterEconomy(registry);
+  RegisterAnalytics(registry);
 }
 
 }  // namespace game

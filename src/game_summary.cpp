@@ -1,10 +1,10 @@
 #include "game_summary.h"
 
 #include "agents/ai.h"
-#include "analytics/agent_states.h"
-#include "analytics/service_counts.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
+#include "service/service_counts.h"
+#include "service/table_manager.h"
 
 namespace game {
 
@@ -20,16 +20,22 @@ Start& StartValues() {
   return start;
 }
 
+// The scene's counts; all zero for a scene where nothing has happened yet.
+ServiceCounts CountsOf(engine::Scene* scene) {
+  const ServiceCounts* counts = scene ? scene->FindSystem<ServiceCounts>() : nullptr;
+  return counts ? *counts : ServiceCounts{};
+}
+
 }  // namespace
 
 void BeginSummary() {
-  ServiceCounts::Reset();
   // The saved balances are the truth at any moment, whatever scene is running.
   StartValues() = Start{GameData::Money(), GameData::Gem()};
 }
 
 nlohmann::json EndSummary() {
-  const ServiceCounts& counts = ServiceCounts::Get();
+  engine::Scene* scene = engine::SceneManager::active();
+  const ServiceCounts counts = CountsOf(scene);
   nlohmann::json summary;
   summary["customersArrived"] = counts.customersArrived;
   summary["customersServed"] = counts.customersServed;
@@ -47,7 +53,7 @@ nlohmann::json EndSummary() {
   summary["gemsEnd"] = GameData::Gem();
   nlohmann::json states = nlohmann::json::object();
   int agents = 0;
-  if (const engine::Scene* scene = engine::SceneManager::active()) {
+  if (scene) {
     for (const auto& [name, count] : CountAgentStates(*scene)) {
       states[name] = count;
       agents += count;
@@ -56,6 +62,35 @@ nlohmann::json EndSummary() {
   summary["agents"] = agents;
   summary["agentStates"] = states;
   return summary;
+}
+
+std::map<std::string, int> CountAgentStates(const engine::Scene& scene) {
+  std::map<std::string, int> counts;
+  for (const AI* agent : scene.FindObjectsOfType<AI>())
+    ++counts[std::string(StateName(agent->activeOrder.get()))];
+  return counts;
+}
+
+std::string AgentStateName(const engine::GameObject& object) {
+  const AI* agent = object.GetComponent<AI>();
+  return agent ? std::string(StateName(agent->activeOrder.get())) : std::string();
+}
+
+std::vector<std::string> ServiceLines(engine::Scene& scene) {
+  const ServiceCounts counts = CountsOf(&scene);
+  std::vector<std::string> lines;
+  lines.push_back("customers: " + std::to_string(counts.customersArrived) + " came, " +
+                  std::to_string(counts.customersServed) + " served, " +
+                  std::to_string(counts.customersPaid) + " paid, " +
+                  std::to_string(counts.customersGone) + " gone");
+  lines.push_back("kitchen: " + std::to_string(counts.foodsCooked) + " cooked; money credited " +
+                  std::to_string(static_cast<long long>(counts.moneyCredited)));
+  if (const TableManager* manager = TableManager::Instance())
+    lines.push_back("dispatcher: " + std::to_string(manager->meals.size()) + " meals, " +
+                    std::to_string(manager->payList.size()) + " payments, " +
+                    std::to_string(manager->cleanList.size()) + " cleanings waiting; " +
+                    std::to_string(manager->waiter.size()) + " waiters free");
+  return lines;
 }
 
 }  // namespace game

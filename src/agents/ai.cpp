@@ -7,29 +7,24 @@
 
 #include "agents/animation_controller.h"
 #include "agents/idle_state.h"
+#include "agents/table_controller.h"
+#include "core/content/content_error.h"
 #include "core/scene/fields.h"
-#include "core/scene/log.h"
 #include "core/scene/physics.h"
 #include "core/scene/random.h"
 #include "core/scene/scene.h"
 #include "economy/money_controlller.h"
-#include "kitchen/bench_controller.h"
-#include "kitchen/build_controller.h"
-#include "kitchen/chef_controller.h"
-#include "kitchen/drag_manager.h"
-#include "service/table_controller.h"
-#include "service/table_manager.h"
 
 namespace game {
 
 namespace {
 
-GetPointController* PoolNamed(const AI& agent, const char* name) {
+GetPointController* PoolNamed(const AI& agent, const char* field, const char* name) {
   engine::GameObject* object = agent.scene().Find(name);
   GetPointController* pool = object ? object->GetComponent<GetPointController>() : nullptr;
   if (!pool)
-    engine::Log::Write(std::string("Content error: agent \"") + agent.gameObject().name() +
-                       "\" finds no point pool named \"" + name + "\"");
+    engine::LogContentError(engine::ObjectPath(agent.gameObject()), "AI", field,
+                            std::string("the agent finds no point pool named \"") + name + "\"");
   return pool;
 }
 
@@ -44,14 +39,14 @@ void AI::Awake() {
   // A copy of an agent starts with a machine and job records of its own.
   stateMachine_.reset();
   animationController = gameObject().GetComponentInChildren<AnimationController>(true);
-  controller = gameObject().GetComponent<ChefController>();
-  PointController = PoolNamed(*this, "Points");
-  dropFoodPoint = PoolNamed(*this, "TablePoints");
-  if (!isChef) idlePointState = PoolNamed(*this, "W8Points_Waiter");
+  controller = gameObject().GetComponent<StaffMember>();
+  PointController = PoolNamed(*this, "PointController", "Points");
+  dropFoodPoint = PoolNamed(*this, "dropFoodPoint", "TablePoints");
+  if (!isChef) idlePointState = PoolNamed(*this, "idlePointState", "W8Points_Waiter");
   // Waiters head for a patrol point whenever they turn idle, so they need one to go to.
   if (isWaiter && (!idlePointState || idlePointState->points.empty()))
-    engine::Log::Write("Content error: waiter \"" + gameObject().name() +
-                       "\" has no patrol points");
+    engine::LogContentError(engine::ObjectPath(gameObject()), "AI", "idlePointState",
+                            "the waiter has no patrol points");
   _agent = gameObject().GetComponent<engine::NavMeshAgent>();
   NavmesEnabled(false);
   mealList = std::make_shared<MealList>();
@@ -65,8 +60,8 @@ void AI::OnEnable() {
 
 void AI::Start() {
   stateMachine_ = std::make_shared<StateStuff::StateMachine<AI>>(*this);
-  _tableManager = TableManager::Instance();
-  dragManager = gameObject().GetComponent<DragManager>();
+  _tableManager = Dispatcher::Instance();
+  dragManager = gameObject().GetComponent<DragHandle>();
   // A template cannot point at the scene's gem counter or camera; a staff member made from one
   // takes the scene's, so that its gems fly to the counter.
   if (isWaiter && !gemTarger)
@@ -126,7 +121,7 @@ void AI::CheckStatus() {
 
   stateMachine_->ChangeState(std::make_shared<IdleState>());
   if (_agent && _agent->isOnNavMesh()) activeOrder = IdleState::Instance();
-  if (BuildController* station = myBuild.Get()) station->AddStaff(*this, false);
+  if (Station* station = myBuild.Get()) station->AddStaff(*this, false);
 }
 
 void AI::OrderIsDone() {
@@ -179,6 +174,8 @@ void AI::StartSortState() {
     return;
   }
 }
+
+std::string_view StateName(const AIState* state) { return state ? state->Name() : "none"; }
 
 void AI::Visit(engine::FieldVisitor& v) {
   Behaviour::Visit(v);

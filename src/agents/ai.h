@@ -16,27 +16,27 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "agents/dispatcher.h"
+#include "agents/job_records.h"
+#include "agents/point_pool.h"
+#include "agents/staff_parts.h"
 #include "agents/state_machine.h"
+#include "agents/station.h"
+#include "core/nav/nav_agent.h"
 #include "core/scene/camera.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
-#include "core/nav/nav_agent.h"
 #include "core/scene/object.h"
-#include "service/point_pool.h"
-#include "service/table_manager.h"
 
 namespace game {
 
 class AI;
 class AnimationController;
-class BenchController;
-class BuildController;
-class ChefController;
-class DragManager;
 class MoneyControlller;
 class TableController;
 
@@ -49,8 +49,8 @@ struct OrderList {
   engine::Ref<engine::Transform> lookAtPos;  // faced when a walk ends; may be none
 };
 
-// Money a payment brings, by the tag of the collecting waiter's food object; 0 for other tags.
-float PriceOfFood(const std::string& tag);
+// The name of the state an agent's order runs ("GoSamewhereState"); "none" for no state.
+std::string_view StateName(const AIState* state);
 
 // The scene object whose screen position is the gem counter's icon.
 inline constexpr const char* kGemIconName = "Gem Icon";
@@ -61,8 +61,8 @@ class AI : public engine::Behaviour {
 
   bool isWaiter = false;
   bool isChef = false;
-  engine::Ref<ChefController> controller;
-  engine::Ref<DragManager> dragManager;
+  engine::Ref<StaffMember> controller;  // the ChefController of a staff member
+  engine::Ref<DragHandle> dragManager;   // the DragManager
   engine::Ref<AnimationController> animationController;
 
   // The agent's machine; none before its first frame.
@@ -75,13 +75,13 @@ class AI : public engine::Behaviour {
   // The running order's state; the idle marker (IdleState::Instance()) while idle on the mesh;
   // none between orders.
   std::shared_ptr<AIState> activeOrder;
-  engine::Ref<BuildController> myBuild;
+  engine::Ref<Station> myBuild;
   glm::vec3 targetDirection{0.0f};
-  engine::Ref<BenchController> bench;
+  engine::Ref<Bench> bench;
   float cookTime = 0.0f;
   engine::Ref<engine::GameObject> food;  // staff: held food object; customer: its plate
   engine::Ref<GetPointController> dropFoodPoint;  // "TablePoints"
-  engine::Ref<TableManager> _tableManager;
+  engine::Ref<Dispatcher> _tableManager;
   engine::Ref<TableController> myTable;
   bool foodOnTheTable = false;
   bool payed = false;

@@ -1,11 +1,10 @@
 #include "agents/animation_controller.h"
 
 #include "agents/ai.h"
+#include "agents/table_controller.h"
 #include "core/scene/fields.h"
 #include "core/scene/transform.h"
 #include "core/tween/tween.h"
-#include "kitchen/bench_controller.h"
-#include "service/table_controller.h"
 
 namespace game {
 
@@ -42,32 +41,19 @@ void AnimationController::SetSitDown(bool t) {
   if (anim) anim->SetBool("SitDown", t);
 }
 
-void AnimationController::SetShake(bool t) {
-  if (_ai) _ai->food = cips;
-  if (anim) anim->SetBool("ShakeShake", t);
-  if (_ai && _ai->bench) Show(_ai->bench->prop, !t);
-  Show(frayBox, t);
+void AnimationController::SetCookingPose(Food food, bool t) {
+  const FoodKind& kind = KindOf(food);
+  if (_ai) _ai->food = this->*kind.heldFood;
+  if (anim) anim->SetBool(kind.cookingPose, t);
+  if (kind.hidesBenchProp && _ai && _ai->bench) Show(_ai->bench->prop, !t);
+  for (PropField tool : kind.tools)
+    if (tool) Show(this->*tool, t);
 }
 
-void AnimationController::SetBurger(bool t) {
-  if (_ai) _ai->food = Burger;
-  Show(meat, t);
-  Show(spatula, t);
-  if (anim) anim->SetBool("Burger", t);
-}
-
-void AnimationController::SetPizza(bool t) {
-  if (_ai) _ai->food = pizza;
-  Show(kurek, t);
-  if (anim) anim->SetBool("Pizza", t);
-}
-
-void AnimationController::SetSusi(bool t) {
-  if (_ai) _ai->food = susi;
-  Show(maguro, t);
-  Show(knife, t);
-  if (anim) anim->SetBool("Susi", t);
-}
+void AnimationController::SetShake(bool t) { SetCookingPose(Food::Fry, t); }
+void AnimationController::SetBurger(bool t) { SetCookingPose(Food::Burger, t); }
+void AnimationController::SetPizza(bool t) { SetCookingPose(Food::Pizza, t); }
+void AnimationController::SetSusi(bool t) { SetCookingPose(Food::Sushi, t); }
 
 void AnimationController::SetEat(bool t) {
   if (anim) anim->SetBool("Eat", t);
@@ -87,10 +73,7 @@ void AnimationController::DeActiveAllProps() {
   SetBurger(false);
   SetShake(false);
   SetWalk(false);
-  Show(cips, false);
-  Show(Burger, false);
-  Show(pizza, false);
-  Show(susi, false);
+  for (const FoodKind& kind : Foods()) Show(this->*kind.heldFood, false);
 }
 
 void AnimationController::SetFood(engine::GameObject* g) {

@@ -1,10 +1,11 @@
 // The look of an agent: the animator's flags, the carrying layer, and the props its model holds.
-// Sits on the agent's model (a child of the agent's object). The four cooking setters also
-// choose the agent's held food object, on and off alike.
+// Sits on the agent's model (a child of the agent's object). The cooking poses also choose the
+// agent's held food object, on and off alike.
 #pragma once
 
 #include <glm/glm.hpp>
 
+#include "agents/food.h"
 #include "core/scene/animator.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
@@ -33,6 +34,9 @@ class AnimationController : public engine::Behaviour {
   // "SitDown"; with true the agent's object first slides and turns onto its table's seat
   // over 0.5 s (nothing waits for it).
   void SetSitDown(bool t);
+  // The pose of a chef cooking food: its animator flag and tools, with its food in the hands
+  // (the fryer also hides the bench's own prop). The four setters below are this for one food.
+  void SetCookingPose(Food food, bool t);
   void SetShake(bool t);
   void SetBurger(bool t);
   void SetPizza(bool t);

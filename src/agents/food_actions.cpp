@@ -1,51 +1,30 @@
 // The agent's actions that move food and money: ordering a meal, putting cooked food on the
 // counter, putting a plate on a table, handing the coins to the cashier, and the gem.
-#include <string>
-
 #include "agents/ai.h"
-#include "core/scene/log.h"
+#include "agents/food.h"
+#include "agents/food_controller.h"
+#include "agents/table_controller.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
 #include "core/tween/tween.h"
 #include "economy/game_data.h"
 #include "economy/money_controlller.h"
-#include "service/food_controller.h"
-#include "service/table_controller.h"
-#include "service/table_manager.h"
 
 namespace game {
 
 namespace {
 
-// Local Euler angles of a food copy by its tag, on the counter and on a table.
-glm::vec3 CounterAngles(const std::string& tag) {
-  if (tag == "Pizza") return {-180.0f, 180.0f, 180.0f};
-  return {-90.0f, 180.0f, 180.0f};
-}
-
-glm::vec3 TableAngles(const std::string& tag) {
-  if (tag == "Pizza") return {0.0f, 0.0f, 0.0f};
-  if (tag == "Fry") return {-90.0f, 180.0f, 180.0f};
-  return {-90.0f, 0.0f, 0.0f};
-}
-
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 }  // namespace
 
-float PriceOfFood(const std::string& tag) {
-  if (tag == "Fry") return 40.0f;
-  if (tag == "Burger") return 100.0f;
-  if (tag == "Pizza") return 400.0f;
-  if (tag == "Sushi") return 1600.0f;
-  return 0.0f;
-}
-
 void AI::SellectAFood(int id) {
-  TableManager* manager = _tableManager ? _tableManager.Get() : TableManager::Instance();
+  Dispatcher* manager = _tableManager ? _tableManager.Get() : Dispatcher::Instance();
   TableController* table = myTable.Get();
-  if (!manager || !table || id < 0 || id >= static_cast<int>(manager->foodTagList.size())) return;
-  engine::GameObject* entry = manager->foodTagList[static_cast<std::size_t>(id)].Get();
+  if (!manager || !table) return;
+  const auto& foods = manager->OrderableFoods();
+  if (id < 0 || id >= static_cast<int>(foods.size())) return;
+  engine::GameObject* entry = foods[static_cast<std::size_t>(id)].Get();
   if (!entry) return;
   engine::Transform* spot = table->indicators.directionPos.Get();
   manager->SetMeal(entry->tag(), spot ? spot->position() : transform().position(), *this);
@@ -71,8 +50,8 @@ void AI::DropTheFood() {
 }
 
 void AI::FoodDelay(engine::Ref<engine::GameObject> item) {
-  TableManager* manager = _tableManager ? _tableManager.Get() : TableManager::Instance();
-  if (manager && item) manager->foods.push_back(item);
+  Dispatcher* manager = _tableManager ? _tableManager.Get() : Dispatcher::Instance();
+  if (manager && item) manager->AddReadyFood(item);
 }
 
 engine::GameObject* AI::DropTheFoodForTable(glm::vec3 pos) {

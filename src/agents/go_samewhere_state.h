@@ -21,6 +21,7 @@ class GoSamewhereState : public AIState, public StateStuff::FirstInstance<GoSame
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "GoSamewhereState"; }
 
  private:
   void SetDestination(glm::vec3 position);

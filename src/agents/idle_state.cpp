@@ -1,8 +1,6 @@
 #include "agents/idle_state.h"
 
 #include "agents/animation_controller.h"
-#include "kitchen/build_controller.h"
-#include "kitchen/drag_manager.h"
 
 namespace game {
 
@@ -15,7 +13,7 @@ bool Arrived(const engine::NavMeshAgent& nav) {
 }  // namespace
 
 void IdleState::EnterState(AI& _owner) {
-  _drag = _owner.gameObject().GetComponent<DragManager>();
+  _drag = _owner.gameObject().GetComponent<DragHandle>();
   if (_owner.isWaiter) {
     agent = _owner.gameObject().GetComponent<engine::NavMeshAgent>();
     direction = _owner.GetRandomPetrolPos();

@@ -19,12 +19,13 @@ class IdleState : public AIState, public StateStuff::FirstInstance<IdleState> {
 
   glm::vec3 direction{0.0f};
   engine::Ref<engine::NavMeshAgent> agent;  // waiters only
-  engine::Ref<DragManager> _drag;
+  engine::Ref<DragHandle> _drag;
   engine::Ref<GetPointController> myPoint;  // the station's waiting points; waiters only
 
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "IdleState"; }
 
  private:
   void SetDestination(glm::vec3 position);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 namespace StateStuff {
 
@@ -31,6 +32,8 @@ class State : public std::enable_shared_from_this<State<T>> {
   virtual void ExitState(T& _owner) = 0;
   // On each Update of the machine while this state is current.
   virtual void UpdateState(T& _owner) = 0;
+  // The state class's name ("IdleState"), for summaries and the debug view.
+  virtual std::string_view Name() const { return "other"; }
 
  protected:
   State() = default;
@@ -65,42 +68,25 @@ class StateMachine {
   T& Owner;
 };
 
-// The first-instance pattern of the game's states: the first object of a state class ever
-// constructed is kept as that class's _instance and offered as Instance(); Instance() makes one
-// when none exists yet. _instance is never cleared, so Instance() keeps naming the same object.
+// The class-wide instance of the game's states: Instance() makes one object of X on first use
+// and hands out that same object from then on, whatever other objects of X are made; _instance
+// is never cleared.
 //
 //   class IdleState : public State<AI>, public FirstInstance<IdleState> { ... };
-//
-// X must be made with std::make_shared (as every state of the game is) for its first object to
-// be kept; a first object that is gone before anyone asked for Instance() is simply forgotten.
 template <class X>
 class FirstInstance {
  public:
   static std::shared_ptr<X> Instance() {
-    if (!_instance && first_) {
-      // The object is fully constructed by now; it is shared unless it lives elsewhere.
-      if (auto shared = static_cast<X*>(first_)->weak_from_this().lock())
-        _instance = std::static_pointer_cast<X>(shared);
-    }
     if (!_instance) _instance = std::make_shared<X>();
     return _instance;
   }
 
  protected:
-  FirstInstance() {
-    if (!_instance && !first_) first_ = this;
-  }
-  ~FirstInstance() {
-    if (first_ == this) first_ = nullptr;
-  }
+  FirstInstance() = default;
   FirstInstance(const FirstInstance&) = delete;
   FirstInstance& operator=(const FirstInstance&) = delete;
 
   static inline std::shared_ptr<X> _instance;
-
- private:
-  // The first object constructed, until Instance() takes it into _instance.
-  static inline FirstInstance* first_ = nullptr;
 };
 
 }  // namespace StateStuff

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_debug_hooks.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/startup.h"
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
   try {
     app::Startup startup(*options);
     int code = app::kNoDisplay;
-    if (!options->headless) code = app::RunWindowed(app::WindowSettingsOf(*options));
+    if (!options->headless) {
+      app::InstallGameDebugHooks();
+      code = app::RunWindowed(app::WindowSettingsOf(*options));
+    }
     if (code == app::kNoDisplay) {
       const auto result = app::RunHeadless(*options, !options->json);
       app::PrintSummary(app::Summary(result), options->json);

@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "core/content/content_error.h"
 #include "core/scene/game_object.h"
 #include "core/scene/log.h"
 #include "core/scene/registry.h"
@@ -118,8 +119,8 @@ std::optional<float> ParseTableNumber(std::string_view piece) {
   return value;
 }
 
-bool LoadTable(const engine::TextAsset& asset, std::vector<float>& list) {
-  list.clear();
+TableReading ReadTable(const engine::TextAsset& asset) {
+  TableReading reading;
   const std::string_view text = asset.text;
   std::size_t start = 0;
   int line = 1;
@@ -129,16 +130,25 @@ bool LoadTable(const engine::TextAsset& asset, std::vector<float>& list) {
         text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start);
     const std::optional<float> number = ParseTableNumber(piece);
     if (!number) {
-      engine::Log::Write("Balancing table \"" + ResourceName(asset) + "\" stops at line " +
-                         std::to_string(line) + ", which is not a number: \"" +
-                         std::string(Trim(piece)) + "\"");
-      return false;
+      reading.stopLine = line;
+      reading.stopText = Trim(piece);
+      return reading;
     }
-    list.push_back(*number);
-    if (feed == std::string_view::npos) return true;
+    reading.numbers.push_back(*number);
+    if (feed == std::string_view::npos) return reading;
     start = feed + 1;
     ++line;
   }
+}
+
+bool LoadTable(const engine::TextAsset& asset, std::vector<float>& list) {
+  TableReading reading = ReadTable(asset);
+  list = std::move(reading.numbers);
+  if (reading.stopLine == 0) return true;
+  engine::Log::Write("Balancing table \"" + ResourceName(asset) + "\" stops at line " +
+                     std::to_string(reading.stopLine) + ", which is not a number: \"" +
+                     reading.stopText + "\"");
+  return false;
 }
 
 void AI_Data::LoadCookSpeedData() { LoadTable(cookSpeed_Txt, cookSpeedData); }
@@ -165,33 +175,33 @@ void AI_Data::LoadAll() {
 
 std::vector<engine::ContentError> AI_Data::TableErrors() const {
   std::vector<engine::ContentError> errors;
-  auto check = [&errors](const char* field, const engine::TextAsset& asset,
-                         const std::vector<float>& list, std::size_t needed, const char* why) {
-    if (list.size() >= needed) return;
+  const std::string object = engine::ObjectPath(gameObject());
+  auto check = [&](const char* field, const engine::TextAsset& asset, std::size_t needed,
+                   const char* why) {
+    const std::size_t entries = ReadTable(asset).numbers.size();
+    if (entries >= needed) return;
     engine::ContentLocation where;
     where.file = ResourceName(asset);
+    where.object = object;
     where.component = "AI_Data";
     where.field = field;
-    errors.emplace_back(where, "the balancing table has " + std::to_string(list.size()) +
+    errors.emplace_back(where, "the balancing table has " + std::to_string(entries) +
                                    " entries, needs " + std::to_string(needed) + " (" + why + ")");
   };
   constexpr std::size_t kLevels = kMaxLevel + 1;
   constexpr std::size_t kCounts = kMaxStaffCount + 1;
-  check("cookSpeed_Txt", cookSpeed_Txt, cookSpeedData, kLevels, "levels 0 to 6");
-  check("walkSpeed_Txt", walkSpeed_Txt, walkSpeedData, kLevels, "levels 0 to 6");
-  check("chefCost_Txt", chefCost_Txt, chefCostData, kCounts, "purchases 0 to 50");
-  check("waiterCost_Txt", waiterCost_Txt, waiterCostData, kCounts, "purchases 0 to 50");
+  check("cookSpeed_Txt", cookSpeed_Txt, kLevels, "levels 0 to 6");
+  check("walkSpeed_Txt", walkSpeed_Txt, kLevels, "levels 0 to 6");
+  check("chefCost_Txt", chefCost_Txt, kCounts, "purchases 0 to 50");
+  check("waiterCost_Txt", waiterCost_Txt, kCounts, "purchases 0 to 50");
 
   const std::array<int, 5> slots = TablePricedSlots(scene());
   const std::array<const char*, 5> fields{"fry_Txt", "burger_Txt", "pizza_Txt", "sushi_Txt",
                                           "table_Txt"};
   const std::array<const engine::TextAsset*, 5> assets{&fry_Txt, &burger_Txt, &pizza_Txt,
                                                        &sushi_Txt, &table_Txt};
-  const std::array<const std::vector<float>*, 5> lists{&fryCostData, &burgerCostData,
-                                                       &pizzaCostData, &sushiCostData,
-                                                       &tableCostData};
   for (std::size_t i = 0; i < fields.size(); ++i)
-    check(fields[i], *assets[i], *lists[i], static_cast<std::size_t>(slots[i]),
+    check(fields[i], *assets[i], static_cast<std::size_t>(slots[i]),
           "one per purchasable slot of its kind");
   return errors;
 }
@@ -199,9 +209,17 @@ std::vector<engine::ContentError> AI_Data::TableErrors() const {
 void AI_Data::Awake() {
   instance = this;
   LoadAll();
-  const std::vector<engine::ContentError> errors = TableErrors();
-  for (const engine::ContentError& error : errors) engine::Log::Write(error.what());
-  if (!errors.empty()) throw errors.front();
+}
+
+void CheckBalancingTables(const engine::Scene& scene, const std::string&) {
+  for (const auto& object : scene.objects()) {
+    if (object->isTemplate()) continue;
+    const AI_Data* data = object->GetComponent<AI_Data>();
+    if (!data) continue;
+    const std::vector<engine::ContentError> errors = data->TableErrors();
+    for (const engine::ContentError& error : errors) engine::Log::Write(error.what());
+    if (!errors.empty()) throw errors.front();
+  }
 }
 
 void AI_Data::Visit(engine::FieldVisitor& v) {

@@ -6,9 +6,10 @@
 //
 // A line that is not a number (an empty line too, such as the piece after a final line feed)
 // stops that table: the numbers before it stay, the rest is not read, and the log names the
-// resource and the line. A table shorter than its readers need is a content error: creating the
-// component throws engine::ContentError naming the resource, so that the scene does not start
-// with prices or speeds that would be read past the end of their table.
+// resource and the line. A table shorter than its readers need is a content error: the scene
+// check CheckBalancingTables refuses a scene file whose tables are short, naming the resource, so
+// that the scene does not start with prices or speeds that would be read past the end of their
+// table.
 #pragma once
 
 #include <array>
@@ -17,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/scene/component.h"
 #include "core/content/content_error.h"
+#include "core/scene/component.h"
 #include "core/scene/fields.h"
 #include "core/scene/object.h"
 
@@ -69,19 +70,23 @@ class AI_Data : public engine::Behaviour {
   void LoadTableData();
   void LoadAll();
 
-  // What is wrong with the loaded tables, one per table, each naming its resource: the two
-  // speed tables need entries for levels 0 to 6, the two staff price tables for counts 0 to 50,
-  // and each station price table one entry per purchasable slot of its kind in this scene (slots
-  // with a fixed price need none). Empty when all is well.
+  // What is wrong with the nine resources, one error per table, each naming its resource: the
+  // two speed tables need entries for levels 0 to 6, the two staff price tables for counts 0 to
+  // 50, and each station price table one entry per purchasable slot of its kind in this scene
+  // (slots with a fixed price need none). Empty when all is well. Reads the resources, not the
+  // lists, so it serves before the component is created.
   std::vector<engine::ContentError> TableErrors() const;
 
   void Visit(engine::FieldVisitor& v) override;
 
  protected:
-  // Registers the instance and loads the nine tables; throws the first of TableErrors (after
-  // logging them all).
+  // Registers the instance and loads the nine tables.
   void Awake() override;
 };
+
+// Content check of a loaded scene, before it starts: logs every error of TableErrors of each
+// balancing table component of the scene and throws the first one.
+void CheckBalancingTables(const engine::Scene& scene, const std::string& file);
 
 // The purchasable slots of scene (components registered as slotType) that take their price from
 // a table, counted by kind: fry, burger, pizza, sushi, table. A slot's kind is the first of its
@@ -93,9 +98,16 @@ std::array<int, 5> TablePricedSlots(const engine::Scene& scene, std::string_view
 // group separators in the whole part are accepted. nullopt for anything else, an empty line too.
 std::optional<float> ParseTableNumber(std::string_view piece);
 
-// Replaces list with the numbers of asset's text, one per line, stopping at the first line that
-// is not a number (which is logged with the resource's name and the line's number and text).
-// True when every line was a number.
+// The numbers of asset's text, one per line, up to the first line that is not a number.
+struct TableReading {
+  std::vector<float> numbers;
+  int stopLine = 0;       // the 1-based line that is not a number; 0 when every line was one
+  std::string stopText;   // that line, trimmed
+};
+TableReading ReadTable(const engine::TextAsset& asset);
+
+// Replaces list with ReadTable's numbers; a line that is not a number is logged with the
+// resource's name and the line's number and text. True when every line was a number.
 bool LoadTable(const engine::TextAsset& asset, std::vector<float>& list);
 
 }  // namespace game

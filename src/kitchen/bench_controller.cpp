@@ -1,7 +1,6 @@
 #include "kitchen/bench_controller.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,10 +8,10 @@
 #include "agents/ai.h"
 #include "agents/go_samewhere_state.h"
 #include "agents/idle_state.h"
+#include "agents/point_pool.h"
 #include "core/scene/fields.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/cook_states.h"
-#include "service/point_pool.h"
 #include "service/table_manager.h"
 
 namespace game {
@@ -29,22 +28,9 @@ glm::vec3 PositionOf(const engine::Ref<engine::Transform>& t) {
 // the counter full of foods nobody ordered, the food that waiters wait for could never be cooked.
 bool CounterHasRoom(const AI& chef, const engine::GameObject& bench) {
   const GetPointController* counter = chef.dropFoodPoint.Get();
-  const TableManager* manager = TableManager::Instance();
+  TableManager* manager = TableManager::Instance();
   if (!counter || !manager) return true;  // nothing to count; the drop reports a missing counter
-  // The number of different foods on the menu; this runs every frame for every waiting bench,
-  // so the tags are compared where they are, without copies.
-  std::array<const std::string*, 8> menu{};
-  std::size_t foods = 0;
-  for (const auto& entry : manager->foodTagList) {
-    const engine::GameObject* object = entry.Get();
-    if (!object) continue;
-    const std::string& tag = object->tag();
-    const auto end = menu.begin() + static_cast<std::ptrdiff_t>(foods);
-    if (std::none_of(menu.begin(), end, [&tag](const std::string* t) { return *t == tag; }) &&
-        foods < menu.size())
-      menu[foods++] = &tag;
-  }
-  foods = std::max<std::size_t>(1, foods);
+  const std::size_t foods = std::max<std::size_t>(1, manager->MenuFoodCount());
   const std::size_t share = std::max<std::size_t>(1, counter->points.size() / foods);
   std::size_t ready = 0;
   for (const auto& item : manager->foods)

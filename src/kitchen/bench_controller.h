@@ -10,6 +10,7 @@
 // food would otherwise pile up for as long as the game runs.
 #pragma once
 
+#include "agents/station.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
@@ -19,13 +20,13 @@ namespace game {
 class AI;
 class BuildController;
 
-class BenchController : public engine::Behaviour {
+// `prop`, the bench's food prop (may be absent), is Bench's, what its chef's agent uses.
+class BenchController : public Bench {
  public:
   engine::Ref<engine::GameObject> Arrow;
   engine::Ref<engine::GameObject> referance;  // its tag names the food; orderable when enabled
   engine::Ref<AI> worker;                     // the chef holding the bench, or none
   engine::Ref<engine::Transform> lookAt;
-  engine::Ref<engine::GameObject> prop;       // the bench's food prop; may be absent
   engine::Ref<BuildController> _buildController;
   engine::Ref<engine::Transform> tablePosition;  // where the chef takes the cooked food
   engine::Ref<engine::Transform> areaPosition;   // where the chef goes afterwards

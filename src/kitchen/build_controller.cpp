@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "agents/ai.h"
+#include "agents/point_pool.h"
 #include "core/scene/fields.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/staff_roster.h"
-#include "service/point_pool.h"
 #include "service/table_manager.h"
 
 namespace game {
@@ -18,6 +18,11 @@ bool Erase(std::vector<engine::Ref<AI>>& list, AI& t) {
   if (it == list.end()) return false;
   list.erase(it);
   return true;
+}
+
+// The agent keeps its staff control as a StaffMember; the kitchen's is a ChefController.
+ChefController* ControllerOf(const AI& t) {
+  return dynamic_cast<ChefController*>(t.controller.Get());
 }
 
 }  // namespace
@@ -42,14 +47,14 @@ void BuildController::AddStaff(AI& t, bool addSave) {
   list.push_back(member);
   if (!addSave) return;
   if (StaffRoster* r = roster())
-    if (ChefController* controller = t.controller.Get()) r->AddStaff(*controller);
+    if (ChefController* controller = ControllerOf(t)) r->AddStaff(*controller);
 }
 
 void BuildController::RemoveStaff(AI& t) { Erase(IdleList(), t); }
 
 void BuildController::ForgetLevel(AI& t) {
   if (StaffRoster* r = roster())
-    if (ChefController* controller = t.controller.Get()) r->RemoveStaff(*controller);
+    if (ChefController* controller = ControllerOf(t)) r->RemoveStaff(*controller);
 }
 
 void BuildController::DeleteStaff(AI* t) {

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "agents/station.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
@@ -16,14 +17,14 @@
 namespace game {
 
 class AI;
-class GetPointController;
 class StaffRoster;
 class TableManager;
 
-class BuildController : public engine::Behaviour {
+// `points`, the station's waiting points, and AddStaff are Station's, what its staff's agents
+// use.
+class BuildController : public Station {
  public:
   bool isWaiterBuild = false;
-  engine::Ref<GetPointController> points;  // the station's waiting points
   engine::Ref<engine::GameObject> arrow;   // highlight while staff is dragged over the station
   std::vector<engine::Ref<AI>> myStaff;    // idle chefs, in the order they joined
   engine::Ref<TableManager> _tableManager;
@@ -33,7 +34,7 @@ class BuildController : public engine::Behaviour {
 
   // Puts t on the station's idle list unless it is there already (then nothing at all
   // happens, the roster is not touched either). With addSave the roster records t's level.
-  void AddStaff(AI& t, bool addSave);
+  void AddStaff(AI& t, bool addSave) override;
   // Takes t off the station's idle list; the roster is not touched.
   void RemoveStaff(AI& t);
   // A chef leaves the station: off `myStaff` if it is there, and, in any case, its level out

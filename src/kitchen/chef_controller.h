@@ -1,10 +1,11 @@
 // A staff member's level and role.
 #pragma once
 
+#include "agents/staff_parts.h"
+#include "core/nav/nav_agent.h"
 #include "core/scene/camera.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
-#include "core/nav/nav_agent.h"
 #include "core/scene/object.h"
 #include "core/scene/physics.h"
 
@@ -14,9 +15,9 @@ class AI;
 class BuildController;
 class DragManager;
 
-class ChefController : public engine::Behaviour {
+// `level` is StaffMember's, the part that the agent keeps for its station.
+class ChefController : public StaffMember {
  public:
-  int level = 1;
   int layerMask = 0;  // the stations' floor layers (bit n for layer n)
   bool drag = false;
   bool isArea = false;

@@ -1,10 +1,10 @@
 #include "kitchen/cook_states.h"
 
 #include "agents/animation_controller.h"
-#include "analytics/service_counts.h"
+#include "agents/food.h"
 #include "core/scene/scene.h"
 #include "kitchen/bench_controller.h"
-#include "kitchen/build_controller.h"
+#include "service/service_counts.h"
 
 namespace game {
 
@@ -12,19 +12,13 @@ void CookState::SetPose(AI& owner, bool on) {
   BenchController* bench = _benchController.Get();
   AnimationController* animation = owner.animationController.Get();
   if (!bench || !animation) return;
-  const engine::GameObject& object = bench->gameObject();
-  if (object.CompareTag("Fry"))
-    animation->SetShake(on);
-  else if (object.CompareTag("Burger"))
-    animation->SetBurger(on);
-  else if (object.CompareTag("Pizza"))
-    animation->SetPizza(on);
-  else if (object.CompareTag("Sushi"))
-    animation->SetSusi(on);
+  if (const FoodKind* food = FoodOfTag(bench->gameObject().tag()))
+    animation->SetCookingPose(food->food, on);
 }
 
 void CookState::EnterState(AI& _owner) {
-  _benchController = _owner.bench;
+  // The agent keeps its bench as a Bench; the kitchen's benches are BenchControllers.
+  _benchController = dynamic_cast<BenchController*>(_owner.bench.Get());
   _cookTimer = _owner.cookTime;
   SetPose(_owner, true);
 }
@@ -52,7 +46,7 @@ void CookState::ExitState(AI& _owner) {
 void DropTheFood::EnterState(AI& _owner) {
   if (engine::GameObject* held = _owner.food.Get()) held->SetActive(false);
   _owner.DropTheFood();
-  if (_owner.isChef) ++ServiceCounts::Get().foodsCooked;
+  if (_owner.isChef) ++_owner.scene().System<ServiceCounts>().foodsCooked;
   if (AnimationController* animation = _owner.animationController.Get())
     animation->SetWalkWithPlate(false);
 }

@@ -23,6 +23,7 @@ class CookState : public AIState, public StateStuff::FirstInstance<CookState> {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "CookState"; }
 
  private:
   void SetPose(AI& owner, bool on);
@@ -34,6 +35,7 @@ class DropTheFood : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "DropTheFood"; }
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "agents/staff_parts.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
@@ -16,16 +17,15 @@ namespace game {
 class AI;
 class ChefController;
 
-class DragManager : public engine::Behaviour {
+// `drag` and `used` are DragHandle's, the part that the agent core reads.
+class DragManager : public DragHandle {
  public:
   float graundFloat = 0.0f;
   glm::vec3 oldPos{0.0f};
-  bool drag = false;
   engine::Ref<engine::GameObject> envoy;
   int layer = 0;
   engine::Ref<ChefController> controller;
   engine::Ref<DragManager> _manager;
-  bool used = false;
   bool has = false;
   bool isSellected = false;
   engine::Ref<AI> _ai;

@@ -1,8 +1,8 @@
 #include "kitchen/staff_spawner.h"
 
 #include "agents/ai.h"
+#include "core/content/content_error.h"
 #include "core/scene/fields.h"
-#include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
@@ -13,8 +13,8 @@ namespace game {
 AI* SpawnStaff(const engine::GameObject& staffTemplate, BuildController& station, int level,
                glm::vec3 position) {
   if (!staffTemplate.GetComponent<AI>()) {
-    engine::Log::Write("Content error: staff template \"" + staffTemplate.name() +
-                       "\" has no AI component");
+    engine::LogContentError(engine::ObjectPath(staffTemplate), "", "",
+                            "the staff template has no AI component");
     return nullptr;
   }
   engine::Scene& scene = station.scene();

@@ -4,11 +4,11 @@
 
 #include "agents/ai.h"
 #include "agents/go_samewhere_state.h"
-#include "analytics/service_counts.h"
+#include "agents/table_controller.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
 #include "service/customer_states.h"
-#include "service/table_controller.h"
+#include "service/service_counts.h"
 #include "service/table_manager.h"
 
 namespace game {
@@ -59,7 +59,7 @@ AI* CrowdedManager::GetCustomer() {
   customer->AddOrder(std::make_shared<PayState>(), glm::vec3(0.0f));
   customer->AddOrder(std::make_shared<GoSamewhereState>(), exit);
   customer->AddOrder(std::make_shared<CustomerExitState>(), exit);
-  ++ServiceCounts::Get().customersArrived;
+  ++scene().System<ServiceCounts>().customersArrived;
   return customer;
 }
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "agents/animation_controller.h"
-#include "analytics/service_counts.h"
+#include "agents/food.h"
+#include "agents/table_controller.h"
 #include "core/scene/fields.h"
 #include "core/scene/random.h"
 #include "core/scene/scene.h"
-#include "service/table_controller.h"
+#include "service/service_counts.h"
 #include "service/table_manager.h"
 
 namespace game {
@@ -16,10 +17,6 @@ namespace {
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-TableManager* Dispatcher(const AI& agent) {
-  return agent._tableManager ? agent._tableManager.Get() : TableManager::Instance();
 }
 
 // Where waiters serve the customer's table, read now.
@@ -42,7 +39,7 @@ void MealOrderState::EnterState(AI& _owner) {
   ai = &_owner;
   orderTimer = 1.0f;
   ordered = -1;
-  TableManager* manager = Dispatcher(_owner);
+  TableManager* manager = DispatcherOf(_owner);
   const int count = manager ? static_cast<int>(manager->foodTagList.size()) : 0;
   if (count > 0) {
     const int choice = _owner.scene().random().Range(0, count);
@@ -51,15 +48,8 @@ void MealOrderState::EnterState(AI& _owner) {
   if (ordered < 0) return;  // nothing to order: the customer leaves on its first update
 
   Show(_owner.orderCanvas, true);
-  const engine::GameObject& entry = *OrderableEntry(*manager, ordered);
-  if (entry.CompareTag("Fry"))
-    Show(_owner.cips, true);
-  else if (entry.CompareTag("Burger"))
-    Show(_owner.burger, true);
-  else if (entry.CompareTag("Sushi"))
-    Show(_owner.susi, true);
-  else if (entry.CompareTag("Pizza"))
-    Show(_owner.pizza, true);
+  if (const FoodKind* food = FoodOfTag(OrderableEntry(*manager, ordered)->tag()))
+    Show(_owner.*food->orderIcon, true);
   _owner.SellectAFood(ordered);
   if (AnimationController* animation = _owner.animationController.Get())
     animation->SetSitDown(true);
@@ -68,14 +58,14 @@ void MealOrderState::EnterState(AI& _owner) {
 void MealOrderState::UpdateState(AI& _owner) {
   if (ordered < 0) {
     // Nobody would ever bring a meal: give the table back and skip eating and paying.
-    if (TableManager* manager = Dispatcher(_owner))
+    if (TableManager* manager = DispatcherOf(_owner))
       if (TableController* table = _owner.myTable.Get()) manager->SetTable(*table);
     _owner.myTable = nullptr;
     std::erase_if(_owner.Orders, [](const std::shared_ptr<OrderList>& order) {
       return order && (dynamic_cast<EatState*>(order->task.get()) ||
                        dynamic_cast<PayState*>(order->task.get()));
     });
-    ++ServiceCounts::Get().customersTurnedAway;
+    ++_owner.scene().System<ServiceCounts>().customersTurnedAway;
     _owner.OrderIsDone();
     return;
   }
@@ -84,10 +74,7 @@ void MealOrderState::UpdateState(AI& _owner) {
 
 void MealOrderState::ExitState(AI& _owner) {
   Show(_owner.orderCanvas, false);
-  Show(_owner.cips, false);
-  Show(_owner.burger, false);
-  Show(_owner.pizza, false);
-  Show(_owner.susi, false);
+  for (const FoodKind& food : Foods()) Show(_owner.*food.orderIcon, false);
 }
 
 void EatState::EnterState(AI& _owner) {
@@ -114,7 +101,7 @@ void EatState::ExitState(AI& _owner) {
 }
 
 void PayState::EnterState(AI& _owner) {
-  if (TableManager* manager = Dispatcher(_owner))
+  if (TableManager* manager = DispatcherOf(_owner))
     manager->AddPaylistPosition(ServiceSpot(_owner), _owner);
   if (TableController* table = _owner.myTable.Get()) Show(table->indicators.moneys, true);
 }
@@ -124,7 +111,7 @@ void PayState::UpdateState(AI& _owner) {
 }
 
 void PayState::ExitState(AI& _owner) {
-  TableManager* manager = Dispatcher(_owner);
+  TableManager* manager = DispatcherOf(_owner);
   TableController* table = _owner.myTable.Get();
   if (manager && table) manager->AddCleanList(ServiceSpot(_owner), &table->gameObject());
 }
@@ -134,7 +121,7 @@ void CustomerExitState::EnterState(AI&) {}
 void CustomerExitState::UpdateState(AI& _owner) { _owner.OrderIsDone(); }
 
 void CustomerExitState::ExitState(AI& _owner) {
-  ++ServiceCounts::Get().customersGone;
+  ++_owner.scene().System<ServiceCounts>().customersGone;
   _owner.DestroyMe();
 }
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "agents/ai.h"
+#include "agents/job_records.h"
 #include "agents/state_machine.h"
 #include "core/scene/component.h"
-#include "service/table_manager.h"
 
 namespace game {
 
@@ -23,6 +23,7 @@ class MealOrderState : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "MealOrderState"; }
 };
 
 // Eats for the customer's eating time, then hides the food on the served plate.
@@ -34,6 +35,7 @@ class EatState : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "EatState"; }
 };
 
 // Shows money on the table and registers the payment job; waits until a waiter took it. On
@@ -43,6 +45,7 @@ class PayState : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "PayState"; }
 };
 
 // At the exit: ends at once; leaving it destroys the customer.
@@ -51,6 +54,7 @@ class CustomerExitState : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "CustomerExitState"; }
 };
 
 // A state that does nothing; no visit uses it.
@@ -59,6 +63,7 @@ class SitDownState : public AIState {
   void EnterState(AI&) override {}
   void ExitState(AI&) override {}
   void UpdateState(AI&) override {}
+  std::string_view Name() const override { return "SitDownState"; }
 };
 
 // Components without behaviour, kept for scenes that carry them.

@@ -3,58 +3,16 @@
 #include <algorithm>
 
 #include "agents/ai.h"
+#include "agents/food_controller.h"
 #include "agents/go_samewhere_state.h"
 #include "agents/shared_fields.h"
+#include "agents/table_controller.h"
 #include "core/scene/fields.h"
 #include "core/scene/random.h"
-#include "service/food_controller.h"
-#include "service/table_controller.h"
+#include "core/scene/scene.h"
 #include "service/waiter_states.h"
 
 namespace game {
-
-engine::Ref<TableManager> TableManager::_instance;
-
-void MealList::Visit(engine::FieldVisitor& v) {
-  v.Field("meal", meal);
-  v.Field("direction", direction);
-  v.Field("ai", ai);
-}
-
-void PayList::Visit(engine::FieldVisitor& v) {
-  v.Field("direction", direction);
-  v.Field("ai", ai);
-}
-
-void Cleaned::Visit(engine::FieldVisitor& v) {
-  v.Field("direction", direction);
-  v.Field("table", table);
-  v.Field("ai", ai);
-}
-
-TableManager::TableManager() { Register(); }
-
-TableManager::TableManager(const TableManager& other)
-    : Behaviour(other),
-      tables(other.tables),
-      waiter(other.waiter),
-      meals(other.meals),
-      payList(other.payList),
-      cleanList(other.cleanList),
-      foods(other.foods),
-      foodTagList(other.foodTagList),
-      paymentPoint(other.paymentPoint),
-      tablePos(other.tablePos),
-      waiterWaitPoint(other.waiterWaitPoint) {
-  Register();
-}
-
-TableManager::~TableManager() = default;
-
-void TableManager::Register() {
-  // A dispatcher that still exists keeps its place; a destroyed one reads as none.
-  if (!_instance) _instance = this;
-}
 
 namespace {
 
@@ -172,6 +130,27 @@ engine::GameObject* TableManager::GetFoodOnList(const std::string& foodTag) {
     return item;
   }
   return nullptr;
+}
+
+std::size_t TableManager::MenuFoodCount() {
+  const std::int64_t frame = scene().frameCount();
+  if (menuCount_.frame == frame && menuCount_.entries == foodTagList.size()) return menuCount_.foods;
+  std::vector<const std::string*> tags;
+  for (const auto& entry : foodTagList) {
+    const engine::GameObject* object = entry.Get();
+    if (!object) continue;
+    const std::string& tag = object->tag();
+    if (std::none_of(tags.begin(), tags.end(), [&tag](const std::string* t) { return *t == tag; }))
+      tags.push_back(&tag);
+  }
+  menuCount_ = {frame, foodTagList.size(), tags.size()};
+  return menuCount_.foods;
+}
+
+TableManager* DispatcherOf(const AI& agent) {
+  // The agent keeps the dispatcher as a Dispatcher; TableManager is the only kind there is.
+  if (Dispatcher* own = agent._tableManager.Get()) return static_cast<TableManager*>(own);
+  return TableManager::Instance();
 }
 
 void TableManager::Visit(engine::FieldVisitor& v) {

@@ -3,17 +3,19 @@
 //
 // Each frame it gives at most one job to the first free waiter, cleaning before payment before
 // meal, oldest first within a queue, by pushing a fixed sequence of orders onto the waiter.
-// The dispatcher registers itself from its constructor, so it is in place before any component
-// of the scene is created.
+// The dispatcher registers itself from its constructor (see Dispatcher), so it is in place before
+// any component of the scene is created.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "core/scene/component.h"
+#include "agents/dispatcher.h"
+#include "agents/job_records.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
 
@@ -22,37 +24,13 @@ namespace game {
 class AI;
 class TableController;
 
-// A meal to carry: the food's tag, where to serve it, and the customer.
-struct MealList {
-  std::string meal;
-  glm::vec3 direction{0.0f};
-  engine::Ref<AI> ai;
-  void Visit(engine::FieldVisitor& v);
-};
-
-// A payment to collect at the customer's table.
-struct PayList {
-  glm::vec3 direction{0.0f};
-  engine::Ref<AI> ai;
-  void Visit(engine::FieldVisitor& v);
-};
-
-// A table to clean. `ai` is never filled by the registration.
-struct Cleaned {
-  glm::vec3 direction{0.0f};
-  engine::Ref<engine::GameObject> table;
-  engine::Ref<AI> ai;
-  void Visit(engine::FieldVisitor& v);
-};
-
-class TableManager : public engine::Behaviour {
+class TableManager : public Dispatcher {
  public:
-  TableManager();
-  TableManager(const TableManager& other);
-  ~TableManager() override;
+  TableManager() = default;
+  TableManager(const TableManager& other) = default;  // a copy registers like any dispatcher
 
-  // The registered dispatcher, or nullptr (never made here).
-  static TableManager* Instance() { return _instance.Get(); }
+  // The registered dispatcher, or nullptr (never made here). TableManager is the one dispatcher.
+  static TableManager* Instance() { return static_cast<TableManager*>(Dispatcher::Instance()); }
 
   std::vector<engine::Ref<TableController>> tables;  // free tables
   std::vector<engine::Ref<AI>> waiter;                // free waiters, the first is served
@@ -68,13 +46,19 @@ class TableManager : public engine::Behaviour {
   void ReOrder(AI& _waiter);
   // Takes a random free table; the caller makes sure there is one (nullptr otherwise).
   TableController* GetTable();
-  void SetTable(TableController& _table);
-  void SetMeal(const std::string& _mealTag, glm::vec3 _orderPosition, AI& _ai);
+  void SetTable(TableController& _table) override;
+  void SetMeal(const std::string& _mealTag, glm::vec3 _orderPosition, AI& _ai) override;
   void AddPaylistPosition(glm::vec3 direction, AI& _ia);
   void AddCleanList(glm::vec3 direction, engine::GameObject* _table);
   // The oldest ready item of exactly this tag, taken off the counter (its slot freed), or
   // nullptr when there is none.
   engine::GameObject* GetFoodOnList(const std::string& foodTag);
+  const std::vector<engine::Ref<engine::GameObject>>& OrderableFoods() const override {
+    return foodTagList;
+  }
+  void AddReadyFood(engine::Ref<engine::GameObject> item) override { foods.push_back(item); }
+  // The number of different food tags on the menu (foodTagList); 0 for an empty menu.
+  std::size_t MenuFoodCount();
 
   void Visit(engine::FieldVisitor& v) override;
 
@@ -82,8 +66,18 @@ class TableManager : public engine::Behaviour {
   void Update() override;
 
  private:
-  void Register();
-  static engine::Ref<TableManager> _instance;
+  // MenuFoodCount, kept for the rest of its frame: every waiting bench asks each frame. The menu
+  // only grows within a frame (a bench enabled), which the length of the list shows; its entries
+  // are destroyed at the end of a frame.
+  struct MenuCount {
+    std::int64_t frame = -1;
+    std::size_t entries = 0;
+    std::size_t foods = 0;
+  };
+  MenuCount menuCount_;
 };
+
+// The agent's dispatcher, or the registered one before the agent's first frame.
+TableManager* DispatcherOf(const AI& agent);
 
 }  // namespace game

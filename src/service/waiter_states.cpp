@@ -1,19 +1,16 @@
 #include "service/waiter_states.h"
 
 #include "agents/animation_controller.h"
-#include "analytics/service_counts.h"
+#include "agents/food.h"
+#include "agents/table_controller.h"
 #include "core/scene/scene.h"
 #include "economy/money_controlller.h"
-#include "service/table_controller.h"
+#include "service/service_counts.h"
 #include "service/table_manager.h"
 
 namespace game {
 
 namespace {
-
-TableManager* Dispatcher(const AI& agent) {
-  return agent._tableManager ? agent._tableManager.Get() : TableManager::Instance();
-}
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.Get()) o->SetActive(shown);
@@ -27,12 +24,9 @@ void Carry(AI& waiter, bool carrying) {
 // The prop in the waiter's hands for a food tag, or none for another tag.
 engine::GameObject* PropFor(const AI& waiter, const engine::GameObject& item) {
   const AnimationController* animation = waiter.animationController.Get();
-  if (!animation) return nullptr;
-  if (item.CompareTag("Fry")) return animation->cips.Get();
-  if (item.CompareTag("Burger")) return animation->Burger.Get();
-  if (item.CompareTag("Pizza")) return animation->pizza.Get();
-  if (item.CompareTag("Sushi")) return animation->susi.Get();
-  return nullptr;
+  const FoodKind* food = FoodOfTag(item.tag());
+  if (!animation || !food) return nullptr;
+  return (animation->*food->heldFood).Get();
 }
 
 }  // namespace
@@ -42,7 +36,7 @@ engine::GameObject* PropFor(const AI& waiter, const engine::GameObject& item) {
 void TakePlateState::EnterState(AI&) {}
 
 void TakePlateState::UpdateState(AI& _owner) {
-  TableManager* manager = Dispatcher(_owner);
+  TableManager* manager = DispatcherOf(_owner);
   engine::GameObject* item = manager ? manager->GetFoodOnList(_owner.foodTag) : nullptr;
   if (item) {
     if (engine::GameObject* prop = PropFor(_owner, *item)) {
@@ -77,7 +71,7 @@ void DropPlateState::EnterState(AI& _owner) {
   _owner.plateRady = false;
   if (customer) {
     customer->foodOnTheTable = true;
-    ++ServiceCounts::Get().customersServed;
+    ++_owner.scene().System<ServiceCounts>().customersServed;
   }
   _owner.customerIA = nullptr;
   if (_owner.mealList) _owner.mealList->ai = nullptr;
@@ -98,7 +92,7 @@ void DropPlateState::ExitState(AI&) {}
 void GetPaidState::EnterState(AI& _owner) {
   if (AI* customer = _owner.customerIA.Get()) {
     customer->payed = true;
-    ++ServiceCounts::Get().customersPaid;
+    ++_owner.scene().System<ServiceCounts>().customersPaid;
   }
   if (TableController* table = _owner.myTable.Get()) Show(table->indicators.moneys, false);
   if (AnimationController* animation = _owner.animationController.Get())
@@ -106,7 +100,7 @@ void GetPaidState::EnterState(AI& _owner) {
   Carry(_owner, true);
   if (MoneyControlller* coins = _owner._moneyControlller.Get()) coins->BackToNormal();
   _owner.MoveToGeme();
-  ++ServiceCounts::Get().gemsSent;
+  ++_owner.scene().System<ServiceCounts>().gemsSent;
 }
 
 void GetPaidState::UpdateState(AI& _owner) { _owner.OrderIsDone(); }
@@ -120,8 +114,9 @@ void LoadCoinsState::EnterState(AI& _owner) {
   if (engine::GameObject* held = _owner.food.Get()) {
     const float price = PriceOfFood(held->tag());
     if (price > 0.0f) {
-      ++ServiceCounts::Get().paymentsCredited;
-      ServiceCounts::Get().moneyCredited += price;
+      ServiceCounts& counts = _owner.scene().System<ServiceCounts>();
+      ++counts.paymentsCredited;
+      counts.moneyCredited += price;
     }
   }
   if (_owner.payList) _owner.payList->ai = nullptr;
@@ -163,8 +158,8 @@ void CleanState::ExitState(AI& _owner) {
   TableController* table = _owner.myTable.Get();
   if (table) {
     _owner.DestroyIt(table->indicators.food.Get());
-    if (TableManager* manager = Dispatcher(_owner)) manager->SetTable(*table);
-    ++ServiceCounts::Get().tablesCleaned;
+    if (TableManager* manager = DispatcherOf(_owner)) manager->SetTable(*table);
+    ++_owner.scene().System<ServiceCounts>().tablesCleaned;
   }
   if (_owner.cleaned) _owner.cleaned->table = nullptr;
   _owner.myTable = nullptr;
@@ -174,7 +169,7 @@ void CleanState::ExitState(AI& _owner) {
 
 void WaiterCompletedAllOrder::EnterState(AI& _owner) {
   if (!_owner.activeOrder) return;
-  if (TableManager* manager = Dispatcher(_owner)) manager->waiter.push_back(&_owner);
+  if (TableManager* manager = DispatcherOf(_owner)) manager->waiter.push_back(&_owner);
 }
 
 void WaiterCompletedAllOrder::UpdateState(AI& _owner) { _owner.OrderIsDone(); }

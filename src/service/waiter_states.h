@@ -12,6 +12,7 @@ class TakePlateState : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "TakePlateState"; }
 };
 
 class DropPlateState : public AIState {
@@ -19,6 +20,7 @@ class DropPlateState : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "DropPlateState"; }
 };
 
 class GetPaidState : public AIState {
@@ -26,6 +28,7 @@ class GetPaidState : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "GetPaidState"; }
 };
 
 class LoadCoinsState : public AIState {
@@ -34,6 +37,7 @@ class LoadCoinsState : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "LoadCoinsState"; }
 };
 
 class CleanState : public AIState {
@@ -42,6 +46,7 @@ class CleanState : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "CleanState"; }
 };
 
 class WaiterCompletedAllOrder : public AIState {
@@ -49,6 +54,7 @@ class WaiterCompletedAllOrder : public AIState {
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
+  std::string_view Name() const override { return "WaiterCompletedAllOrder"; }
 };
 
 }  // namespace game

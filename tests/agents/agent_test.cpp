@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "agents/world.h"
+#include "support/game_world.h"
 
 namespace {
 
@@ -166,8 +166,9 @@ TEST(Agent, MissingPatrolPointsAreReportedWhenTheWaiterIsCreated) {
   world.MakeAgent("Waiter", true, false, {0, 0, 0});
   world.MakeAgent("Customer", false, false, {1, 0, 0});
   world.Start();
-  EXPECT_TRUE(engine::Log::Contains("Content error: waiter \"Waiter\" has no patrol points"));
-  EXPECT_FALSE(engine::Log::Contains("\"Customer\" has no patrol points"));
+  EXPECT_TRUE(engine::Log::Contains("Content error: object \"Waiter\", component AI, field "
+                                    "\"idlePointState\": the waiter has no patrol points"));
+  EXPECT_FALSE(engine::Log::Contains("\"Customer\", component AI, field \"idlePointState\""));
 }
 
 }  // namespace

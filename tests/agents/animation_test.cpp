@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "agents/world.h"
+#include "agents/table_controller.h"
 #include "kitchen/bench_controller.h"
-#include "service/table_controller.h"
+#include "support/game_world.h"
 
 namespace {
 

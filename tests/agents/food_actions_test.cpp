@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "agents/world.h"
+#include "agents/food_controller.h"
+#include "agents/table_controller.h"
 #include "economy/game_data.h"
 #include "economy/money_controlller.h"
-#include "service/food_controller.h"
-#include "service/table_controller.h"
+#include "support/game_world.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(FoodActions, ChefPutsFoodOnTheLowestFreeSlotReadyOneSecondLater) {
   auto chef = k.MakeAgent("Chef", false, true, {0, 0, 0});
   engine::GameObject& pizza = k.Held(chef, "Pizza", "Pizza");
   chef.ai->food = &pizza;
-  k.tableSlots->points[0]->used = true;
+  k.slots->points[0]->used = true;
   k.Run(1);
 
   chef.ai->DropTheFood();
@@ -51,11 +51,11 @@ TEST(FoodActions, ChefPutsFoodOnTheLowestFreeSlotReadyOneSecondLater) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name(), "Pizza(Clone)");
   EXPECT_TRUE(copy->activeSelf());
-  EXPECT_EQ(copy->transform().position(), game::PointPosition(*k.tableSlots->points[1]));
+  EXPECT_EQ(copy->transform().position(), game::PointPosition(*k.slots->points[1]));
   EXPECT_TRUE(SameRotation(copy->transform().rotation(), {-180, 180, 180}));
-  EXPECT_TRUE(k.tableSlots->points[1]->used);
+  EXPECT_TRUE(k.slots->points[1]->used);
   ASSERT_NE(copy->GetComponent<game::FoodController>(), nullptr);
-  EXPECT_EQ(copy->GetComponent<game::FoodController>()->myPoint, k.tableSlots->points[1]);
+  EXPECT_EQ(copy->GetComponent<game::FoodController>()->myPoint, k.slots->points[1]);
 
   k.RunSeconds(0.95f);
   EXPECT_TRUE(k.manager->foods.empty()) << "not before one second";
@@ -90,7 +90,7 @@ TEST(FoodActions, WaiterDropTheFoodPlacesNothing) {
   k.RunSeconds(1.5f);
   EXPECT_EQ(k.CountNamed("Fries(Clone)"), 0);
   EXPECT_TRUE(k.manager->foods.empty());
-  for (auto& slot : k.tableSlots->points) EXPECT_FALSE(slot->used);
+  for (auto& slot : k.slots->points) EXPECT_FALSE(slot->used);
 }
 
 TEST(FoodActions, PlatesOnTablesAreTurnedByTheirFood) {

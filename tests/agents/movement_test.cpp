@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "agents/go_samewhere_state.h"
-#include "agents/world.h"
+#include "support/game_world.h"
 
 namespace {
 

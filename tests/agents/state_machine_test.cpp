@@ -83,15 +83,13 @@ class Counted : public StateStuff::State<Owner>, public StateStuff::FirstInstanc
   void UpdateState(Owner&) override {}
 };
 
-TEST(StateMachine, FirstInstanceIsTheFirstObjectMadeAndStaysTheSame) {
-  auto first = std::make_shared<Counted>();
-  auto second = std::make_shared<Counted>();
-  Counted* raw = first.get();
-  EXPECT_EQ(Counted::Instance(), first);
-  first.reset();
-  second.reset();
+TEST(StateMachine, TheInstanceStaysTheSameWhateverObjectsAreMadeAroundIt) {
+  auto before = std::make_shared<Counted>();
+  const std::shared_ptr<Counted> instance = Counted::Instance();
+  ASSERT_NE(instance, nullptr);
+  before.reset();
   for (int i = 0; i < 10; ++i) std::make_shared<Counted>();
-  EXPECT_EQ(Counted::Instance().get(), raw);
+  EXPECT_EQ(Counted::Instance(), instance);
 }
 
 class Lazy : public StateStuff::State<Owner>, public StateStuff::FirstInstance<Lazy> {

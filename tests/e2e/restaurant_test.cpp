@@ -12,11 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "agents/ai.h"
-#include "analytics/agent_states.h"
-#include "analytics/service_counts.h"
+#include "agents/table_controller.h"
+#include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
-#include "core/content/scene_loader.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
 #include "game_components.h"
@@ -24,7 +23,7 @@
 #include "kitchen/build_controller.h"
 #include "kitchen/staff_spawner.h"
 #include "service/crowded_manager.h"
-#include "service/table_controller.h"
+#include "service/service_counts.h"
 #include "service/table_manager.h"
 
 namespace {
@@ -64,10 +63,10 @@ class OrderWatch {
       const game::AIState* order = agent->activeOrder.get();
       auto& entry = since_[agent];
       if (entry.order != order) entry = {order, scene.frameCount()};
-      const bool working = order && std::string(game::StateName(order)) != "IdleState";
+      const bool working = order && game::StateName(order) != "IdleState";
       if (working && scene.frameCount() - entry.frame > longest_) {
         longest_ = scene.frameCount() - entry.frame;
-        longestWhat_ = agent->gameObject().name() + " in " + game::StateName(order);
+        longestWhat_ = agent->gameObject().name() + " in " + std::string(game::StateName(order));
       }
     }
   }
@@ -105,7 +104,7 @@ TEST(Restaurant, RunsTenMinutesOnItsOwnAndEveryPaymentCountsExactly) {
     watch.Frame(scene);
   }
 
-  const game::ServiceCounts& counts = game::ServiceCounts::Get();
+  const game::ServiceCounts& counts = scene.System<game::ServiceCounts>();
   EXPECT_GT(counts.customersServed, 20);
   EXPECT_GT(counts.customersPaid, 15);
   EXPECT_GT(counts.customersGone, 10);
@@ -177,10 +176,11 @@ TEST(Restaurant, TheFullRestaurantKeepsServingOnEverySeed) {
     for (int frame = 0; frame < kFrames; ++frame) {
       engine::SceneManager::Frame(kStep);
       watch.Frame(scene);
-      if (frame == kFrames * 3 / 4) paidBeforeLastQuarter = game::ServiceCounts::Get().customersPaid;
+      if (frame == kFrames * 3 / 4)
+        paidBeforeLastQuarter = scene.System<game::ServiceCounts>().customersPaid;
     }
     EXPECT_LE(watch.longestSeconds(), 120.0) << watch.longestWhat();
-    EXPECT_GT(game::ServiceCounts::Get().customersPaid, paidBeforeLastQuarter + 10)
+    EXPECT_GT(scene.System<game::ServiceCounts>().customersPaid, paidBeforeLastQuarter + 10)
         << "customers still pay in the last quarter of the run";
     engine::SceneManager::Reset();
   }

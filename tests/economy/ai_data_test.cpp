@@ -94,7 +94,7 @@ TEST(BalancingTable, AllNineAreReadWhenTheComponentIsCreated) {
   EXPECT_TRUE(data.TableErrors().empty());
 }
 
-TEST(BalancingTable, ATableTooShortForItsReadersStopsTheSceneNamingTheFile) {
+TEST(BalancingTable, ATableTooShortForItsReadersIsAContentErrorNamingTheFile) {
   struct Case {
     const char* field;
     void (*shorten)(game::AI_Data&);
@@ -112,18 +112,34 @@ TEST(BalancingTable, ATableTooShortForItsReadersStopsTheSceneNamingTheFile) {
     auto& data = scene.CreateObject("Data").AddComponent<game::AI_Data>();
     FillTables(data);
     c.shorten(data);
+    engine::Log::Clear();
     try {
-      scene.Start();
+      game::CheckBalancingTables(scene, "scenes/test.json");
       ADD_FAILURE() << "no content error";
     } catch (const engine::ContentError& e) {
       const std::string what = e.what();
+      EXPECT_EQ(e.where().object, "Data");
       EXPECT_EQ(e.where().component, "AI_Data");
       EXPECT_EQ(e.where().field, c.field);
       EXPECT_FALSE(e.where().file.empty());
       EXPECT_NE(what.find(e.where().file), std::string::npos) << what;
       EXPECT_NE(what.find(c.needs), std::string::npos) << what;
+      EXPECT_TRUE(engine::Log::Contains(what)) << "every error is logged";
     }
   }
+}
+
+TEST(BalancingTable, TheCheckPassesTablesLongEnoughAndNamesEveryShortOne) {
+  engine::Scene scene;
+  auto& data = scene.CreateObject("Data").AddComponent<game::AI_Data>();
+  FillTables(data);
+  EXPECT_NO_THROW(game::CheckBalancingTables(scene, "scenes/test.json"));
+  data.cookSpeed_Txt.text = "1";
+  data.waiterCost_Txt.text = "1";
+  const auto errors = data.TableErrors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].where().field, "cookSpeed_Txt");
+  EXPECT_EQ(errors[1].where().field, "waiterCost_Txt");
 }
 
 // A stand-in purchasable slot with the fields the table check reads.

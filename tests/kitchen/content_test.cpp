@@ -4,21 +4,21 @@
 #include <string>
 
 #include "agents/ai.h"
-#include "analytics/service_counts.h"
-#include "core/scene/camera.h"
-#include "core/ui/input.h"
-#include "core/scene/log.h"
+#include "agents/table_controller.h"
+#include "core/content/scene_loader.h"
 #include "core/nav/navigation.h"
 #include "core/save/save_store.h"
+#include "core/scene/camera.h"
+#include "core/scene/log.h"
 #include "core/scene/scene.h"
-#include "core/content/scene_loader.h"
+#include "core/ui/input.h"
 #include "core/ui/ui.h"
 #include "economy/ai_data.h"
 #include "game_components.h"
 #include "kitchen/bench_controller.h"
 #include "kitchen/build_controller.h"
 #include "service/crowded_manager.h"
-#include "service/table_controller.h"
+#include "service/service_counts.h"
 #include "service/table_manager.h"
 
 namespace {
@@ -100,7 +100,6 @@ TEST(Content, TheRestaurantHasItsStationsTablesCameraAndLabels) {
 }
 
 TEST(Content, TheDemoRunsOnItsOwn) {
-  game::ServiceCounts::Reset();
   Loaded r("restaurant_demo.json");
   EXPECT_EQ(r.scene.FindObjectsOfType<game::BenchController>().size(), 8u);
   EXPECT_EQ(r.scene.FindObjectsOfType<game::TableController>().size(), 8u);
@@ -113,10 +112,35 @@ TEST(Content, TheDemoRunsOnItsOwn) {
   }
   EXPECT_EQ(chefs, 8);
   EXPECT_EQ(waiters, 4);
-  const auto& counts = game::ServiceCounts::Get();
+  const auto& counts = r.scene.System<game::ServiceCounts>();
   EXPECT_GT(counts.customersServed, 5);
   EXPECT_GT(counts.customersPaid, 3);
   EXPECT_GT(counts.paymentsCredited, 2);
+}
+
+TEST(Content, ASceneWhoseBalancingTableIsTooShortIsRefusedWhole) {
+  game::RegisterGameComponents();
+  engine::SaveStore store;
+  engine::SaveStore::CurrentScope scope(store);
+  engine::Scene scene("short", 1);
+  // The cooking table has seven lines: one price for each of the first seven chefs, not 51.
+  const std::string text = R"({"objects": [
+    {"name": "Floor"},
+    {"name": "Tables", "components": [{"type": "AI_Data", "fields": {
+      "cookSpeed_Txt": "tables/cook_speed.txt", "walkSpeed_Txt": "tables/walk_speed.txt",
+      "chefCost_Txt": "tables/cook_speed.txt", "waiterCost_Txt": "tables/waiter_cost.txt",
+      "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
+      "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
+      "table_Txt": "tables/table_cost.txt"}}]}]})";
+  try {
+    engine::LoadSceneJson(scene, text, "scenes/short.json", CONTENT_DIR);
+    ADD_FAILURE() << "the scene loaded";
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.where().file, "tables/cook_speed.txt");
+    EXPECT_EQ(e.where().object, "Tables");
+    EXPECT_EQ(e.where().field, "chefCost_Txt");
+  }
+  EXPECT_EQ(scene.Find("Floor"), nullptr) << "nothing of the scene is left";
 }
 
 }  // namespace

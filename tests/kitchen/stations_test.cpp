@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "kitchen/cook_states.h"
-#include "kitchen/restaurant_world.h"
 #include "kitchen/staff_roster.h"
+#include "support/game_world.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "agents/go_samewhere_state.h"
-#include "analytics/service_counts.h"
-#include "kitchen/restaurant_world.h"
 #include "service/customer_states.h"
+#include "service/service_counts.h"
+#include "support/game_world.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool In(const game::AI& agent) {
 // Runs until the number of live customers reaches count; the time it did, or -1.
 float TimeOfCustomer(Restaurant& r, int count, int maxFrames = 3000) {
   if (!r.RunUntil([&] { return r.CountLive(kCustomer) >= count; }, maxFrames)) return -1.0f;
-  return static_cast<float>(r.scene().frameCount()) * test::kStep;
+  return static_cast<float>(r.scene().frameCount()) * test::kFrame;
 }
 
 TEST(Spawner, TheFirstCustomerComesAfterAboutTwoSecondsAndOnlyToAFreeTable) {
@@ -105,23 +106,26 @@ TEST(Spawner, SendsNobodyWhileNothingCanBeOrdered) {
 }
 
 TEST(MealOrder, ACustomerWithNothingToOrderGivesItsTableBackAndLeaves) {
-  Restaurant r;
-  auto& table = r.MakeTable({0, 0, -4});
-  r.Start();
-  ASSERT_EQ(r.manager->GetTable(), &table);
-  game::AI& customer = r.AddCustomer(table);
-  customer.AddOrder(std::make_shared<game::MealOrderState>(), glm::vec3(0.0f));
-  customer.AddOrder(std::make_shared<game::EatState>(), glm::vec3(0.0f));
-  customer.AddOrder(std::make_shared<game::PayState>(), glm::vec3(0.0f));
-  customer.AddOrder(std::make_shared<game::CustomerExitState>(), glm::vec3(0.0f));
-  const auto before = game::ServiceCounts::Get().customersTurnedAway;
-  r.Run(5);
-  EXPECT_EQ(r.manager->tables.size(), 1u);
-  EXPECT_TRUE(r.manager->meals.empty());
-  EXPECT_TRUE(r.manager->payList.empty());
-  EXPECT_TRUE(r.manager->cleanList.empty()) << "nothing was served, nothing to clean";
-  EXPECT_EQ(r.CountLive(kCustomer), 0);
-  EXPECT_EQ(game::ServiceCounts::Get().customersTurnedAway, before + 1);
+  // Twice, in two scenes one after the other: each scene counts its own customers from zero.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Restaurant r;
+    auto& table = r.MakeTable({0, 0, -4});
+    r.Start();
+    ASSERT_EQ(r.manager->GetTable(), &table);
+    game::AI& customer = r.AddCustomer(table);
+    customer.AddOrder(std::make_shared<game::MealOrderState>(), glm::vec3(0.0f));
+    customer.AddOrder(std::make_shared<game::EatState>(), glm::vec3(0.0f));
+    customer.AddOrder(std::make_shared<game::PayState>(), glm::vec3(0.0f));
+    customer.AddOrder(std::make_shared<game::CustomerExitState>(), glm::vec3(0.0f));
+    r.Run(5);
+    EXPECT_EQ(r.manager->tables.size(), 1u);
+    EXPECT_TRUE(r.manager->meals.empty());
+    EXPECT_TRUE(r.manager->payList.empty());
+    EXPECT_TRUE(r.manager->cleanList.empty()) << "nothing was served, nothing to clean";
+    EXPECT_EQ(r.CountLive(kCustomer), 0);
+    EXPECT_EQ(r.scene().System<game::ServiceCounts>().customersTurnedAway, 1);
+  }
 }
 
 TEST(MealOrder, FoodIsChosenByTheNumberOfOpenBenchesAndShownInTheBubble) {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "agents/food_controller.h"
 #include "agents/go_samewhere_state.h"
-#include "agents/world.h"
-#include "service/food_controller.h"
-#include "service/table_controller.h"
+#include "agents/table_controller.h"
 #include "service/waiter_states.h"
+#include "support/game_world.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ TEST(Dispatcher, GetFoodOnListTakesTheOldestItemOfExactlyThatTag) {
   for (const char* tag : {"Fry", "Burger", "Fry"}) {
     engine::GameObject& o = r.scene().CreateObject(std::string("Item") + tag);
     o.tag(tag);
-    o.AddComponent<game::FoodController>().myPoint = r.tableSlots->GetPost();
+    o.AddComponent<game::FoodController>().myPoint = r.slots->GetPost();
     r.manager->foods.push_back(&o);
     items.push_back(&o);
   }
@@ -238,8 +238,8 @@ TEST(Dispatcher, GetFoodOnListTakesTheOldestItemOfExactlyThatTag) {
   EXPECT_EQ(r.manager->foods.size(), 3u);
 
   EXPECT_EQ(r.manager->GetFoodOnList("Fry"), items[0]);
-  EXPECT_FALSE(r.tableSlots->points[0]->used) << "its counter slot is free again";
-  EXPECT_TRUE(r.tableSlots->points[2]->used);
+  EXPECT_FALSE(r.slots->points[0]->used) << "its counter slot is free again";
+  EXPECT_TRUE(r.slots->points[2]->used);
   ASSERT_EQ(r.manager->foods.size(), 2u);
   EXPECT_EQ(r.manager->foods[0].Get(), items[1]);
   EXPECT_EQ(r.manager->foods[1].Get(), items[2]);

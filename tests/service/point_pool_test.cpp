@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "agents/world.h"
+#include "agents/food_controller.h"
 #include "core/content/content_error.h"
-#include "service/food_controller.h"
+#include "support/game_world.h"
 
 namespace {
 
@@ -49,7 +49,9 @@ TEST(PointPool, EmptyPoolIsAContentErrorAndHandsOutNothing) {
   World world;
   auto& empty = world.MakePool("Nowhere", 0, {});
   world.Start();
-  EXPECT_TRUE(engine::Log::Contains("Content error: GetPointController on \"Nowhere\" has no points"));
+  EXPECT_TRUE(engine::Log::Contains("Content error: object \"Nowhere\", component "
+                                    "GetPointController, field \"points\": the point pool has "
+                                    "no points"));
   EXPECT_EQ(empty.GetPost(), nullptr);
   EXPECT_EQ(empty.chosen, nullptr);
 }
@@ -59,7 +61,7 @@ TEST(PointPool, FoodSlotFreeGivesTheSlotBack) {
   world.Start();
   engine::GameObject& item = world.scene().CreateObject("Item");
   auto& food = item.AddComponent<game::FoodController>();
-  food.myPoint = world.tableSlots->GetPost();
+  food.myPoint = world.slots->GetPost();
   auto slot = food.myPoint;
   ASSERT_TRUE(slot->used);
   food.FoodSlotFree();

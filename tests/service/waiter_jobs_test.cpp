@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "economy/money_controlller.h"
-#include "kitchen/restaurant_world.h"
 #include "service/customer_states.h"
 #include "service/waiter_states.h"
+#include "support/game_world.h"
 
 namespace {
 

@@ -5,12 +5,17 @@
 //   field "prop": no object at path "Kitchen/Prop" ("Kitchen" has no child named "Prop")
 //
 // Parts that are not known are left out (a file that cannot be opened has no line).
+//
+// Faults in content that the game finds while it runs (a pool that a run-time copy lacks) do not
+// stop it; they go to the log as one line of the same form, after "Content error: ".
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
 namespace engine {
+
+class GameObject;
 
 struct ContentLocation {
   std::string file;
@@ -36,5 +41,16 @@ class ContentError : public std::runtime_error {
   ContentLocation where_;
   std::string problem_;
 };
+
+// "object "path", component Type, field "name": problem", leaving out the parts that are empty.
+std::string FormatContentError(const std::string& object, const std::string& component,
+                               const std::string& field, const std::string& problem);
+
+// Writes "Content error: " and FormatContentError's text to the log.
+void LogContentError(const std::string& object, const std::string& component,
+                     const std::string& field, const std::string& problem);
+
+// The path of an object from the root of its scene or template, "Kitchen/Bench 1".
+std::string ObjectPath(const GameObject& object);
 
 }  // namespace engine

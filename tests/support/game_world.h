@@ -1,6 +1,10 @@
-// A small working restaurant for tests, built in code: a floor with a navigation mesh, the three
-// point pools agents look up, a dispatcher, a wallet, balancing tables, staff and customer
-// templates, and helpers for kitchen stations, the waiters' station, tables and the spawner.
+// A restaurant for tests, built in code: a floor with a navigation mesh, the three point pools
+// that agents look up ("Points", "TablePoints", "W8Points_Waiter"), a dispatcher, a waiting point
+// and a cashier, and helpers to make agents, stations, benches, tables and the spawner and to run
+// frames.
+//
+// Two layouts: the agents' small one (World: short pools, no wallet) and a working restaurant
+// (Restaurant: longer pools, a wallet, balancing tables and staff and customer templates).
 #pragma once
 
 #include <functional>
@@ -12,14 +16,17 @@
 
 #include "agents/ai.h"
 #include "agents/animation_controller.h"
+#include "agents/food_controller.h"
 #include "agents/idle_state.h"
+#include "agents/point_pool.h"
+#include "agents/table_controller.h"
+#include "core/nav/nav_agent.h"
+#include "core/nav/navigation.h"
+#include "core/save/save_store.h"
 #include "core/scene/animator.h"
 #include "core/scene/game_object.h"
 #include "core/scene/log.h"
-#include "core/nav/nav_agent.h"
-#include "core/nav/navigation.h"
 #include "core/scene/physics.h"
-#include "core/save/save_store.h"
 #include "core/scene/scene.h"
 #include "economy/ai_data.h"
 #include "economy/game_data.h"
@@ -30,42 +37,98 @@
 #include "kitchen/drag_manager.h"
 #include "kitchen/staff_spawner.h"
 #include "service/crowded_manager.h"
-#include "service/food_controller.h"
-#include "service/point_pool.h"
-#include "service/table_controller.h"
 #include "service/table_manager.h"
 
 namespace test {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kFrame = 1.0f / 60.0f;
 const glm::quat kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
 
-class Restaurant {
+// A test state that records what happens to it and finishes after a number of updates
+// (never, with -1).
+class ProbeState : public game::AIState {
+ public:
+  struct Event {
+    std::string what;
+    std::int64_t frame;
+  };
+  explicit ProbeState(std::string label, int updatesToFinish = 1)
+      : label_(std::move(label)), updatesToFinish_(updatesToFinish) {}
+
+  void EnterState(game::AI& owner) override {
+    Log("enter");
+    enteredAtFront = !owner.Orders.empty() && owner.Orders[0]->task.get() == this;
+    activeAtEnter = owner.activeOrder;
+  }
+  void ExitState(game::AI&) override { Log("exit"); }
+  void UpdateState(game::AI& owner) override {
+    Log("update");
+    ++updates;
+    if (updates == updatesToFinish_) {
+      Log("done");
+      owner.OrderIsDone();
+    }
+  }
+
+  std::int64_t FrameOf(const std::string& what) const {
+    for (const auto& e : events)
+      if (e.what == what) return e.frame;
+    return -1;
+  }
+
+  std::vector<Event> events;
+  int updates = 0;
+  bool enteredAtFront = false;
+  std::shared_ptr<game::AIState> activeAtEnter;
+
+ private:
+  void Log(const std::string& what) {
+    events.push_back({what, engine::Scene::Current() ? engine::Scene::Current()->frameCount() : -1});
+  }
+  std::string label_;
+  int updatesToFinish_;
+};
+
+// Where the shared points of a world stand, each pool a row along x one unit apart.
+struct Layout {
+  float floorSize;
+  int counterPoints;  // "Points"
+  glm::vec3 counterAt;
+  int tableSlots;  // "TablePoints"
+  glm::vec3 slotsAt;
+  int patrolPoints;  // "W8Points_Waiter"
+  glm::vec3 patrolAt;
+  glm::vec3 waitAt;
+  glm::vec3 cashierAt;
+  bool restaurant;  // a wallet, balancing tables and the staff, customer and gem templates
+};
+
+class GameWorld {
  public:
   // Cook time in seconds by level 0..6, for chefs made by AddChef.
   static constexpr float kCookTimes[7] = {3.0f, 3.0f, 2.5f, 2.0f, 1.6f, 1.3f, 1.0f};
 
-  explicit Restaurant(std::uint32_t seed = 7) : scope_(store_), scene_("restaurant", seed) {
+  GameWorld(const Layout& layout, std::uint32_t seed) : scope_(store_), scene_("test", seed) {
     game::RegisterGameComponents();  // copies are made through the registry
     scene_.MakeCurrent();
     engine::Log::Clear();
     engine::GameObject& floor = scene_.CreateObject("Floor");
     floor.transform().position({0.0f, -0.1f, 0.0f});
-    floor.AddComponent<engine::BoxCollider>().size = {60.0f, 0.2f, 60.0f};
+    floor.AddComponent<engine::BoxCollider>().size = {layout.floorSize, 0.2f, layout.floorSize};
     floor.AddComponent<engine::NavMeshFloor>();
 
     manager = &scene_.CreateObject("TableManager").AddComponent<game::TableManager>();
-    counter = &MakePool("Points", 4, {-2.0f, 0.0f, 3.0f});
-    slots = &MakePool("TablePoints", 6, {-2.5f, 0.0f, 4.0f});
-    patrol = &MakePool("W8Points_Waiter", 3, {6.0f, 0.0f, -2.0f});
-    waitPoint = &Point("WaitPoint", {5.0f, 0.0f, 0.0f});
-    cashier = &Point("Cashier", {8.0f, 0.0f, 2.0f});
+    counter = &MakePool("Points", layout.counterPoints, layout.counterAt);
+    slots = &MakePool("TablePoints", layout.tableSlots, layout.slotsAt);
+    patrol = &MakePool("W8Points_Waiter", layout.patrolPoints, layout.patrolAt);
+    waitPoint = &Point("WaitPoint", layout.waitAt);
+    cashier = &Point("Cashier", layout.cashierAt);
     manager->waiterWaitPoint = waitPoint;
     manager->paymentPoint = cashier;
+    if (!layout.restaurant) return;
     wallet = &scene_.CreateObject("Wallet").AddComponent<game::GameData>();
     data = &scene_.CreateObject("AI_Data").AddComponent<game::AI_Data>();
     SetTables(*data);
-
     gemTemplate = &scene_.CreateTemplate("Gem");
     chefTemplate = &MakeStaffTemplate("Chef", /*chef=*/true);
     waiterTemplate = &MakeStaffTemplate("Waiter", /*chef=*/false);
@@ -75,7 +138,7 @@ class Restaurant {
   engine::Scene& scene() { return scene_; }
   engine::SaveStore& store() { return store_; }
 
-  // Balancing tables that pass the loader's checks.
+  // Balancing tables that pass the content check.
   static void SetTables(game::AI_Data& d) {
     auto lines = [](int n, float first, float step) {
       std::string text;
@@ -112,6 +175,44 @@ class Restaurant {
       pool.points.push_back(point);
     }
     return pool;
+  }
+
+  struct Agent {
+    game::AI* ai;
+    game::AnimationController* anim;
+    engine::Animator* animator;
+    engine::NavMeshAgent* nav;
+    game::DragManager* drag;
+  };
+
+  // An agent with a navigation agent, a drag component (placed) and a model child carrying
+  // the animator and the animation component.
+  Agent MakeAgent(const std::string& name, bool waiter, bool chef, glm::vec3 position) {
+    engine::GameObject& object = scene_.CreateObject(name);
+    object.transform().position(position);
+    auto& nav = object.AddComponent<engine::NavMeshAgent>();
+    nav.speed = 4.0f;
+    nav.stoppingDistance = 0.1f;
+    auto& drag = object.AddComponent<game::DragManager>();
+    drag.used = true;
+    auto& ai = object.AddComponent<game::AI>();
+    ai.isWaiter = waiter;
+    ai.isChef = chef;
+    ai.nawMeshRayDistanceValue(1.0f);
+    engine::GameObject& model = scene_.CreateObject(name + "Model", &object.transform());
+    auto& animator = model.AddComponent<engine::Animator>();
+    auto& anim = model.AddComponent<game::AnimationController>();
+    return {&ai, &anim, &animator, &nav, &drag};
+  }
+
+  // A station with a pool of waiting points and nothing else.
+  game::BuildController& MakeStation(const std::string& name, bool waiters, int points,
+                                     glm::vec3 start) {
+    engine::GameObject& object = scene_.CreateObject(name);
+    auto& station = object.AddComponent<game::BuildController>();
+    station.isWaiterBuild = waiters;
+    station.points = &MakePool(name + "Points", points, start);
+    return station;
   }
 
   // A template child object, hidden, with a tag.
@@ -272,17 +373,18 @@ class Restaurant {
   void Start() {
     if (!scene_.started()) scene_.Start();
   }
+  // Runs n frames (starting the scene first if needed).
   void Run(int frames) {
     Start();
-    for (int i = 0; i < frames; ++i) scene_.Frame(kStep);
+    for (int i = 0; i < frames; ++i) scene_.Frame(kFrame);
   }
-  void RunSeconds(float seconds) { Run(static_cast<int>(seconds / kStep + 0.5f)); }
+  void RunSeconds(float seconds) { Run(static_cast<int>(seconds / kFrame + 0.5f)); }
   // Runs until done() or the frame limit; true when done() became true.
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
     Start();
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
-      scene_.Frame(kStep);
+      scene_.Frame(kFrame);
     }
     return done();
   }
@@ -314,6 +416,26 @@ class Restaurant {
   engine::SaveStore store_;
   engine::SaveStore::CurrentScope scope_;
   engine::Scene scene_;
+};
+
+// The agents' small world: three points in each pool by default, no wallet and no templates.
+class World : public GameWorld {
+ public:
+  explicit World(int counterPoints = 3, int tableSlots = 3, int patrolPoints = 3)
+      : GameWorld(Layout{40.0f, counterPoints, {-5.0f, 0.0f, 5.0f}, tableSlots, {5.0f, 0.0f, 5.0f},
+                         patrolPoints, {0.0f, 0.0f, -5.0f}, {-3.0f, 0.0f, -3.0f},
+                         {3.0f, 0.0f, -3.0f}, false},
+                  7) {}
+};
+
+// A working restaurant: four counter points, six counter slots, three patrol points, a wallet,
+// balancing tables and the templates of staff, customers and gems.
+class Restaurant : public GameWorld {
+ public:
+  explicit Restaurant(std::uint32_t seed = 7)
+      : GameWorld(Layout{60.0f, 4, {-2.0f, 0.0f, 3.0f}, 6, {-2.5f, 0.0f, 4.0f}, 3,
+                         {6.0f, 0.0f, -2.0f}, {5.0f, 0.0f, 0.0f}, {8.0f, 0.0f, 2.0f}, true},
+                  seed) {}
 };
 
 }  // namespace test

@@ -1,7 +1,7 @@
-#include "service/table_controller.h"
+#include "agents/table_controller.h"
 
+#include "agents/dispatcher.h"
 #include "core/scene/fields.h"
-#include "service/table_manager.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ void ChairIndicators::Visit(engine::FieldVisitor& v) {
 
 void TableController::Awake() {
   if (!addToList) return;
-  if (TableManager* manager = TableManager::Instance()) manager->tables.push_back(this);
+  if (Dispatcher* dispatcher = Dispatcher::Instance()) dispatcher->SetTable(*this);
 }
 
 void TableController::Visit(engine::FieldVisitor& v) {
@@ -32,7 +32,7 @@ void AddChair::OnEnable() {
   // No test for duplicates: a table that is both on the list from its creation and unlocked
   // here is offered twice.
   if (!_tableController) return;
-  if (TableManager* manager = TableManager::Instance()) manager->tables.push_back(_tableController);
+  if (Dispatcher* dispatcher = Dispatcher::Instance()) dispatcher->SetTable(*_tableController);
 }
 
 void AddChair::Visit(engine::FieldVisitor& v) {

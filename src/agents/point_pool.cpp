@@ -1,4 +1,4 @@
-#include "service/point_pool.h"
+#include "agents/point_pool.h"
 
 #include <string>
 
@@ -7,16 +7,12 @@
 #include "core/content/content_error.h"
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
-#include "core/scene/log.h"
 #include "core/scene/scene.h"
-#include "kitchen/build_controller.h"
 
 namespace game {
 
-namespace {
-
-std::shared_ptr<PointsData> FirstFree(const std::vector<std::shared_ptr<PointsData>>& points,
-                                      std::shared_ptr<PointsData>& chosen) {
+std::shared_ptr<PointsData> TakeFirstFree(const std::vector<std::shared_ptr<PointsData>>& points,
+                                          std::shared_ptr<PointsData>& chosen) {
   // An empty pool is a content error (reported when the pool is created); hand out nothing
   // rather than a point that is not there.
   if (points.empty()) return nullptr;
@@ -34,13 +30,11 @@ std::shared_ptr<PointsData> FirstFree(const std::vector<std::shared_ptr<PointsDa
   return chosen;
 }
 
-void ReportIfEmpty(const engine::Component& pool, const char* type, std::size_t count) {
+void ReportEmptyPool(const engine::Component& pool, const char* type, std::size_t count) {
   if (count > 0) return;
-  engine::Log::Write(std::string("Content error: ") + type + " on \"" + pool.gameObject().name() +
-                     "\" has no points");
+  engine::LogContentError(engine::ObjectPath(pool.gameObject()), type, "points",
+                          "the point pool has no points");
 }
-
-}  // namespace
 
 void PointsData::Visit(engine::FieldVisitor& v) {
   v.Field("TargetPosition", TargetPosition);
@@ -52,38 +46,17 @@ glm::vec3 PointPosition(const PointsData& point) {
   return glm::vec3(0.0f);
 }
 
-std::shared_ptr<PointsData> GetPointController::GetPost() { return FirstFree(points, chosen); }
+std::shared_ptr<PointsData> GetPointController::GetPost() { return TakeFirstFree(points, chosen); }
 
 int GetPointController::Getnum() { return ++nor; }
 
-void GetPointController::Awake() { ReportIfEmpty(*this, "GetPointController", points.size()); }
+void GetPointController::Awake() { ReportEmptyPool(*this, "GetPointController", points.size()); }
 
 void GetPointController::Visit(engine::FieldVisitor& v) {
   Behaviour::Visit(v);
   VisitSharedList(v, "points", points);
   v.Field("nor", nor);
 }
-
-std::shared_ptr<PointsData> SortBy::GetPost() { return FirstFree(points, chosen); }
-
-void SortBy::Awake() { ReportIfEmpty(*this, "SortBy", points.size()); }
-
-void SortBy::Visit(engine::FieldVisitor& v) {
-  Behaviour::Visit(v);
-  v.Field("buildController", buildController);
-  VisitSharedList(v, "points", points);
-}
-
-namespace {
-
-std::string PathOf(const engine::GameObject& object) {
-  std::string path = object.name();
-  for (const engine::Transform* t = object.transform().parent(); t; t = t->parent())
-    path = t->gameObject().name() + "/" + path;
-  return path;
-}
-
-}  // namespace
 
 void CheckPointPools(const engine::Scene& scene, const std::string& file) {
   // The counter's standing points and slots are handed out with GetPost, which needs a point.
@@ -94,8 +67,9 @@ void CheckPointPools(const engine::Scene& scene, const std::string& file) {
     if (object->name() == "W8Points_Waiter" && !patrol) patrol = object.get();
     if (object->name() != "Points" && object->name() != "TablePoints") continue;
     if (const auto* pool = object->GetComponent<GetPointController>(); pool && pool->points.empty())
-      throw engine::ContentError({file, 0, 0, PathOf(*object), "GetPointController", "points"},
-                                 "the point pool has no points");
+      throw engine::ContentError(
+          {file, 0, 0, engine::ObjectPath(*object), "GetPointController", "points"},
+          "the point pool has no points");
   }
   for (const auto& object : scene.objects()) {
     // Waiters inside templates count too: they are the ones the game will make.
@@ -103,9 +77,9 @@ void CheckPointPools(const engine::Scene& scene, const std::string& file) {
       if (!agent->isWaiter || agent->idlePointState) continue;
       const GetPointController* pool = patrol ? patrol->GetComponent<GetPointController>() : nullptr;
       if (!pool || pool->points.empty())
-        throw engine::ContentError({file, 0, 0, PathOf(agent->gameObject()), "AI", "idlePointState"},
-                                   "a waiter needs patrol points: no point pool named "
-                                   "\"W8Points_Waiter\" with points");
+        throw engine::ContentError(
+            {file, 0, 0, engine::ObjectPath(agent->gameObject()), "AI", "idlePointState"},
+            "a waiter needs patrol points: no point pool named \"W8Points_Waiter\" with points");
     }
   }
 }

@@ -1,6 +1,6 @@
-#include "service/food_controller.h"
+#include "agents/food_controller.h"
 
-#include "service/point_pool.h"
+#include "agents/point_pool.h"
 
 namespace game {
 

@@ -21,8 +21,6 @@ class Scene;
 
 namespace game {
 
-class BuildController;
-
 // One point of a pool: where it is, and whether someone holds it.
 struct PointsData {
   engine::Ref<engine::Transform> TargetPosition;
@@ -49,19 +47,11 @@ class GetPointController : public engine::Behaviour {
   void Awake() override;
 };
 
-// A station's pool of the same kind (not used by the game's own code).
-class SortBy : public engine::Behaviour {
- public:
-  engine::Ref<BuildController> buildController;
-  std::vector<std::shared_ptr<PointsData>> points;
-  std::shared_ptr<PointsData> chosen;
-
-  std::shared_ptr<PointsData> GetPost();
-  void Visit(engine::FieldVisitor& v) override;
-
- protected:
-  void Awake() override;
-};
+// GetPost's rule over any list of points, with the point handed out last in chosen.
+std::shared_ptr<PointsData> TakeFirstFree(const std::vector<std::shared_ptr<PointsData>>& points,
+                                          std::shared_ptr<PointsData>& chosen);
+// Logs a content error for a pool component of type that has no points.
+void ReportEmptyPool(const engine::Component& pool, const char* type, std::size_t count);
 
 // The position of a point, or of nothing (zero) when its transform is gone.
 glm::vec3 PointPosition(const PointsData& point);
