@@ -1,5 +1,6 @@
 #include "core/core_components.h"
 
+#include "core/finger/finger_components.h"
 #include "core/nav/navigation.h"
 #include "core/scene/registry.h"
 #include "core/ui/ui.h"
@@ -9,6 +10,7 @@ namespace engine {
 void RegisterCoreComponents() {
   RegisterSceneComponents();
   RegisterUiComponents();
+  RegisterFingerComponents();
   RegisterNavigationComponents();
 }
 

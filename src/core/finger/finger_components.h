@@ -1,0 +1,8 @@
+// Registers the finger-input components with the component registry.
+#pragma once
+
+namespace engine {
+
+void RegisterFingerComponents();
+
+}  // namespace engine
