@@ -16,8 +16,11 @@
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/drag_manager.h"
+#include "kitchen/reference_controller.h"
+#include "kitchen/save_and_load.h"
 #include "kitchen/sort_by.h"
-#include "kitchen/staff_spawner.h"
+#include "kitchen/speeder.h"
+#include "kitchen/type_controller.h"
 #include "service/crowded_manager.h"
 #include "service/customer_states.h"
 #include "service/table_manager.h"
@@ -59,8 +62,23 @@ void RegisterKitchen(engine::ComponentRegistry& registry) {
   registry.Register<BenchController>("BenchController");
   registry.Register<SortBy>("SortBy");
   registry.Register<DragManager>("DragManager");
+  // A staff member's FingerSelectable names these as its select and deselect actions.
+  registry.Action("Sellected", &DragManager::Sellected);
+  registry.Action("DeSellected", &DragManager::DeSellected);
+  registry.Action("BactToStartPos", &DragManager::BactToStartPos);
   registry.Register<ChefController>("ChefController");
-  registry.Register<StaffSpawner>("StaffSpawner");
+  registry.Action("SetValueForUpgrade", &ChefController::SetValueForUpgrade);
+  registry.Action("ReControl", &ChefController::ReControl);
+  registry.Action("CleanOrderList", &ChefController::CleanOrderList);
+  registry.Action("Ramada", &ChefController::Ramada);
+  registry.Register<SaveAndLoad>("SaveAndLoad");
+  registry.Action("SaveLevel", &SaveAndLoad::SaveLevel);
+  registry.Action("LoadStaffs", &SaveAndLoad::LoadStaffs);
+  registry.Register<TypeController>("TypeController");
+  registry.Action("SellectColor", &TypeController::SellectColor);
+  registry.Register<Speeder>("Speeder");
+  registry.Register<ReferenceController>("ReferenceController");
+  registry.Action("NavmeshEnable", &ReferenceController::NavmeshEnable);
 }
 
 void RegisterEconomy(engine::ComponentRegistry& registry) {

@@ -10,6 +10,7 @@ import json, os, re, sys
 ROOT = sys.argv[1]
 os.makedirs(f"{ROOT}/templates", exist_ok=True)
 os.makedirs(f"{ROOT}/scenes", exist_ok=True)
+os.makedirs(f"{ROOT}/tables", exist_ok=True)
 
 STATION_LAYER = 8
 
@@ -92,9 +93,21 @@ def staff_model(root, chef, apron):
                    "pizza": f"{root}/Model/PizzaPlate", "susi": f"{root}/Model/SushiPlate",
                    "money": f"{root}/Model/Money"})
     return obj("Model", (0, 0, 0), [{"type": "Animator"},
-                                    {"type": "AnimationController", "fields": fields}], children)
+                                    {"type": "AnimationController", "fields": fields},
+                                    {"type": "TypeController", "fields": {
+                                        "rend": f"{root}/Model/Body", "meshCollor": LEVEL_COLORS}}],
+               children)
+
+# The level colours, by level (entry 0 is never shown by placed staff; levels past the end show
+# the last one). Channels 0-255; they tint the body, so the chef's white apron shows them as they
+# are and the waiter's pale one nearly so.
+LEVEL_COLORS = [[255, 255, 255, 255], [245, 245, 245, 255], [130, 220, 120, 255],
+                [110, 175, 255, 255], [185, 125, 255, 255], [255, 175, 60, 255],
+                [255, 90, 90, 255]]
 
 def staff_template(root, chef):
+    select = [{"target": {"object": root, "component": "DragManager"}, "action": "Sellected"}]
+    deselect = [{"target": {"object": root, "component": "DragManager"}, "action": "DeSellected"}]
     comps = [
         {"type": "NavMeshAgent", "fields": {"speed": 2.5, "acceleration": 16, "angularSpeed": 720,
                                             "stoppingDistance": 0.35, "radius": 0.3, "height": 1.8}},
@@ -103,8 +116,14 @@ def staff_template(root, chef):
         {"type": "DragManager", "fields": {"graundFloat": 12}},
         {"type": "AI", "fields": {"isChef": chef, "isWaiter": not chef, "nawMeshRayDistance": 1.5,
                                   "GemPrefab": {"template": "Gem"}}},
+        # what a finger presses on; above the feet, so the downward rays from the feet miss it
+        {"type": "BoxCollider", "fields": {"size": [0.7, 1.6, 0.7], "center": [0, 1.0, 0], "isTrigger": True}},
+        {"type": "FingerSelectable", "fields": {"onSelect": select, "onDeselect": deselect}},
+        {"type": "FingerDragAlong", "fields": {"screenDepth": 12}},
+        {"type": "Speeder"},
+        {"type": "ReferenceController"},
     ]
-    apron = WHITE if chef else (0.15, 0.35, 0.65, 1)
+    apron = WHITE if chef else (0.8, 0.88, 1.0, 1)
     return obj(root, None, comps, [staff_model(root, chef, apron)], tag="Staff")
 
 CUSTOMER_LOOKS = [("Customer", (0.85, 0.3, 0.3, 1)), ("CustomerGreen", (0.3, 0.7, 0.4, 1)),
@@ -151,6 +170,18 @@ write(f"{ROOT}/templates/Gem.json",
       obj("Gem", None, [shape("Sphere", (0.3, 0.3, 0.3), (0.3, 0.9, 1.0, 1))]),
       "The gem that flies to the gem counter when a payment is taken.")
 
+# ---- balancing tables: walking speed and cook time (seconds) by level 0 to 6 ----------------------
+
+WALK_SPEEDS = [2.5, 2.5, 2.9, 3.3, 3.7, 4.1, 4.5]
+COOK_TIMES = [4.0, 4.0, 3.4, 2.8, 2.3, 1.9, 1.5]
+
+def write_table(path, values):
+    with open(path, "w") as f:
+        f.write("\n".join(f"{v:g}" for v in values))
+
+write_table(f"{ROOT}/tables/walk_speed.txt", WALK_SPEEDS)
+write_table(f"{ROOT}/tables/cook_speed.txt", COOK_TIMES)
+
 # ---- the restaurant ------------------------------------------------------------------------------
 
 FOODS = [("Fry", (-4.5, 10.0)), ("Burger", (4.5, 10.0)), ("Pizza", (-4.5, 6.6)), ("Sushi", (4.5, 6.6))]
@@ -163,7 +194,14 @@ def points(name, coords, parent="", **extra):
     pts = [{"TargetPosition": f"{path}/P{i}"} for i in range(len(coords))]
     return obj(name, (0, 0, 0), [{"type": "GetPointController", "fields": {"points": pts}}], kids, **extra)
 
-def kitchen_station(tag, centre, active, name=None, counter_z=None):
+def roster(key, template, spawn, levels=None):
+    """A station's roster of staff levels, kept under key; levels seed a game with no save."""
+    fields = {"myKey": key, "ground": 12, "referanceObje": {"template": template}, "referancePos": spawn}
+    if levels:
+        fields["startLevels"] = levels
+    return {"type": "SaveAndLoad", "fields": fields}
+
+def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, levels=None):
     cx, cz = centre
     name = name or f"{tag} Station"
     COUNTER_Z = counter_z if counter_z is not None else globals()["COUNTER_Z"]
@@ -194,7 +232,8 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None):
     menu = obj("Menu", (0, 0, 0), tag=tag)
     pool = points("Idle Points", [(-0.7, 0, -0.8), (0.7, 0, -0.8)], name)
     comps = [{"type": "BuildController", "fields": {"points": f"{name}/Idle Points", "arrow": f"{name}/Arrow"}},
-             {"type": "BoxCollider", "fields": {"size": [4.2, 0.1, 2.6], "center": [0, 0, 0.3], "isTrigger": True}}]
+             {"type": "BoxCollider", "fields": {"size": [4.2, 0.1, 2.6], "center": [0, 0, 0.3], "isTrigger": True}},
+             roster(key or f"staff.{tag.lower()}", "Chef", f"{name}/Area", levels)]
     return obj(name, (cx, 0, cz), comps, [floor, arrow, menu, area] + benches + [pool],
                layer=STATION_LAYER, active=active)
 
@@ -228,6 +267,7 @@ def ui():
     return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems])
 
 def restaurant(all_open, staff=None, customer_time=6.0):
+    staff = staff or {}
     objects = []
     objects.append(obj("Main Camera", (0, 26, -17), [{"type": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": [0.55, 0.75, 0.85, 1]}}],
                        tag="MainCamera", rotation=[62, 0, 0]))
@@ -247,13 +287,15 @@ def restaurant(all_open, staff=None, customer_time=6.0):
     objects.append(points("Points", [(x, 0, COUNTER_Z - 1.0) for x in (-3.0, -1.0, 1.0, 3.0)]))
     objects.append(points("W8Points_Waiter", [(6.2, 0, -1.0), (6.2, 0, -4.0), (3.0, 0, -12.0)]))
     for tag, centre in FOODS:
-        objects.append(kitchen_station(tag, centre, all_open or tag == "Fry"))
+        objects.append(kitchen_station(tag, centre, all_open or tag == "Fry", levels=staff.get(tag)))
     # the waiters' station
     wx, wz = 5.6, -4.5
     objects.append(obj("Waiter Station", (wx, 0, wz), [
         {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points", "arrow": "Waiter Station/Arrow"}},
-        {"type": "BoxCollider", "fields": {"size": [2.4, 0.1, 5.0], "isTrigger": True}}],
+        {"type": "BoxCollider", "fields": {"size": [2.4, 0.1, 5.0], "isTrigger": True}},
+        roster("staff.waiters", "Waiter", "Waiter Station/Staff Spawn", staff.get("Waiter"))],
         [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.02, 5.0), (0.75, 0.82, 0.92, 1), (0, 0.01, 0))]),
+         obj("Staff Spawn", (0, 0, 0)),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
          points("Waiting Points", [(0, 0, 1.8 - 1.2 * i) for i in range(4)], "Waiter Station")],
         layer=STATION_LAYER))
@@ -280,11 +322,6 @@ def restaurant(all_open, staff=None, customer_time=6.0):
         "table_Txt": "tables/table_cost.txt"}}]))
     objects.append(ui())
     objects.append(obj("Wallet", None, [{"type": "GameData", "fields": {"moneyText": "Canvas/Money", "gemText": "Canvas/Gems"}}]))
-    if staff:
-        groups = []
-        for station, template, levels in staff:
-            groups.append({"station": station, "staffTemplate": {"template": template}, "levels": levels})
-        objects.append(obj("Starting Staff", None, [{"type": "StaffSpawner", "fields": {"groups": groups}}]))
     return {"objects": objects}
 
 write(f"{ROOT}/scenes/restaurant.json", restaurant(False),
@@ -292,9 +329,8 @@ write(f"{ROOT}/scenes/restaurant.json", restaurant(False),
       "the dining room with its tables, the waiters' station, the cashier, the entrance and the exit.\n"
       "The fry station and four tables are open from the start; the rest waits to be unlocked.")
 write(f"{ROOT}/scenes/restaurant_demo.json",
-      restaurant(True, [("Fry Station", "Chef", [1, 3]), ("Burger Station", "Chef", [2, 4]),
-                        ("Pizza Station", "Chef", [3, 5]), ("Sushi Station", "Chef", [4, 6]),
-                        ("Waiter Station", "Waiter", [1, 2, 4, 6])], customer_time=3.0),
+      restaurant(True, {"Fry": [1, 3], "Burger": [2, 4], "Pizza": [3, 5], "Sushi": [4, 6],
+                        "Waiter": [1, 2, 4, 6]}, customer_time=3.0),
       "The restaurant with every station and table open and staff of a few levels at each\n"
       "station from the start.")
 write(f"{ROOT}/scenes/startup.json", {"objects": [
@@ -318,20 +354,20 @@ def stress():
     objects.append(points("TablePoints", [(x * 1.2, 1.02, counter_z) for x in range(-14, 15)]))
     objects.append(points("Points", [(x * 1.6, 0, counter_z - 1.0) for x in range(-10, 11)]))
     objects.append(points("W8Points_Waiter", [(19.0, 0, z) for z in (-20.0, -5.0, 5.0)]))
-    staff = []
     foods = ["Fry", "Burger", "Pizza", "Sushi"]
     for i in range(12):
         tag = foods[i % 4]
         x = -16.5 + 3.0 * i
         name = f"{tag} Station {i // 4 + 1}"
-        objects.append(kitchen_station(tag, (x, 14.0 + 4.0 * (i % 2)), True, name, counter_z))
-        staff.append((name, "Chef", [1 + (j + i) % 6 for j in range(5)]))
+        objects.append(kitchen_station(tag, (x, 14.0 + 4.0 * (i % 2)), True, name, counter_z,
+                                       key=f"staff.{tag.lower()}.{i // 4 + 1}",
+                                       levels=[1 + (j + i) % 6 for j in range(5)]))
     objects.append(obj("Waiter Station", (19.0, 0, -8.0), [
         {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points"}},
-        {"type": "BoxCollider", "fields": {"size": [3, 0.1, 24], "isTrigger": True}}],
+        {"type": "BoxCollider", "fields": {"size": [3, 0.1, 24], "isTrigger": True}},
+        roster("staff.waiters", "Waiter", "Waiter Station", [1 + j % 6 for j in range(40)])],
         [points("Waiting Points", [(0, 0, 11.0 - 0.6 * i) for i in range(40)], "Waiter Station")],
         layer=STATION_LAYER))
-    staff.append(("Waiter Station", "Waiter", [1 + j % 6 for j in range(40)]))
     objects.append(obj("Cashier", (19.0, 0, 6.0)))
     objects.append(obj("Wait Point", (16.0, 0, 0.0)))
     objects.append(obj("Entrance", (-18.0, 0, -30.0)))
@@ -352,8 +388,6 @@ def stress():
         "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
         "table_Txt": "tables/table_cost.txt"}}]))
     objects.append(obj("Wallet", None, [{"type": "GameData"}]))
-    groups = [{"station": st, "staffTemplate": {"template": t}, "levels": lv} for st, t, lv in staff]
-    objects.append(obj("Starting Staff", None, [{"type": "StaffSpawner", "fields": {"groups": groups}}]))
     return {"objects": objects}
 
 if len(sys.argv) > 2:

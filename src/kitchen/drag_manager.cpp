@@ -3,12 +3,73 @@
 #include "agents/ai.h"
 #include "core/scene/fields.h"
 #include "kitchen/chef_controller.h"
+#include "kitchen/staff_drag_icon.h"
 
 namespace game {
+
+void DragManager::Awake() {
+  dragAlong = gameObject().GetComponent<engine::FingerDragAlong>();
+  controller = gameObject().GetComponent<ChefController>();
+  _manager = this;
+  _ai = gameObject().GetComponent<AI>();
+}
+
+void DragManager::Sellected() {
+  isSellected = true;
+  oldPos = transform().position();
+  if (used) {
+    if (ChefController* c = controller.Get()) c->CleanOrderList();
+    TellDragIcon();
+    used = false;
+  }
+  drag = true;
+  DoScreenDepth(kDragDepth, 0.0f);
+  if (AI* ai = _ai.Get()) ai->NavmesEnabled(false);
+}
+
+void DragManager::DeSellected() {
+  isSellected = false;
+  drag = false;
+  DoScreenDepth(graundFloat, 0.0f);
+  used = true;
+  ChefController* c = controller.Get();
+  if (!c || !c->isArea) BactToStartPos();
+  if (has && c) {
+    c->ReControl();
+    // A waiter stays with its station, which took its level out of the roster at the pickup;
+    // its agent puts it back on the idle list but writes no roster, so the release does.
+    if (!c->Chef && c->Whither) RecordWaiterAgain(*c);
+  }
+  has = true;
+}
+
+void DragManager::RecordWaiterAgain(ChefController& c) {
+  AI* ai = _ai.Get();
+  if (!ai || !ai->myBuild || !c.ModelShown()) return;  // hidden: going back onto the board
+  ai->myBuild->AddStaff(*ai, true);
+}
+
+void DragManager::BactToStartPos() { transform().position(oldPos); }
+
+void DragManager::DoScreenDepth(float endWalue, float /*duration*/) {
+  if (engine::FingerDragAlong* along = dragAlong.Get()) along->screenDepth = endWalue;
+}
+
+void DragManager::TellDragIcon() {
+  engine::GameObject* board = envoy.Get();
+  if (!board) return;
+  for (const auto& component : board->components()) {
+    if (auto* icon = dynamic_cast<StaffDragIcon*>(component.get())) {
+      icon->Sellected(gameObject());
+      return;
+    }
+  }
+}
 
 void DragManager::Visit(engine::FieldVisitor& v) {
   Behaviour::Visit(v);
   v.Field("graundFloat", graundFloat);
+  v.Field("dragAlong", dragAlong);
   v.Field("drag", drag);
   v.Field("envoy", envoy);
   v.Field("layer", layer);

@@ -1,6 +1,13 @@
-// The staff member's reaction to being picked up and let go with a finger.
-// `used`: the staff member stands in the world under its agent's control (its queue runs only
-// then). `drag`: it is being dragged (a waiter's navigation stays off meanwhile).
+// The staff member's reaction to being picked up and let go with a finger (its FingerSelectable
+// names Sellected and DeSellected as its select and deselect actions).
+//
+// The flags give the staff member's condition:
+//   new, following the finger from the board   used false, drag true,  has false
+//   working or idle at a station               used true,  drag false, has true
+//   picked up, following the finger            used false, drag true,  has true
+// `used`: placed in the world under its agent's control (its queue runs only then). `drag`:
+// being dragged (a waiter's navigation stays off meanwhile). `has`: released at least once, so
+// every later release re-attaches it to a station.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "agents/staff_parts.h"
+#include "core/finger/finger_drag_along.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
@@ -20,9 +28,12 @@ class ChefController;
 // `drag` and `used` are DragHandle's, the part that the agent core reads.
 class DragManager : public DragHandle {
  public:
-  float graundFloat = 0.0f;
+  static constexpr float kDragDepth = 5.0f;  // screen depth while following the finger
+
+  float graundFloat = 0.0f;  // screen depth after the release
+  engine::Ref<engine::FingerDragAlong> dragAlong;
   glm::vec3 oldPos{0.0f};
-  engine::Ref<engine::GameObject> envoy;
+  engine::Ref<engine::GameObject> envoy;  // carries the board's drag icon, if any
   int layer = 0;
   engine::Ref<ChefController> controller;
   engine::Ref<DragManager> _manager;
@@ -30,7 +41,24 @@ class DragManager : public DragHandle {
   bool isSellected = false;
   engine::Ref<AI> _ai;
 
+  // Picked up: out of its station and work (when placed), the board's icon told, following the
+  // finger with its navigation off.
+  void Sellected();
+  // Let go: placed again; back to where it was picked up when no station is below it; a chef
+  // released before re-attaches to a station.
+  void DeSellected();
+  void BactToStartPos();
+  // duration is not used: the depth changes at once.
+  void DoScreenDepth(float endWalue, float duration);
+
   void Visit(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void TellDragIcon();
+  void RecordWaiterAgain(ChefController& c);
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "agents/ai.h"
 #include "core/content/content_error.h"
-#include "core/scene/fields.h"
 #include "core/scene/scene.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
@@ -31,29 +30,6 @@ AI* SpawnStaff(const engine::GameObject& staffTemplate, BuildController& station
   }
   station.AddStaff(*agent, false);
   return agent;
-}
-
-void StaffGroup::Visit(engine::FieldVisitor& v) {
-  v.Field("station", station);
-  v.Field("staffTemplate", staffTemplate);
-  v.Field("spawnPoint", spawnPoint);
-  v.Field("levels", levels);
-}
-
-void StaffSpawner::Start() {
-  for (StaffGroup& group : groups) {
-    BuildController* station = group.station.Get();
-    const engine::GameObject* staffTemplate = group.staffTemplate.Get();
-    if (!station || !staffTemplate) continue;
-    const engine::Transform* point = group.spawnPoint.Get();
-    const glm::vec3 position = point ? point->position() : station->transform().position();
-    for (int level : group.levels) SpawnStaff(*staffTemplate, *station, level, position);
-  }
-}
-
-void StaffSpawner::Visit(engine::FieldVisitor& v) {
-  Behaviour::Visit(v);
-  v.Field("groups", groups);
 }
 
 }  // namespace game

@@ -21,7 +21,6 @@
 #include "game_components.h"
 #include "game_summary.h"
 #include "kitchen/build_controller.h"
-#include "kitchen/staff_spawner.h"
 #include "service/crowded_manager.h"
 #include "service/service_counts.h"
 #include "service/table_manager.h"
@@ -46,11 +45,9 @@ engine::Scene& StartRestaurant(std::uint32_t seed) {
   engine::LoadSceneFile(*scene, content / "scenes" / "restaurant.json", content);
 
   Named(*scene, "Customers").GetComponent<game::CrowdedManager>()->customerTime = 5.0f;
-  auto* fry = Named(*scene, "Fry Station").GetComponent<game::BuildController>();
-  auto* waiters = Named(*scene, "Waiter Station").GetComponent<game::BuildController>();
-  auto& staff = scene->CreateObject("Staff").AddComponent<game::StaffSpawner>();
-  staff.groups.push_back({fry, &engine::LoadTemplate(*scene, "Chef", content), nullptr, {1, 1}});
-  staff.groups.push_back({waiters, &engine::LoadTemplate(*scene, "Waiter", content), nullptr, {1, 1}});
+  // The staff come as a saved game's would: from the stations' stored rosters.
+  engine::SaveStore::Current().SetIntList("staff.fry", {1, 1});
+  engine::SaveStore::Current().SetIntList("staff.waiters", {1, 1});
   game::BeginSummary();
   return engine::SceneManager::Run(std::move(scene));
 }

@@ -229,32 +229,6 @@ TEST(Bench, PassesOverAChefThatHasNoCurrentOrderYet) {
   EXPECT_TRUE(r.RunUntil([&] { return kitchen.benches[0]->worker.Get() == &chef; }, 60));
 }
 
-TEST(StaffSpawner, BringsStaffInAsARestoredRosterDoes) {
-  Restaurant r;
-  auto kitchen = r.MakeKitchen("Fry", 1, {-6, 0, 8});
-  auto& station = r.MakeWaiterStation({6, 0, -6});
-  auto& roster = kitchen.station->gameObject().AddComponent<CountingRoster>();
-  auto& spawner = r.scene().CreateObject("Staff").AddComponent<game::StaffSpawner>();
-  spawner.groups.push_back({kitchen.station, r.chefTemplate, nullptr, {1, 3}});
-  spawner.groups.push_back({&station, r.waiterTemplate, nullptr, {2}});
-  r.Run(1);
-
-  ASSERT_EQ(kitchen.station->myStaff.size(), 2u);
-  std::vector<int> levels;
-  for (const auto& member : kitchen.station->myStaff) {
-    levels.push_back(member->controller->level);
-    EXPECT_EQ(member->myBuild.Get(), kitchen.station);
-    auto* drag = member->gameObject().GetComponent<game::DragManager>();
-    EXPECT_TRUE(drag->used);
-    EXPECT_TRUE(drag->has);
-    EXPECT_EQ(member->gameObject().name(), "Chef(Clone)");
-  }
-  EXPECT_EQ(levels, (std::vector<int>{1, 3}));
-  ASSERT_EQ(r.manager->waiter.size(), 1u);
-  EXPECT_EQ(r.manager->waiter[0]->controller->level, 2);
-  EXPECT_TRUE(roster.added.empty());
-}
-
 }  // namespace
 
 namespace {

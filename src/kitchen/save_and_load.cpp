@@ -1,0 +1,75 @@
+#include "kitchen/save_and_load.h"
+
+#include <algorithm>
+
+#include "agents/ai.h"
+#include "core/save/save_store.h"
+#include "core/scene/fields.h"
+#include "kitchen/build_controller.h"
+#include "kitchen/chef_controller.h"
+#include "kitchen/drag_manager.h"
+#include "kitchen/staff_spawner.h"
+
+namespace game {
+
+void SaveAndLoad::Awake() { _controller = gameObject().GetComponent<BuildController>(); }
+
+void SaveAndLoad::Start() { LoadStaffs(); }
+
+void SaveAndLoad::AddStaff(ChefController& t) {
+  levels.push_back(t.level);
+  Invoke(&SaveAndLoad::SaveLevel, kSaveDelay);
+}
+
+void SaveAndLoad::RemoveStaff(ChefController& t) {
+  auto it = std::find(levels.begin(), levels.end(), t.level);
+  if (it == levels.end()) return;
+  levels.erase(it);
+  Invoke(&SaveAndLoad::SaveLevel, kSaveDelay);
+}
+
+void SaveAndLoad::SaveLevel() { engine::SaveStore::Current().SetIntList(myKey, levels); }
+
+void SaveAndLoad::LoadStaffs() {
+  const engine::SaveStore& store = engine::SaveStore::Current();
+  if (store.HasKey(myKey)) {
+    levels = store.GetIntList(myKey);
+  } else if (!startLevels.empty()) {
+    levels = startLevels;
+  } else {
+    return;
+  }
+  StartRoutine(LoadObje());
+}
+
+// The list is read anew at every step: placements and pickups between steps change it.
+engine::Routine SaveAndLoad::LoadObje() {
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    RestoreOne(levels[i]);
+    co_await engine::WaitForSeconds{kRestoreStep};
+  }
+}
+
+void SaveAndLoad::RestoreOne(int level) {
+  BuildController* station = _controller.Get();
+  const engine::GameObject* staffTemplate = referanceObje.Get();
+  if (!station || !staffTemplate) return;
+  const engine::Transform* at = referancePos.Get();
+  const glm::vec3 position = at ? at->position() : station->transform().position();
+  AI* agent = SpawnStaff(*staffTemplate, *station, level, position);
+  if (!agent) return;
+  if (DragManager* drag = agent->gameObject().GetComponent<DragManager>())
+    drag->DoScreenDepth(ground, 0.0f);
+}
+
+void SaveAndLoad::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("myKey", myKey);
+  v.Field("ground", ground);
+  v.Field("referanceObje", referanceObje);
+  v.Field("referancePos", referancePos);
+  v.Field("levels", levels);
+  v.Field("startLevels", startLevels);
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+// A station's roster: the levels of the staff that belong to it, one entry per staff member in
+// the order they were recorded, kept in the save store under the station's own key. Each
+// change is written 0.02 s later (every change its own write of the whole list). On its first
+// frame the roster brings the stored staff back, one every 0.01 s, at `referancePos`.
+//
+// `startLevels` seeds a scene's staff: used only while the store has no key for the station,
+// so a fresh game starts with them and a saved game with what it saved.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/scene/component.h"
+#include "core/scene/game_object.h"
+#include "core/scene/object.h"
+#include "core/scene/routine.h"
+#include "core/scene/transform.h"
+#include "kitchen/staff_roster.h"
+
+namespace game {
+
+class BuildController;
+
+class SaveAndLoad : public engine::Behaviour, public StaffRoster {
+ public:
+  static constexpr float kSaveDelay = 0.02f;
+  static constexpr float kRestoreStep = 0.01f;
+
+  std::string myKey;
+  float ground = 0.0f;  // screen depth of a restored staff member's drag-along
+  engine::Ref<engine::GameObject> referanceObje;  // the staff template
+  engine::Ref<engine::Transform> referancePos;
+  std::vector<int> levels;
+  std::vector<int> startLevels;
+  engine::Ref<BuildController> _controller;
+
+  void AddStaff(ChefController& t) override;
+  void RemoveStaff(ChefController& t) override;
+  void SaveLevel();
+  void LoadStaffs();
+  engine::Routine LoadObje();
+
+  void Visit(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void RestoreOne(int level);
+};
+
+}  // namespace game

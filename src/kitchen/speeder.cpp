@@ -1,0 +1,17 @@
+#include "kitchen/speeder.h"
+
+#include "core/scene/game_object.h"
+#include "core/ui/input.h"
+
+namespace game {
+
+void Speeder::Start() { agent = gameObject().GetComponent<engine::NavMeshAgent>(); }
+
+void Speeder::Update() {
+  engine::NavMeshAgent* nav = agent.Get();
+  if (!nav) return;
+  if (engine::Input::GetKeyDown("t")) nav->speed = kFast;
+  if (engine::Input::GetKeyDown("y")) nav->speed = kSlow;
+}
+
+}  // namespace game
