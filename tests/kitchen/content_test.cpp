@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "agents/ai.h"
 #include "agents/table_controller.h"
@@ -112,6 +115,16 @@ TEST(Content, TheDemoRunsOnItsOwn) {
   }
   EXPECT_EQ(chefs, 8);
   EXPECT_EQ(waiters, 4);
+  // The staff come from the stations' seeded rosters, levels 1 to 6 spread over the stations.
+  std::map<std::string, std::vector<int>> levels;
+  for (const game::AI* agent : r.scene.FindObjectsOfType<game::AI>())
+    if (agent->controller && agent->myBuild)
+      levels[agent->myBuild->gameObject().name()].push_back(agent->controller->level);
+  for (auto& [station, list] : levels) std::sort(list.begin(), list.end());
+  const std::map<std::string, std::vector<int>> expected = {
+      {"Fry Station", {1, 3}}, {"Burger Station", {2, 4}}, {"Pizza Station", {3, 5}},
+      {"Sushi Station", {4, 6}}, {"Waiter Station", {1, 2, 4, 6}}};
+  EXPECT_EQ(levels, expected);
   const auto& counts = r.scene.System<game::ServiceCounts>();
   EXPECT_GT(counts.customersServed, 5);
   EXPECT_GT(counts.customersPaid, 3);

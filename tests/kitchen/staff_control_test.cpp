@@ -237,3 +237,40 @@ TEST(StaffDrag, TheFingerSelectablesActionsPickUpAndReleaseTheStaffMember) {
 }
 
 }  // namespace
+
+namespace {
+
+// A staff member just made from a board icon: new (neither placed nor ever released) and
+// following the finger.
+game::AI& NewFromTheBoard(StaffRestaurant& r, glm::vec3 at) {
+  engine::GameObject& copy = r.scene().Instantiate(*r.chefTemplate, at, test::kNoTurn);
+  game::AI& chef = *copy.GetComponent<game::AI>();
+  r.Drag(chef).Sellected();
+  return chef;
+}
+
+TEST(StaffUnDrag, ANewChefJoinsTheStationBelowOrIsDiscarded) {
+  for (const bool overStation : {true, false}) {
+    SCOPED_TRACE(overStation ? "over the station" : "away from it");
+    StaffRestaurant r;
+    auto fry = r.MakeKitchen("Fry", 0, {-6, 0, 8});
+    r.GiveFloor(*fry.station);
+    auto& roster = r.GiveRoster(*fry.station, "fry");
+    r.Start();
+    game::AI& chef = NewFromTheBoard(r, overStation ? glm::vec3(-6, 0, 8) : glm::vec3(0, 0, -8));
+    r.Run(1);
+    const engine::Ref<engine::GameObject> object = &chef.gameObject();
+    r.Drag(chef).DeSellected();
+    const bool placed = r.Controller(chef).UnDrag();
+
+    EXPECT_EQ(placed, overStation);
+    EXPECT_EQ(roster.levels, overStation ? std::vector<int>{1} : std::vector<int>{});
+    EXPECT_EQ(object->activeSelf(), overStation);
+    r.RunSeconds(0.4f);
+    EXPECT_TRUE(object);
+    r.RunSeconds(0.2f);
+    EXPECT_EQ(static_cast<bool>(object), overStation);  // a discarded one is gone 0.5 s later
+  }
+}
+
+}  // namespace
