@@ -266,7 +266,8 @@ def ui():
     gems = element("Gems", [1, 1], [-180, -80], [360, 110], [{"type": "Text", "fields": {"text": "20", "fontSize": 72, "alignment": "Left"}}])
     return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems])
 
-def restaurant(all_open, staff=None, customer_time=6.0):
+def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
+    """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
     staff = staff or {}
     objects = []
     objects.append(obj("Main Camera", (0, 26, -17), [{"type": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": [0.55, 0.75, 0.85, 1]}}],
@@ -287,13 +288,14 @@ def restaurant(all_open, staff=None, customer_time=6.0):
     objects.append(points("Points", [(x, 0, COUNTER_Z - 1.0) for x in (-3.0, -1.0, 1.0, 3.0)]))
     objects.append(points("W8Points_Waiter", [(6.2, 0, -1.0), (6.2, 0, -4.0), (3.0, 0, -12.0)]))
     for tag, centre in FOODS:
-        objects.append(kitchen_station(tag, centre, all_open or tag == "Fry", levels=staff.get(tag)))
+        objects.append(kitchen_station(tag, centre, all_open or tag == "Fry",
+                                       key=f"{keys}.{tag.lower()}", levels=staff.get(tag)))
     # the waiters' station
     wx, wz = 5.6, -4.5
     objects.append(obj("Waiter Station", (wx, 0, wz), [
         {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points", "arrow": "Waiter Station/Arrow"}},
         {"type": "BoxCollider", "fields": {"size": [2.4, 0.1, 5.0], "isTrigger": True}},
-        roster("staff.waiters", "Waiter", "Waiter Station/Staff Spawn", staff.get("Waiter"))],
+        roster(f"{keys}.waiters", "Waiter", "Waiter Station/Staff Spawn", staff.get("Waiter"))],
         [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.02, 5.0), (0.75, 0.82, 0.92, 1), (0, 0.01, 0))]),
          obj("Staff Spawn", (0, 0, 0)),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
@@ -330,7 +332,7 @@ write(f"{ROOT}/scenes/restaurant.json", restaurant(False),
       "The fry station and four tables are open from the start; the rest waits to be unlocked.")
 write(f"{ROOT}/scenes/restaurant_demo.json",
       restaurant(True, {"Fry": [1, 3], "Burger": [2, 4], "Pizza": [3, 5], "Sushi": [4, 6],
-                        "Waiter": [1, 2, 4, 6]}, customer_time=3.0),
+                        "Waiter": [1, 2, 4, 6]}, customer_time=3.0, keys="demo.staff"),
       "The restaurant with every station and table open and staff of a few levels at each\n"
       "station from the start.")
 write(f"{ROOT}/scenes/startup.json", {"objects": [
@@ -360,12 +362,12 @@ def stress():
         x = -16.5 + 3.0 * i
         name = f"{tag} Station {i // 4 + 1}"
         objects.append(kitchen_station(tag, (x, 14.0 + 4.0 * (i % 2)), True, name, counter_z,
-                                       key=f"staff.{tag.lower()}.{i // 4 + 1}",
+                                       key=f"stress.staff.{tag.lower()}.{i // 4 + 1}",
                                        levels=[1 + (j + i) % 6 for j in range(5)]))
     objects.append(obj("Waiter Station", (19.0, 0, -8.0), [
         {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points"}},
         {"type": "BoxCollider", "fields": {"size": [3, 0.1, 24], "isTrigger": True}},
-        roster("staff.waiters", "Waiter", "Waiter Station", [1 + j % 6 for j in range(40)])],
+        roster("stress.staff.waiters", "Waiter", "Waiter Station", [1 + j % 6 for j in range(40)])],
         [points("Waiting Points", [(0, 0, 11.0 - 0.6 * i) for i in range(40)], "Waiter Station")],
         layer=STATION_LAYER))
     objects.append(obj("Cashier", (19.0, 0, 6.0)))

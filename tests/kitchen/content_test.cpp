@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game_components.h"
 #include "kitchen/bench_controller.h"
 #include "kitchen/build_controller.h"
+#include "kitchen/save_and_load.h"
 #include "service/crowded_manager.h"
 #include "service/service_counts.h"
 #include "service/table_manager.h"
@@ -154,6 +156,26 @@ TEST(Content, ASceneWhoseBalancingTableIsTooShortIsRefusedWhole) {
     EXPECT_EQ(e.where().field, "chefCost_Txt");
   }
   EXPECT_EQ(scene.Find("Floor"), nullptr) << "nothing of the scene is left";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Content, EveryStationKeepsItsRosterUnderAKeyOfItsOwn) {
+  std::set<std::string> keys;
+  for (const char* file : {"restaurant.json", "restaurant_demo.json"}) {
+    SCOPED_TRACE(file);
+    Loaded r(file);
+    for (const auto& o : r.scene.objects()) {
+      if (o->isTemplate() || !o->GetComponent<game::BuildController>()) continue;
+      const auto* roster = o->GetComponent<game::SaveAndLoad>();
+      ASSERT_TRUE(roster) << o->name();
+      EXPECT_TRUE(roster->referanceObje) << o->name();
+      EXPECT_TRUE(keys.insert(roster->myKey).second) << roster->myKey;
+    }
+  }
+  EXPECT_EQ(keys.size(), 10u);
 }
 
 }  // namespace
