@@ -28,11 +28,15 @@ void SaveAndLoad::RemoveStaff(ChefController& t) {
   Invoke(&SaveAndLoad::SaveLevel, kSaveDelay);
 }
 
-void SaveAndLoad::SaveLevel() { engine::SaveStore::Current().SetIntList(myKey, levels); }
+// A roster without a key keeps its list in memory only: an empty key would be shared by every
+// such station.
+void SaveAndLoad::SaveLevel() {
+  if (!myKey.empty()) engine::SaveStore::Current().SetIntList(myKey, levels);
+}
 
 void SaveAndLoad::LoadStaffs() {
   const engine::SaveStore& store = engine::SaveStore::Current();
-  if (store.HasKey(myKey)) {
+  if (!myKey.empty() && store.HasKey(myKey)) {
     levels = store.GetIntList(myKey);
   } else if (!startLevels.empty()) {
     levels = startLevels;

@@ -24,6 +24,8 @@ TEST(StaffRoster, AStoredRosterComesBackOneStaffMemberAFrameAndIsNotWrittenAgain
   roster.referancePos = &spawn;
   r.store().SetIntList("fry", {1, 3, 1});
   r.Run(1);  // the roster's first frame: the first step at once
+  ASSERT_EQ(fry.station->myStaff.size(), 1u);
+  EXPECT_LT(glm::distance(fry.station->myStaff[0]->transform().position(), spawn.position()), 0.2f);
   // Anything the roster wrote from here on would replace this.
   r.store().SetIntList("fry", {7});
 
