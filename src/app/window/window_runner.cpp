@@ -172,6 +172,10 @@ class WindowLoop {
     return open;
   }
 
+  void BeforeFrame(float dt) {
+    if (options_.beforeFrame) options_.beforeFrame(device_, dt);
+  }
+
   static engine::Scene* ActiveScene() {
     engine::Scene* scene = engine::SceneManager::active();
     if (scene && engine::Scene::Current() != scene) scene->MakeCurrent();
@@ -228,6 +232,7 @@ class WindowLoop {
         std::max<std::int64_t>(1, options_.seconds > 0 ? std::llround(options_.seconds / static_cast<double>(options_.step)) : 1);
     for (std::int64_t i = 0; i < frames && !StopWanted(options_); ++i) {
       if ((i & 63) == 0 && !PollEvents(false)) return 0;
+      BeforeFrame(options_.step);
       engine::SceneManager::Frame(options_.step);
     }
     UpdateSizes();
@@ -254,6 +259,7 @@ class WindowLoop {
     float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
     while (!StopWanted(options_) && PollEvents(true)) {
       UpdateSizes();
+      BeforeFrame(dt);
       engine::SceneManager::Frame(dt);
       gameSeconds += dt;
       Draw(ActiveScene());
