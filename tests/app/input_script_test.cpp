@@ -70,16 +70,21 @@ TEST(InputScript, RefusesBadLinesNamingTheFileAndLine) {
            Case{"{\"t\": 1, \"press\": [\"a\", 1]}", "needs [x, y] in pixels"},
            Case{"{\"t\": 1, \"press\": [1081, 5]}", "outside the 1080 x 1920 screen"},
            Case{"{\"t\": 1, \"press\": [5, -1]}", "outside the 1080 x 1920 screen"},
-           Case{"{\"t\": 1, \"press\": {\"thing\": \"A\"}}", "{\"object\": PATH} or {\"ui\": PATH}"},
+           Case{"{\"t\": 1, \"press\": {\"thing\": \"A\"}}",
+                "{\"object\": PATH} or {\"ui\": PATH}"},
            Case{"{\"t\": 1, \"press\": {\"object\": \"A\", \"ui\": \"B\"}}", "{\"object\": PATH}"},
            Case{"{\"t\": 1, \"press\": {\"ui\": \"\"}}", "needs a path"},
-           Case{"{\"t\": 1, \"press\": [1, 1], \"finger\": -1}", "\"finger\" must be a whole number"},
-           Case{"{\"t\": 1, \"press\": [1, 1], \"finger\": 1.5}", "\"finger\" must be a whole number"},
+           Case{"{\"t\": 1, \"press\": [1, 1], \"finger\": -1}",
+                "\"finger\" must be a whole number"},
+           Case{"{\"t\": 1, \"press\": [1, 1], \"finger\": 1.5}",
+                "\"finger\" must be a whole number"},
            Case{"{\"t\": 1, \"key\": \"\"}", "\"key\" needs a key's name"},
            Case{"{\"t\": 1, \"key\": \"a\", \"finger\": 1}", "a key has no \"finger\""},
-           Case{"{\"t\": 2, \"key\": \"a\"}\n{\"t\": 1.5, \"key\": \"b\"}", "s.jsonl:2: \"t\" goes backwards"},
+           Case{"{\"t\": 2, \"key\": \"a\"}\n{\"t\": 1.5, \"key\": \"b\"}",
+                "s.jsonl:2: \"t\" goes backwards"},
            Case{"{\"t\": 1, \"release\": [1, 1]}", "release of the mouse, which is not down"},
-           Case{"{\"t\": 1, \"move\": [1, 1], \"finger\": 3}", "move of finger 3, which is not down"},
+           Case{"{\"t\": 1, \"move\": [1, 1], \"finger\": 3}",
+                "move of finger 3, which is not down"},
        }) {
     SCOPED_TRACE(c.text);
     try {
@@ -134,12 +139,12 @@ class InputPlayerTest : public ::testing::Test {
 };
 
 TEST_F(InputPlayerTest, EventsArriveInTheFirstFrameThatReachesTheirTime) {
-  app::InputPlayer player(app::ParseInputScript(
-      "{\"t\": 0.25, \"press\": [270, 480], \"finger\": 1}\n"
-      "{\"t\": 0.25, \"move\": [1080, 1920], \"finger\": 1}\n"
-      "{\"t\": 0.3, \"release\": [0, 0], \"finger\": 1}\n"
-      "{\"t\": 0.3, \"key\": \"F1\"}\n",
-      "s.jsonl"));
+  app::InputPlayer player(
+      app::ParseInputScript("{\"t\": 0.25, \"press\": [270, 480], \"finger\": 1}\n"
+                            "{\"t\": 0.25, \"move\": [1080, 1920], \"finger\": 1}\n"
+                            "{\"t\": 0.3, \"release\": [0, 0], \"finger\": 1}\n"
+                            "{\"t\": 0.3, \"key\": \"F1\"}\n",
+                            "s.jsonl"));
   EXPECT_TRUE(Step(player, 0.1f).empty());
   EXPECT_TRUE(Step(player, 0.1f).empty());
   const auto third = Step(player, 0.1f);  // reaches 0.3: all of them, in file order
@@ -155,23 +160,27 @@ TEST_F(InputPlayerTest, EventsArriveInTheFirstFrameThatReachesTheirTime) {
 }
 
 TEST_F(InputPlayerTest, TargetsAreFoundInTheRunningScene) {
-  app::InputPlayer player(app::ParseInputScript(
-      "{\"t\": 0, \"press\": {\"ui\": \"Canvas/Button\"}}\n"
-      "{\"t\": 0, \"release\": {\"object\": \"Crate/Lid\"}}\n"
-      "{\"t\": 1, \"press\": {\"object\": \"Crate/Nothing\"}}\n",
-      "s.jsonl"));
+  app::InputPlayer player(
+      app::ParseInputScript("{\"t\": 0, \"press\": {\"ui\": \"Canvas/Button\"}}\n"
+                            "{\"t\": 0, \"release\": {\"object\": \"Crate/Lid\"}}\n"
+                            "{\"t\": 1, \"press\": {\"object\": \"Crate/Nothing\"}}\n",
+                            "s.jsonl"));
   const auto inputs = Step(player, 0.1f);
   ASSERT_EQ(inputs.size(), 3u) << "a press, the move to the lid, the release";
   EXPECT_EQ(inputs[0].pointerId, engine::kMousePointer);
   EXPECT_EQ(inputs[0].position, glm::vec2(135, 96)) << "the button's centre";
   const engine::Camera& camera = *scene->Find("Camera")->GetComponent<engine::Camera>();
   EXPECT_EQ(inputs[2].kind, PointerInput::Kind::Release);
-  EXPECT_EQ(inputs[2].position, glm::vec2(camera.WorldToScreenPoint({1, 2.5f, 0}))) << "the lid's collider centre";
+  EXPECT_EQ(inputs[2].position, glm::vec2(camera.WorldToScreenPoint({1, 2.5f, 0})))
+      << "the lid's collider centre";
   try {
     Step(player, 1.0f);
     ADD_FAILURE() << "no error for a target that names nothing";
   } catch (const app::InputScriptError& e) {
-    EXPECT_THAT(e.what(), HasSubstr("input script s.jsonl:3: no active object \"Crate/Nothing\" in the scene \"Play\""));
+    EXPECT_THAT(
+        e.what(),
+        HasSubstr(
+            "input script s.jsonl:3: no active object \"Crate/Nothing\" in the scene \"Play\""));
   }
 }
 

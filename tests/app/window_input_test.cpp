@@ -12,7 +12,8 @@
 namespace {
 
 // The scene and script of the end-to-end input test, shared rather than copied.
-const std::filesystem::path kFixtures = std::filesystem::path(FIXTURE_DIR).parent_path().parent_path() / "e2e" / "fixtures";
+const std::filesystem::path kFixtures =
+    std::filesystem::path(FIXTURE_DIR).parent_path().parent_path() / "e2e" / "fixtures";
 
 TEST(GameWindow, PlaysAnInputScriptThroughTheWindowsDevice) {
   test::Xvfb server;
@@ -20,8 +21,8 @@ TEST(GameWindow, PlaysAnInputScriptThroughTheWindowsDevice) {
   const test::TempFolder folder;
   test::GameProcess game(folder.path(),
                          {"--scene", (kFixtures / "input_scene.json").string(), "--input",
-                          (kFixtures / "input_scene_play.jsonl").string(), "--seconds", "2.5", "--save",
-                          (folder / "save.db").string()},
+                          (kFixtures / "input_scene_play.jsonl").string(), "--seconds", "2.5",
+                          "--save", (folder / "save.db").string()},
                          {{"DISPLAY", server.display()}});
   ASSERT_EQ(game.ExitCode(), 0) << game.output();
   const std::string& out = game.output();
@@ -32,7 +33,8 @@ TEST(GameWindow, PlaysAnInputScriptThroughTheWindowsDevice) {
   ASSERT_NE(hello, std::string::npos) << out;
   EXPECT_LT(hello, selected) << out;
   EXPECT_LT(selected, released) << out;
-  EXPECT_NE(out.find("Hello pressed", released), std::string::npos) << "the click by pixels: " << out;
+  EXPECT_NE(out.find("Hello pressed", released), std::string::npos)
+      << "the click by pixels: " << out;
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ TEST_F(FingerTest, CodeSelectionWithAFingerEndsWithThatFingersRelease) {
   EXPECT_TRUE(selectable->isSelected());
   Touch(0, TouchPhase::Ended, nowhere);
   Frame();
-  EXPECT_FALSE(selectable->isSelected()) << "the release is not the crate's pointer, yet it ends the selection";
+  EXPECT_FALSE(selectable->isSelected())
+      << "the release is not the crate's pointer, yet it ends the selection";
 
   selectable->Select(7);  // a finger that is not down
   Frame();
@@ -219,7 +220,8 @@ TEST_F(FingerTest, DragAlongKeepsTheObjectOnItsFingersRayAtTheScreenDepth) {
   selectable->Select(1);
   Touch(1, TouchPhase::Moved, {500, 500});
   Frame();
-  EXPECT_EQ(Near(crate->transform().position()), Near(camera->ScreenToWorldPoint({500, 500, 7.0f})));
+  EXPECT_EQ(Near(crate->transform().position()),
+            Near(camera->ScreenToWorldPoint({500, 500, 7.0f})));
 }
 
 TEST_F(FingerTest, FingersAreFilteredAndCounted) {
@@ -245,15 +247,12 @@ TEST_F(FingerTest, FingersAreFilteredAndCounted) {
     std::vector<int> ids;
   };
   const int mouse = engine::kMousePointer;
-  for (const Case& c : {Case{{}, {0, 1, mouse}},
-                        Case{{.ignoreStartedOverUi = true}, {1, mouse}},
-                        Case{{.ignoreIsOverUi = true}, {0, 1}},
-                        Case{{.ignoreHover = true}, {0, 1}},
-                        Case{{true, true, true, 0}, {1}},
-                        Case{{true, true, true, 1}, {1}},
-                        Case{{.ignoreHover = true, .requiredCount = 1}, {}},
-                        Case{{.ignoreHover = true, .requiredCount = 2}, {0, 1}},
-                        Case{{.requiredCount = 2}, {}}}) {
+  for (const Case& c :
+       {Case{{}, {0, 1, mouse}}, Case{{.ignoreStartedOverUi = true}, {1, mouse}},
+        Case{{.ignoreIsOverUi = true}, {0, 1}}, Case{{.ignoreHover = true}, {0, 1}},
+        Case{{true, true, true, 0}, {1}}, Case{{true, true, true, 1}, {1}},
+        Case{{.ignoreHover = true, .requiredCount = 1}, {}},
+        Case{{.ignoreHover = true, .requiredCount = 2}, {0, 1}}, Case{{.requiredCount = 2}, {}}}) {
     SCOPED_TRACE(testing::PrintToString(c.ids));
     EXPECT_EQ(Ids(c.filter), c.ids);
   }
@@ -270,7 +269,8 @@ TEST_F(FingerTest, FingersAreFilteredAndCounted) {
 TEST_F(FingerTest, AFingersWorldPositionLiesOnItsRayAtADistance) {
   engine::Finger centre;
   centre.screenPosition = {540, 960};
-  EXPECT_EQ(Near(*engine::FingerWorldPosition(centre, 10.0f)), glm::vec3(0, 0, 0)) << "the live camera";
+  EXPECT_EQ(Near(*engine::FingerWorldPosition(centre, 10.0f)), glm::vec3(0, 0, 0))
+      << "the live camera";
 
   engine::Finger off;
   off.screenPosition = crateAt;

@@ -18,7 +18,8 @@ engine::GameObject* FindByPath(engine::Scene& scene, const std::string& path) {
   const std::size_t slash = path.find('/');
   const std::string root = path.substr(0, slash);
   for (const auto& o : scene.objects()) {
-    if (o->isTemplate() || o->transform().parent() || o->name() != root || !o->activeInHierarchy()) continue;
+    if (o->isTemplate() || o->transform().parent() || o->name() != root || !o->activeInHierarchy())
+      continue;
     if (slash == std::string::npos) return o.get();
     engine::Transform* found = o->transform().Find(std::string_view(path).substr(slash + 1));
     if (found && found->gameObject().activeInHierarchy()) return &found->gameObject();
@@ -45,12 +46,15 @@ void InputPlayer::BeforeFrame(engine::Device& device, float dt) {
 glm::vec2 InputPlayer::ScreenPosition(const ScriptEvent& event, const engine::Device& device,
                                       engine::Scene* scene) const {
   const ScriptPosition& at = event.at;
-  const glm::vec2 screen(static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight()));
+  const glm::vec2 screen(static_cast<float>(device.screenWidth()),
+                         static_cast<float>(device.screenHeight()));
   if (at.kind == ScriptPosition::Kind::Pixels)
-    return {at.pixels.x * screen.x / kScriptScreen.x, (kScriptScreen.y - at.pixels.y) * screen.y / kScriptScreen.y};
+    return {at.pixels.x * screen.x / kScriptScreen.x,
+            (kScriptScreen.y - at.pixels.y) * screen.y / kScriptScreen.y};
 
   auto fail = [&](const std::string& why) {
-    return InputScriptError("input script " + script_.file + ":" + std::to_string(event.line) + ": " + why);
+    return InputScriptError("input script " + script_.file + ":" + std::to_string(event.line) +
+                            ": " + why);
   };
   const char* what = at.kind == ScriptPosition::Kind::Object ? "object" : "UI element";
   engine::GameObject* object = scene ? FindByPath(*scene, at.path) : nullptr;
@@ -63,7 +67,9 @@ glm::vec2 InputPlayer::ScreenPosition(const ScriptEvent& event, const engine::De
     return rect->screenCenter();
   }
   const engine::Camera* camera = engine::LiveCamera(*scene);
-  if (!camera) throw fail("the scene \"" + scene->name() + "\" has no camera to find \"" + at.path + "\" through");
+  if (!camera)
+    throw fail("the scene \"" + scene->name() + "\" has no camera to find \"" + at.path +
+               "\" through");
   const glm::vec3 point = camera->WorldToScreenPoint(CentreOf(*object));
   if (point.z <= 0) throw fail("\"" + at.path + "\" lies behind the camera");
   return glm::vec2(point);
@@ -77,9 +83,9 @@ void InputPlayer::Feed(const ScriptEvent& event, engine::Device& device) const {
   }
   const glm::vec2 at = ScreenPosition(event, device, engine::SceneManager::active());
   if (event.finger >= 0) {
-    const auto phase = event.kind == Kind::Press   ? engine::TouchPhase::Began
-                       : event.kind == Kind::Move  ? engine::TouchPhase::Moved
-                                                   : engine::TouchPhase::Ended;
+    const auto phase = event.kind == Kind::Press  ? engine::TouchPhase::Began
+                       : event.kind == Kind::Move ? engine::TouchPhase::Moved
+                                                  : engine::TouchPhase::Ended;
     device.QueueTouch({event.finger, at, phase});
     return;
   }

@@ -27,7 +27,8 @@ class InputPlayer {
   bool finished() const { return next_ == script_.events.size(); }
 
   // Where an event's position lies on device's screen (bottom-left origin), in scene.
-  glm::vec2 ScreenPosition(const ScriptEvent& event, const engine::Device& device, engine::Scene* scene) const;
+  glm::vec2 ScreenPosition(const ScriptEvent& event, const engine::Device& device,
+                           engine::Scene* scene) const;
 
  private:
   void Feed(const ScriptEvent& event, engine::Device& device) const;

@@ -48,12 +48,14 @@ class LineParser {
     for (const auto& [key, value] : object_.items()) {
       (void)value;
       if (key != "t" && key != "finger" && !kActions.count(key))
-        throw std::runtime_error("unknown key \"" + key + "\" (known: t, press, move, release, key, finger)");
+        throw std::runtime_error("unknown key \"" + key +
+                                 "\" (known: t, press, move, release, key, finger)");
     }
   }
 
   double Time() const {
-    if (!object_.contains("t")) throw std::runtime_error("missing \"t\" (game seconds since the start)");
+    if (!object_.contains("t"))
+      throw std::runtime_error("missing \"t\" (game seconds since the start)");
     const json& t = object_.at("t");
     if (!t.is_number() || !std::isfinite(t.get<double>()) || t.get<double>() < 0)
       throw std::runtime_error("\"t\" must be a number of seconds of at least 0");
@@ -65,7 +67,8 @@ class LineParser {
     for (const auto& [name, kind] : kActions) {
       (void)kind;
       if (!object_.contains(name)) continue;
-      if (!found.empty()) throw std::runtime_error("one action a line: both \"" + found + "\" and \"" + name + "\"");
+      if (!found.empty())
+        throw std::runtime_error("one action a line: both \"" + found + "\" and \"" + name + "\"");
       found = name;
     }
     if (found.empty()) throw std::runtime_error("no action: one of press, move, release or key");
@@ -78,7 +81,8 @@ class LineParser {
       if (value.size() != 2 || !value[0].is_number() || !value[1].is_number())
         throw std::runtime_error("\"" + action + "\" needs [x, y] in pixels");
       at.pixels = {value[0].get<float>(), value[1].get<float>()};
-      if (!(at.pixels.x >= 0 && at.pixels.x <= kScriptScreen.x && at.pixels.y >= 0 && at.pixels.y <= kScriptScreen.y))
+      if (!(at.pixels.x >= 0 && at.pixels.x <= kScriptScreen.x && at.pixels.y >= 0 &&
+            at.pixels.y <= kScriptScreen.y))
         throw std::runtime_error("\"" + action + "\" lies outside the 1080 x 1920 screen");
       return at;
     }
@@ -87,13 +91,15 @@ class LineParser {
       if (object || value.contains("ui")) {
         const json& path = value.begin().value();
         if (!path.is_string() || path.get<std::string>().empty())
-          throw std::runtime_error("\"" + action + "\" target needs a path, such as \"Canvas/Button\"");
+          throw std::runtime_error("\"" + action +
+                                   "\" target needs a path, such as \"Canvas/Button\"");
         at.kind = object ? ScriptPosition::Kind::Object : ScriptPosition::Kind::Ui;
         at.path = path.get<std::string>();
         return at;
       }
     }
-    throw std::runtime_error("\"" + action + "\" needs [x, y], {\"object\": PATH} or {\"ui\": PATH}");
+    throw std::runtime_error("\"" + action +
+                             "\" needs [x, y], {\"object\": PATH} or {\"ui\": PATH}");
   }
 
   int Finger() const {

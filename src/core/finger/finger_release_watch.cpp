@@ -19,7 +19,8 @@ bool FingerGone(const FingerSelectable& s, const PointerSystem& pointers, std::i
 }  // namespace
 
 void FingerReleaseWatch::Watch(FingerSelectable& selectable) {
-  if (std::find(watched_.begin(), watched_.end(), Ref<FingerSelectable>(&selectable)) == watched_.end())
+  if (std::find(watched_.begin(), watched_.end(), Ref<FingerSelectable>(&selectable)) ==
+      watched_.end())
     watched_.emplace_back(&selectable);
 }
 

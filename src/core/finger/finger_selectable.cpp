@@ -23,9 +23,7 @@ void FingerSelectable::Deselect() {
   RunFingerActions(*this, onDeselect, deselectListeners_);
 }
 
-void FingerSelectable::OnPointerDown(const Pointer& pointer) {
-  if (!pointer.canceled) Select(pointer.id);
-}
+void FingerSelectable::OnPointerDown(const Pointer& pointer) { Select(pointer.id); }
 
 void FingerSelectable::OnPointerUp(const Pointer& pointer) {
   if (selected_ && pointer.id == fingerId_) Deselect();

@@ -37,8 +37,12 @@ class FingerSelectable final : public Component, public PointerHandler {
   void Select(int fingerId = kNoFinger);
   void Deselect();
 
-  void AddSelectListener(std::function<void()> listener) { selectListeners_.push_back(std::move(listener)); }
-  void AddDeselectListener(std::function<void()> listener) { deselectListeners_.push_back(std::move(listener)); }
+  void AddSelectListener(std::function<void()> listener) {
+    selectListeners_.push_back(std::move(listener));
+  }
+  void AddDeselectListener(std::function<void()> listener) {
+    deselectListeners_.push_back(std::move(listener));
+  }
 
   void Visit(FieldVisitor& visitor) override;
 

@@ -51,7 +51,8 @@ std::vector<Finger> GetFingers(Scene& scene, const FingerFilter& filter) {
       kept.push_back(f);
       kept.back().index = static_cast<int>(kept.size()) - 1;
     }
-  if (filter.requiredCount > 0 && static_cast<int>(kept.size()) != filter.requiredCount) kept.clear();
+  if (filter.requiredCount > 0 && static_cast<int>(kept.size()) != filter.requiredCount)
+    kept.clear();
   return kept;
 }
 
@@ -60,7 +61,8 @@ std::vector<Finger> GetFingers(const FingerFilter& filter) {
   return scene ? GetFingers(*scene, filter) : std::vector<Finger>{};
 }
 
-std::optional<glm::vec3> FingerWorldPosition(const Finger& finger, float distance, const Camera* camera) {
+std::optional<glm::vec3> FingerWorldPosition(const Finger& finger, float distance,
+                                             const Camera* camera) {
   if (!camera) {
     Scene* scene = Scene::Current();
     camera = scene ? LiveCamera(*scene) : nullptr;

@@ -18,17 +18,17 @@ class Camera;
 class Scene;
 
 struct Finger {
-  int index = 0;                         // place in the list it came in, after filtering
-  int id = 0;                            // the pointer's id: kMousePointer or a touch's finger id
-  glm::vec2 screenPosition{0.0f};        // pixels, origin bottom-left
-  glm::vec2 startScreenPosition{0.0f};   // where it went down (the hover finger: where it is)
-  glm::vec2 screenDelta{0.0f};           // how far it moved this frame
-  bool down = false;                     // went down this frame
-  bool up = false;                       // went up this frame
-  double age = 0.0;                      // game seconds since it went down
+  int index = 0;                        // place in the list it came in, after filtering
+  int id = 0;                           // the pointer's id: kMousePointer or a touch's finger id
+  glm::vec2 screenPosition{0.0f};       // pixels, origin bottom-left
+  glm::vec2 startScreenPosition{0.0f};  // where it went down (the hover finger: where it is)
+  glm::vec2 screenDelta{0.0f};          // how far it moved this frame (the hover finger: 0)
+  bool down = false;                    // went down this frame
+  bool up = false;                      // went up this frame
+  double age = 0.0;                     // game seconds since it went down
   bool startedOverUi = false;
   bool isOverUi = false;
-  bool isHover = false;                  // the mouse with no button held
+  bool isHover = false;  // the mouse with no button held
 };
 
 struct FingerFilter {
@@ -48,6 +48,7 @@ std::vector<Finger> GetFingers(const FingerFilter& filter = {});
 // axis, as Camera::ScreenToWorldPoint: the same rule as the drag-along component, so an object
 // placed here and then dragged does not jump). No camera given: the current scene's live camera;
 // none when there is none.
-std::optional<glm::vec3> FingerWorldPosition(const Finger& finger, float distance, const Camera* camera = nullptr);
+std::optional<glm::vec3> FingerWorldPosition(const Finger& finger, float distance,
+                                             const Camera* camera = nullptr);
 
 }  // namespace engine
