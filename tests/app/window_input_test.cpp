@@ -1,10 +1,13 @@
 // An input script played in the window, on a private X server: its presses reach the scene's
 // button and selectable crate through the window's device, as in a headless run.
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "png_image.h"
 #include "support/game_process.h"
 #include "support/temp_folder.h"
 #include "xvfb.h"
@@ -35,6 +38,33 @@ TEST(GameWindow, PlaysAnInputScriptThroughTheWindowsDevice) {
   EXPECT_LT(selected, released) << out;
   EXPECT_NE(out.find("Hello pressed", released), std::string::npos)
       << "the click by pixels: " << out;
+}
+
+// A scripted F1 opens the debug overlay as the keyboard's does: the screenshot with it differs
+// from the one without in a block of pixels.
+TEST(GameWindow, AScriptedF1OpensTheDebugOverlay) {
+  test::Xvfb server;
+  if (!server.ok()) GTEST_SKIP() << server.error();
+  const test::TempFolder folder;
+  const std::string script = (folder / "f1.jsonl").string();
+  std::ofstream(script) << "{\"t\": 0.1, \"key\": \"F1\"}\n";
+  const std::string window = (std::filesystem::path(FIXTURE_DIR) / "window_scene.json").string();
+  test::PngImage shot[2];
+  for (int withKey = 0; withKey < 2; ++withKey) {
+    const std::string png = (folder / ("shot" + std::to_string(withKey) + ".png")).string();
+    std::vector<std::string> args{
+        "--scene",      window, "--seconds", "0.5",
+        "--screenshot", png,    "--save",    (folder / "save.db").string()};
+    if (withKey) args.insert(args.end(), {"--input", script});
+    test::GameProcess game(folder.path(), args, {{"DISPLAY", server.display()}});
+    ASSERT_EQ(game.ExitCode(), 0) << game.output();
+    ASSERT_TRUE(shot[withKey].Load(png)) << game.output();
+  }
+  int differ = 0;
+  for (int y = 0; y < shot[0].height; ++y)
+    for (int x = 0; x < shot[0].width; ++x)
+      differ += test::Near(shot[0].At(x, y), shot[1].At(x, y)) ? 0 : 1;
+  EXPECT_GT(differ, 100 * 100) << "no overlay drawn";
 }
 
 }  // namespace
