@@ -150,7 +150,8 @@ TEST_F(FingerTest, PressesElsewhereOrOnTheUiSelectNothing) {
 
 TEST_F(FingerTest, CodeSelectionWithAFingerEndsWithThatFingersRelease) {
   // A press on the icon, and the crate handed that finger in mid-press (the icon keeps it).
-  icon->AddComponent<engine::FingerDownDetector>().AddListener([this] { selectable->Select(0); });
+  auto& detector = icon->AddComponent<engine::FingerDownDetector>();
+  detector.AddListener([&] { selectable->Select(detector.fingerId()); });
   Touch(0, TouchPhase::Began, iconAt);
   Frame();
   ASSERT_TRUE(selectable->isSelected());
@@ -191,6 +192,7 @@ TEST_F(FingerTest, TheFingerDownDetectorFiresOnlyWhileItsRequiredSelectableIsSel
   Touch(2, TouchPhase::Began, crateAt);  // not on the icon
   Frame();
   EXPECT_EQ(tally->downs, 1);
+  EXPECT_EQ(detector.fingerId(), 1);
   detector.requiredSelectable = nullptr;
   selectable->Deselect();
   Touch(3, TouchPhase::Began, iconAt);

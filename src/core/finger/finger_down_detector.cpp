@@ -5,9 +5,10 @@
 
 namespace engine {
 
-void FingerDownDetector::OnPointerDown(const Pointer&) {
+void FingerDownDetector::OnPointerDown(const Pointer& pointer) {
   const FingerSelectable* required = requiredSelectable.Get();
   if (required && !required->isSelected()) return;
+  fingerId_ = pointer.id;
   RunFingerActions(*this, onFingerDown, listeners_);
 }
 

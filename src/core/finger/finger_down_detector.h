@@ -20,11 +20,16 @@ class FingerDownDetector final : public Component, public PointerHandler {
   std::vector<ButtonAction> onFingerDown;
   Ref<FingerSelectable> requiredSelectable;  // none: every press counts
 
+  // The finger of the last press it reported (kMousePointer, a touch's id), or kNoFinger: what a
+  // listener hands on to FingerSelectable::Select when the press starts a drag elsewhere.
+  int fingerId() const { return fingerId_; }
+
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void Visit(FieldVisitor& visitor) override;
 
  private:
   void OnPointerDown(const Pointer& pointer) override;
+  int fingerId_ = FingerSelectable::kNoFinger;
   std::vector<std::function<void()>> listeners_;
 };
 
