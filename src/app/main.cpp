@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game_debug_hooks.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/script/input_player.h"
+#include "app/script/input_script.h"
 #include "app/startup.h"
 #include "app/window/window_runner.h"
 #include "core/scene/log.h"
@@ -26,6 +29,18 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
+  // A bad script is refused before anything runs.
+  std::optional<app::InputPlayer> player;
+  if (!options->inputPath.empty()) {
+    try {
+      player.emplace(app::LoadInputScript(options->inputPath));
+    } catch (const app::InputScriptError& e) {
+      std::fprintf(stderr, "restaurant: input script %s\n", e.what());
+      return 2;
+    }
+  }
+  app::BeforeFrame beforeFrame;
+  if (player) beforeFrame = [&player](engine::Device& device, float dt) { player->BeforeFrame(device, dt); };
   // The process's signal handling and log sink are set up here, once, for whichever loop runs.
   app::InstallStopSignals();
   engine::Log::SetSink([](std::string_view line) {
@@ -38,10 +53,10 @@ int main(int argc, char** argv) {
     int code = app::kNoDisplay;
     if (!options->headless) {
       app::InstallGameDebugHooks();
-      code = app::RunWindowed(app::WindowSettingsOf(*options));
+      code = app::RunWindowed(app::WindowSettingsOf(*options, beforeFrame));
     }
     if (code == app::kNoDisplay) {
-      const auto result = app::RunHeadless(*options, !options->json);
+      const auto result = app::RunHeadless(*options, !options->json, beforeFrame);
       app::PrintSummary(app::Summary(result), options->json);
       code = 0;
     }

@@ -36,6 +36,10 @@ std::string UsageText() {
          "  --scene PATH         start the scene file PATH instead of the start-up scene\n"
          "  --save PATH          keep the save in PATH instead of the user's data folder\n"
          "  --screenshot FILE    run --seconds N at the fixed step, draw, write a PNG, exit\n"
+         "  --input FILE         play the input script FILE: one JSON object a line, such as\n"
+         "                       {\"t\": 2.5, \"press\": [540, 1400]} (pixels of a 1080 x 1920\n"
+         "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
+         "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH}\n"
          "  --json               print the headless summary as one JSON object\n"
          "  --help               show this help\n";
 }
@@ -83,6 +87,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(options.scenePath)) return std::nullopt;
     } else if (arg == "--save") {
       if (!value(options.savePath)) return std::nullopt;
+    } else if (arg == "--input") {
+      if (!value(options.inputPath)) return std::nullopt;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshotPath)) return std::nullopt;
     } else {

@@ -16,6 +16,7 @@ struct Options {
   std::string scenePath;      // a scene file to start in place of the start-up scene
   std::string savePath;       // the save file in place of the default one
   std::string screenshotPath; // window build: draw after --seconds and write a PNG
+  std::string inputPath;      // an input script to play (app/script/input_script.h)
   bool json = false;          // headless summary as one JSON object
   bool help = false;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/input/device.h"
 #include "core/scene/scene_manager.h"
 #include "game_summary.h"
 
@@ -25,11 +26,27 @@ void InstallStopSignals() {
   std::signal(SIGTERM, OnStopSignal);
 }
 
-WindowSettings WindowSettingsOf(const Options& options) {
-  return WindowSettings{options.seconds, options.step, options.screenshotPath, &StopRequested()};
+WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame) {
+  return WindowSettings{options.seconds, options.step, options.screenshotPath, &StopRequested(),
+                        std::move(beforeFrame)};
 }
 
-RunResult RunHeadless(const Options& options, bool progress) {
+namespace {
+
+// While it lives, the running scene and the scenes loaded after it read device.
+class DeviceInUse {
+ public:
+  explicit DeviceInUse(engine::Device& device) { engine::SceneManager::SetDevice(&device); }
+  ~DeviceInUse() { engine::SceneManager::SetDevice(nullptr); }
+  DeviceInUse(const DeviceInUse&) = delete;
+  DeviceInUse& operator=(const DeviceInUse&) = delete;
+};
+
+}  // namespace
+
+RunResult RunHeadless(const Options& options, bool progress, const BeforeFrame& beforeFrame) {
+  engine::Device device;
+  const DeviceInUse deviceInUse(device);
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto lastProgress = start;
@@ -38,6 +55,7 @@ RunResult RunHeadless(const Options& options, bool progress) {
       forever ? 0 : std::llround(options.seconds / static_cast<double>(options.step));
   RunResult result;
   while ((forever || result.frames < frames) && !StopRequested().load()) {
+    if (beforeFrame) beforeFrame(device, options.step);
     engine::SceneManager::Frame(options.step);
     ++result.frames;
     if (progress && (result.frames & 255) == 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +15,12 @@ namespace app {
 std::atomic<bool>& StopRequested();
 void InstallStopSignals();
 
+// What runs before each frame with the device that the game reads and the frame's step (an
+// input script's player); empty: nothing.
+using BeforeFrame = std::function<void(engine::Device&, float dt)>;
+
 // What the window needs of the options, with the stop flag of the signals.
-WindowSettings WindowSettingsOf(const Options& options);
+WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame = {});
 
 struct RunResult {
   std::int64_t frames = 0;
@@ -24,8 +29,9 @@ struct RunResult {
 };
 
 // Runs frames of options.step until options.seconds of game time have passed (or a stop signal
-// came). progress: print a progress line to standard error now and then.
-RunResult RunHeadless(const Options& options, bool progress);
+// came). progress: print a progress line to standard error now and then. The scenes read a
+// device of the runner's own (1080 x 1920), which beforeFrame may feed.
+RunResult RunHeadless(const Options& options, bool progress, const BeforeFrame& beforeFrame = {});
 
 // The run summary: frames, seconds, and what the game adds.
 nlohmann::json Summary(const RunResult& result);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/log_line.h"
 #include "core/scene/log.h"
 #include "core/scene/preferences.h"
 #include "core/save/save_paths.h"
@@ -72,6 +73,7 @@ void AnnounceNewScene() {
 
 Startup::Startup(const Options& options) {
   game::RegisterGameComponents();
+  RegisterAppComponents();
   store_ = OpenSave(options);
   engine::SaveStore::SetCurrent(store_.get());
   engine::Preferences::SetBackend(store_->MakePreferencesBackend());

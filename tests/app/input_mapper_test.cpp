@@ -138,7 +138,7 @@ TEST_F(InputMapperTest, PressesTakenByTheOverlayNeverReachTheGame) {
   EXPECT_FALSE(input.GetMouseButtonDown(0));
 }
 
-TEST_F(InputMapperTest, KeysByNameAndF1OpensTheOverlay) {
+TEST_F(InputMapperTest, KeysByName) {
   mapper.Handle(Key(SDLK_a));
   mapper.Handle(Key(SDLK_ESCAPE));
   mapper.Handle(Key(SDLK_F1));
@@ -146,9 +146,7 @@ TEST_F(InputMapperTest, KeysByNameAndF1OpensTheOverlay) {
   input.BeginFrame();
   EXPECT_TRUE(input.GetKeyDown("a"));
   EXPECT_TRUE(input.GetKeyDown("Escape"));
-  EXPECT_TRUE(input.GetKeyDown("F1"));
-  EXPECT_TRUE(mapper.TakeOverlayToggle());
-  EXPECT_FALSE(mapper.TakeOverlayToggle());
+  EXPECT_TRUE(input.GetKeyDown("F1"));  // the window opens its overlay on the frame's F1
 }
 
 TEST_F(InputMapperTest, LosingFocusEndsWhatIsHeld) {

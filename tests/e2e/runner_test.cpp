@@ -65,7 +65,7 @@ TEST(HeadlessRunner, HelpListsTheOptions) {
   const test::TempFolder folder;
   test::GameProcess game(folder.path(), {"--help"});
   EXPECT_EQ(game.ExitCode(), 0);
-  for (const char* option : {"--headless", "--seconds", "--step", "--seed", "--scene", "--save", "--json"})
+  for (const char* option : {"--headless", "--seconds", "--step", "--seed", "--scene", "--save", "--input", "--json"})
     EXPECT_NE(game.output().find(option), std::string::npos) << option;
 }
 

@@ -93,18 +93,11 @@ void InputMapper::Handle(const SDL_Event& event, bool pointerFree) {
     }
     case SDL_KEYDOWN: {
       if (event.key.repeat) return;
-      if (event.key.keysym.sym == SDLK_F1) overlayToggle_ = true;
       if (const char* name = EngineKeyName(event.key.keysym.sym); *name) device_.QueueKeyDown(name);
       return;
     }
     default: return;
   }
-}
-
-bool InputMapper::TakeOverlayToggle() {
-  const bool toggle = overlayToggle_;
-  overlayToggle_ = false;
-  return toggle;
 }
 
 void InputMapper::CancelAll() {

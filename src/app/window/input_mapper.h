@@ -28,8 +28,6 @@ class InputMapper {
   // then presses do not reach the game (releases and motion always do, so nothing sticks).
   void Handle(const SDL_Event& event, bool pointerFree = true);
 
-  // The debug overlay's key (F1) was pressed since the last call.
-  bool TakeOverlayToggle();
   // Ends every touch and mouse press that is down (the window lost focus).
   void CancelAll();
 
@@ -45,7 +43,6 @@ class InputMapper {
   std::map<std::int64_t, int> fingers_;  // SDL finger id to engine finger id
   glm::vec2 mouse_{0.0f};
   bool mouseDown_[3] = {};
-  bool overlayToggle_ = false;
 };
 
 // The engine's name of an SDL key ("a", "7", "F1", "Escape", "Space", "Return", ...), or an

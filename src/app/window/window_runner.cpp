@@ -168,8 +168,15 @@ class WindowLoop {
       const bool pointerFree = !(overlay_.open && ImGui::GetIO().WantCaptureMouse);
       input_.Handle(event, pointerFree);
     }
-    if (input_.TakeOverlayToggle()) overlay_.open = !overlay_.open;
     return open;
+  }
+
+  // One frame of the game, after what the settings feed first. The overlay's key is read from
+  // the frame's keys, so that an input script's F1 opens it as the keyboard's does.
+  void RunFrame(float dt) {
+    if (options_.beforeFrame) options_.beforeFrame(device_, dt);
+    engine::SceneManager::Frame(dt);
+    if (device_.GetKeyDown("F1")) overlay_.open = !overlay_.open;
   }
 
   static engine::Scene* ActiveScene() {
@@ -228,7 +235,7 @@ class WindowLoop {
         std::max<std::int64_t>(1, options_.seconds > 0 ? std::llround(options_.seconds / static_cast<double>(options_.step)) : 1);
     for (std::int64_t i = 0; i < frames && !StopWanted(options_); ++i) {
       if ((i & 63) == 0 && !PollEvents(false)) return 0;
-      engine::SceneManager::Frame(options_.step);
+      RunFrame(options_.step);
     }
     UpdateSizes();
     Draw(ActiveScene());
@@ -254,7 +261,7 @@ class WindowLoop {
     float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
     while (!StopWanted(options_) && PollEvents(true)) {
       UpdateSizes();
-      engine::SceneManager::Frame(dt);
+      RunFrame(dt);
       gameSeconds += dt;
       Draw(ActiveScene());
       SDL_GL_SwapWindow(platform_.window);

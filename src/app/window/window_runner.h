@@ -13,7 +13,12 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
+
+namespace engine {
+class Device;
+}
 
 namespace app {
 
@@ -22,6 +27,9 @@ struct WindowSettings {
   float step = 1.0f / 60.0f;   // the fixed step of a screenshot run
   std::string screenshotPath;  // draw after seconds and write a PNG
   const std::atomic<bool>* stop = nullptr;  // set when the program is asked to stop
+  // Called before each frame with the window's device and the frame's time step, after the
+  // window's own events were fed (an input script plays here). May throw to end the run.
+  std::function<void(engine::Device&, float dt)> beforeFrame;
 };
 
 // Returned when no display can be opened; the caller then runs headless.
