@@ -49,7 +49,9 @@ void IdleState::UpdateState(AI& _owner) {
   engine::NavMeshAgent* nav = agent.Get();
   if (!nav) return;
 
-  if (queued_) MoveUp(_owner);
+  // A waiter taken off its point (picked up: its work and its idle marker are cleared while this
+  // state keeps running) no longer queues; its point has been given back for it.
+  if (queued_ && _owner.activeOrder == Instance()) MoveUp(_owner);
   SetDestination(direction);
 
   if (_drag && _drag->used && _owner.isWaiter && nav->isOnNavMesh() && nav->isActiveAndEnabled() &&

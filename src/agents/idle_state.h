@@ -5,6 +5,7 @@
 //
 // Only an idle state that took or shares a point moves up and gives a point back: one entered
 // off the mesh holds none, and the agent's myIdlePointId is then left over from an earlier spell.
+// It moves up only while it is the agent's idle spell: not once a pickup has cleared that.
 //
 // Instance() is the agents' idle marker: `activeOrder` holds it while an agent is idle.
 #pragma once

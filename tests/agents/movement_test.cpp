@@ -238,4 +238,30 @@ TEST(Idle, OffTheMeshSpellsIgnoreALeftoverPointIndex) {
   EXPECT_TRUE(q.points[2]->used);
 }
 
+// A pickup gives the waiter's point back and clears its work and idle marker, but its idle state
+// runs on until it is placed again. That state no longer queues: stepping onto a point that
+// frees meanwhile would leave that point held when the waiter turns idle afresh.
+TEST(Idle, APickedUpWaiterNoLongerMovesUp) {
+  Queue q;
+  q.points[0]->used = true;  // the waiter ahead
+  auto w = q.Waiter("Waiter", {0, 0, 0});
+  q.world.Run(2);
+  ASSERT_EQ(w.ai->myIdlePointId, 1);
+
+  q.points[1]->used = false;  // the pickup
+  w.ai->activeOrder = nullptr;
+  w.ai->Orders.clear();
+  w.drag->used = false;
+  q.points[0]->used = false;  // the waiter ahead leaves
+  q.world.Run(5);
+  EXPECT_FALSE(q.points[0]->used);
+  EXPECT_FALSE(q.points[1]->used);
+
+  w.drag->used = true;  // placed again
+  q.world.Run(2);
+  EXPECT_EQ(w.ai->myIdlePointId, 0);
+  EXPECT_TRUE(q.points[0]->used);
+  EXPECT_FALSE(q.points[1]->used) << "no point left behind";
+}
+
 }  // namespace
