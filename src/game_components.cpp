@@ -114,10 +114,12 @@ void RegisterGameComponents() {
   done = true;
   engine::RegisterCoreComponents();
 
-  // Scenes whose counter pools are empty, whose waiters have nowhere to patrol, or whose
-  // balancing tables are too short for their readers are refused.
+  // Scenes whose counter pools are empty, whose waiters have nowhere to patrol, whose
+  // balancing tables are too short for their readers, or whose stations have no waiting points
+  // are refused.
   engine::AddSceneCheck(CheckPointPools);
   engine::AddSceneCheck(CheckBalancingTables);
+  engine::AddSceneCheck(CheckStationPools);
 
   auto& registry = engine::ComponentRegistry::Get();
   RegisterAgents(registry);

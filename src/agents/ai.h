@@ -156,7 +156,8 @@ class AI : public engine::Behaviour {
 
  private:
   void StartSortState();
-  void FoodDelay(engine::Ref<engine::GameObject> item);
+  // The counter item turns ready for waiters 1 s from now.
+  void MarkReadyLater(engine::Ref<engine::GameObject> item);
   void GroundCheck();
 
   float nawMeshRayDistance = 1.0f;

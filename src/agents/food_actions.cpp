@@ -43,15 +43,20 @@ void AI::DropTheFood() {
   copy.SetActive(true);
   if (auto* marker = copy.GetComponent<FoodController>()) marker->myPoint = slot;
   gFood = &copy;
-  // The item is bound into the call: a second drop within the second must not make the first
-  // item vanish from the counter list.
-  engine::Ref<engine::GameObject> item = &copy;
-  InvokeFunction([this, item] { FoodDelay(item); }, 1.0f);
+  MarkReadyLater(&copy);
 }
 
-void AI::FoodDelay(engine::Ref<engine::GameObject> item) {
-  Dispatcher* manager = _tableManager ? _tableManager.Get() : Dispatcher::Instance();
-  if (manager && item) manager->AddReadyFood(item);
+void AI::MarkReadyLater(engine::Ref<engine::GameObject> item) {
+  // The dispatcher, not the chef, owns the delayed call: a chef picked up or destroyed within
+  // the second would take the call with it, and the item would hold its counter slot for good.
+  // The item is bound into the call, so a second drop within the second does not replace it.
+  engine::Ref<Dispatcher> manager = _tableManager ? _tableManager.Get() : Dispatcher::Instance();
+  if (!manager) return;
+  manager->InvokeFunction(
+      [manager, item] {
+        if (manager && item) manager->AddReadyFood(item);
+      },
+      1.0f);
 }
 
 engine::GameObject* AI::DropTheFoodForTable(glm::vec3 pos) {

@@ -31,6 +31,7 @@ void IdleState::EnterState(AI& _owner) {
   auto& points = pool->points;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (!points[i]) continue;
+    queued_ = true;
     if (points[i]->used) {
       // Everything so far is held: share the last point unless a free one comes.
       direction = points.back() ? PointPosition(*points.back()) : direction;
@@ -48,21 +49,9 @@ void IdleState::UpdateState(AI& _owner) {
   engine::NavMeshAgent* nav = agent.Get();
   if (!nav) return;
 
-  if (GetPointController* pool = myPoint.Get()) {
-    auto& points = pool->points;
-    const int id = _owner.myIdlePointId;
-    if (id > 0 && static_cast<std::size_t>(id) < points.size() + 1) {
-      const auto ahead = points[static_cast<std::size_t>(id - 1)];
-      if (ahead && !ahead->used) {
-        if (static_cast<std::size_t>(id) < points.size() && points[static_cast<std::size_t>(id)])
-          points[static_cast<std::size_t>(id)]->used = false;
-        ahead->used = true;
-        direction = PointPosition(*ahead);
-        _owner.myIdlePointId = id - 1;
-      }
-    }
-  }
-
+  // A waiter taken off its point (picked up: its work and its idle marker are cleared while this
+  // state keeps running) no longer queues; its point has been given back for it.
+  if (queued_ && _owner.activeOrder == Instance()) MoveUp(_owner);
   SetDestination(direction);
 
   if (_drag && _drag->used && _owner.isWaiter && nav->isOnNavMesh() && nav->isActiveAndEnabled() &&
@@ -75,12 +64,27 @@ void IdleState::ExitState(AI& _owner) {
   _owner.NavmesEnabled(false);
   // Leaving for a queued order: give the waiting point back so the waiter behind moves up.
   GetPointController* pool = myPoint.Get();
-  if (pool && _owner.activeOrder && !_owner.Orders.empty()) {
+  if (pool && queued_ && _owner.activeOrder && !_owner.Orders.empty()) {
     const int id = _owner.myIdlePointId;
     if (id >= 0 && static_cast<std::size_t>(id) < pool->points.size() &&
         pool->points[static_cast<std::size_t>(id)])
       pool->points[static_cast<std::size_t>(id)]->used = false;
   }
+}
+
+void IdleState::MoveUp(AI& _owner) {
+  GetPointController* pool = myPoint.Get();
+  if (!pool) return;
+  auto& points = pool->points;
+  const int id = _owner.myIdlePointId;
+  if (id <= 0 || static_cast<std::size_t>(id) > points.size()) return;
+  const auto ahead = points[static_cast<std::size_t>(id - 1)];
+  if (!ahead || ahead->used) return;
+  if (static_cast<std::size_t>(id) < points.size() && points[static_cast<std::size_t>(id)])
+    points[static_cast<std::size_t>(id)]->used = false;
+  ahead->used = true;
+  direction = PointPosition(*ahead);
+  _owner.myIdlePointId = id - 1;
 }
 
 void IdleState::SetDestination(glm::vec3 position) {

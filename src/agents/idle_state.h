@@ -3,6 +3,10 @@
 // per update whenever the point ahead becomes free; it gives its point back when it leaves for
 // an order. Chefs and customers stand still.
 //
+// Only an idle state that took or shares a point moves up and gives a point back: one entered
+// off the mesh holds none, and the agent's myIdlePointId is then left over from an earlier spell.
+// It moves up only while it is the agent's idle spell: not once a pickup has cleared that.
+//
 // Instance() is the agents' idle marker: `activeOrder` holds it while an agent is idle.
 #pragma once
 
@@ -28,7 +32,11 @@ class IdleState : public AIState, public StateStuff::FirstInstance<IdleState> {
   std::string_view Name() const override { return "IdleState"; }
 
  private:
+  // One step forward when the point just ahead is free.
+  void MoveUp(AI& _owner);
   void SetDestination(glm::vec3 position);
+
+  bool queued_ = false;  // took or shares one of the station's waiting points
 };
 
 }  // namespace game

@@ -60,7 +60,7 @@ void GetPointController::Visit(engine::FieldVisitor& v) {
 
 void CheckPointPools(const engine::Scene& scene, const std::string& file) {
   // The counter's standing points and slots are handed out with GetPost, which needs a point.
-  // A station's queue of idle points may be empty: its waiters then patrol.
+  // A station's waiting points are checked with the stations.
   const engine::GameObject* patrol = nullptr;
   for (const auto& object : scene.objects()) {
     if (object->isTemplate()) continue;

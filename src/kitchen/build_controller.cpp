@@ -4,7 +4,9 @@
 
 #include "agents/ai.h"
 #include "agents/point_pool.h"
+#include "core/content/content_error.h"
 #include "core/scene/fields.h"
+#include "core/scene/scene.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/staff_roster.h"
 #include "service/table_manager.h"
@@ -88,6 +90,19 @@ void BuildController::Visit(engine::FieldVisitor& v) {
   v.Field("points", points);
   v.Field("arrow", arrow);
   v.Field("myStaff", myStaff);
+}
+
+void CheckStationPools(const engine::Scene& scene, const std::string& file) {
+  for (const auto& object : scene.objects()) {
+    const BuildController* station = object->GetComponent<BuildController>();
+    if (!station) continue;
+    const GetPointController* pool = station->points.Get();
+    if (pool && !pool->points.empty()) continue;
+    throw engine::ContentError(
+        {file, 0, 0, engine::ObjectPath(*object), "BuildController", "points"},
+        pool ? "the station's pool of waiting points has no points"
+             : "the station has no pool of waiting points");
+  }
 }
 
 }  // namespace game

@@ -7,12 +7,17 @@
 // station (its `myBuild`) but is not on `myStaff`.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "agents/station.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace game {
 
@@ -56,5 +61,11 @@ class BuildController : public Station {
   std::vector<engine::Ref<AI>>& IdleList();
   void ForgetLevel(AI& t);
 };
+
+// Content check of a loaded scene, before it starts: throws engine::ContentError (naming the
+// file, the station and the field "points") for the first station, object or template, without
+// a pool of waiting points or with an empty one. Picking a staff member up gives back its
+// waiting point in that pool, so every station needs one.
+void CheckStationPools(const engine::Scene& scene, const std::string& file);
 
 }  // namespace game

@@ -140,6 +140,14 @@ void LoadCoinsState::ExitState(AI& _owner) {
 
 // ---- cleaning ----------------------------------------------------------------------------------
 
+namespace {
+
+bool RecordNames(const Cleaned* record, const TableController& table) {
+  return record && record->table.Get() == &table.gameObject();
+}
+
+}  // namespace
+
 void CleanState::EnterState(AI&) {}
 
 void CleanState::UpdateState(AI& _owner) {
@@ -151,11 +159,13 @@ void CleanState::UpdateState(AI& _owner) {
 }
 
 void CleanState::ExitState(AI& _owner) {
-  // A waiter taken off the job before the time was up leaves the table as it is: the cleaning
-  // job has been handed back and the next waiter does it. Freeing it here as well would put
-  // the table on the free list twice.
+  // A waiter taken off the job leaves the table as it is: the cleaning job has been handed back
+  // (its record no longer names the table) and the waiter that takes it frees the table. Freeing
+  // it here as well would put the table on the free list twice. A waiter held longer than the
+  // cleaning time has run its timer out, so the record decides, not the timer alone.
   if (timerMax > 0.0f) return;
   TableController* table = _owner.myTable.Get();
+  if (table && !RecordNames(_owner.cleaned.get(), *table)) table = nullptr;
   if (table) {
     _owner.DestroyIt(table->indicators.food.Get());
     if (TableManager* manager = DispatcherOf(_owner)) manager->SetTable(*table);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "agents/food_controller.h"
 #include "agents/table_controller.h"
 #include "economy/game_data.h"
@@ -79,6 +82,33 @@ TEST(FoodActions, TwoQuickDropsBothReachTheCounterList) {
   EXPECT_EQ(k.manager->foods[0].Get(), first);
   EXPECT_EQ(k.manager->foods[1].Get(), second);
   EXPECT_TRUE(SameRotation(first->transform().rotation(), {-90, 180, 180}));
+}
+
+// The chef leaves within the second after putting food down: picked up (its object hidden),
+// its agent switched off, or destroyed. The item still turns ready at one second.
+TEST(FoodActions, FoodTurnsReadyEvenWhenTheChefIsGoneWithinTheSecond) {
+  const std::vector<std::pair<const char*, void (*)(World::Agent&)>> leaves = {
+      {"hidden", [](World::Agent& c) { c.ai->gameObject().SetActive(false); }},
+      {"disabled", [](World::Agent& c) { c.ai->enabled(false); }},
+      {"destroyed", [](World::Agent& c) { c.ai->scene().Destroy(c.ai->gameObject()); }},
+  };
+  for (const auto& [how, leave] : leaves) {
+    SCOPED_TRACE(how);
+    Kitchen k;
+    auto chef = k.MakeAgent("Chef", false, true, {0, 0, 0});
+    chef.ai->food = &k.Held(chef, "Pizza", "Pizza");
+    k.Run(1);
+    chef.ai->DropTheFood();
+    engine::Ref<engine::GameObject> item = chef.ai->lastCounterFood();
+    ASSERT_TRUE(item);
+    k.RunSeconds(0.3f);
+    leave(chef);
+    k.RunSeconds(0.6f);
+    EXPECT_TRUE(k.manager->foods.empty()) << "not before one second";
+    k.RunSeconds(0.2f);
+    ASSERT_EQ(k.manager->foods.size(), 1u);
+    EXPECT_EQ(k.manager->foods[0].Get(), item.Get());
+  }
 }
 
 TEST(FoodActions, WaiterDropTheFoodPlacesNothing) {

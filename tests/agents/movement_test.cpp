@@ -208,4 +208,60 @@ TEST(Idle, WaiterOffTheMeshHoldsNoWaitingPointsUntilItIsBack) {
   EXPECT_FALSE(q.points[2]->used);
 }
 
+// A waiter whose last spell left myIdlePointId on 2 comes back to idle off the mesh: the idle
+// states it passes through hold no point, so they neither move up on that old index (clearing the
+// point of the waiter standing there) nor leave a point held behind them.
+TEST(Idle, OffTheMeshSpellsIgnoreALeftoverPointIndex) {
+  Queue q;
+  q.points[0]->used = true;  // the waiters ahead
+  q.points[2]->used = true;  // the waiter behind, standing on the point this one left
+  auto w = q.Waiter("Waiter", {0, 0, 0});
+  w.ai->myIdlePointId = 2;
+  w.drag->drag = true;  // its navigation agent is off
+  q.world.Run(10);
+  EXPECT_TRUE(q.points[0]->used);
+  EXPECT_FALSE(q.points[1]->used) << "no move-up from a point it does not hold";
+  EXPECT_TRUE(q.points[2]->used) << "the other waiter keeps its point";
+
+  w.drag->drag = false;
+  ASSERT_TRUE(q.world.RunUntil([&] { return w.ai->activeOrder == game::IdleState::Instance(); }, 10));
+  q.world.Run(2);
+  EXPECT_EQ(w.ai->myIdlePointId, 1);
+  EXPECT_TRUE(q.points[1]->used);
+  EXPECT_TRUE(q.points[2]->used);
+
+  // Leaving for a job frees exactly the point it took.
+  w.ai->AddOrder(std::make_shared<test::ProbeState>("job", -1), {});
+  ASSERT_TRUE(q.world.RunUntil([&] { return w.ai->activeOrder != game::IdleState::Instance(); }));
+  EXPECT_TRUE(q.points[0]->used);
+  EXPECT_FALSE(q.points[1]->used);
+  EXPECT_TRUE(q.points[2]->used);
+}
+
+// A pickup gives the waiter's point back and clears its work and idle marker, but its idle state
+// runs on until it is placed again. That state no longer queues: stepping onto a point that
+// frees meanwhile would leave that point held when the waiter turns idle afresh.
+TEST(Idle, APickedUpWaiterNoLongerMovesUp) {
+  Queue q;
+  q.points[0]->used = true;  // the waiter ahead
+  auto w = q.Waiter("Waiter", {0, 0, 0});
+  q.world.Run(2);
+  ASSERT_EQ(w.ai->myIdlePointId, 1);
+
+  q.points[1]->used = false;  // the pickup
+  w.ai->activeOrder = nullptr;
+  w.ai->Orders.clear();
+  w.drag->used = false;
+  q.points[0]->used = false;  // the waiter ahead leaves
+  q.world.Run(5);
+  EXPECT_FALSE(q.points[0]->used);
+  EXPECT_FALSE(q.points[1]->used);
+
+  w.drag->used = true;  // placed again
+  q.world.Run(2);
+  EXPECT_EQ(w.ai->myIdlePointId, 0);
+  EXPECT_TRUE(q.points[0]->used);
+  EXPECT_FALSE(q.points[1]->used) << "no point left behind";
+}
+
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "agents/food_controller.h"
 #include "core/content/content_error.h"
+#include "core/content/scene_loader.h"
+#include "core/save/save_store.h"
+#include "core/scene/scene.h"
+#include "game_components.h"
 #include "support/game_world.h"
 
 namespace {
@@ -100,6 +104,51 @@ TEST(PointPoolCheck, WaitersNeedPatrolPoints) {
   auto& pool = patrol.AddComponent<game::GetPointController>();
   pool.points.push_back(std::make_shared<game::PointsData>());
   EXPECT_NO_THROW(game::CheckPointPools(scene, "scenes/restaurant.json"));
+}
+
+}  // namespace
+
+namespace {
+
+// A loaded station needs waiting points: picking its staff up gives their points back there.
+TEST(PointPoolCheck, LoadedStationWithoutWaitingPointsIsRefused) {
+  game::RegisterGameComponents();
+  engine::SaveStore store;
+  engine::SaveStore::CurrentScope scope(store);
+  const std::string pool = R"({"name": "Idle Points", "components": [{"type": "GetPointController",
+      "fields": {"points": [POINTS]}}], "children": [{"name": "P0"}]})";
+  const auto scene = [&](const std::string& points, const std::string& poolField) {
+    std::string p = pool;
+    p.replace(p.find("POINTS"), 6, points);
+    return R"({"objects": [{"name": "Fry Station", "components": [{"type": "BuildController",
+        "fields": {)" + poolField + R"(}}], "children": [)" + p + "]}]}";
+  };
+  const std::string field = R"("points": "Fry Station/Idle Points")";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* problem;  // none: the scene loads
+  };
+  const Case cases[] = {
+      {"one point", scene(R"({"TargetPosition": "Fry Station/Idle Points/P0"})", field), nullptr},
+      {"empty pool", scene("", field), "the station's pool of waiting points has no points"},
+      {"no pool", scene("", ""), "the station has no pool of waiting points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Scene loaded("station", 1);
+    try {
+      engine::LoadSceneJson(loaded, c.text, "scenes/station.json", CONTENT_DIR);
+      EXPECT_EQ(c.problem, nullptr) << "the scene loaded";
+    } catch (const engine::ContentError& e) {
+      ASSERT_NE(c.problem, nullptr) << e.what();
+      EXPECT_EQ(e.where().file, "scenes/station.json");
+      EXPECT_EQ(e.where().object, "Fry Station");
+      EXPECT_EQ(e.where().component, "BuildController");
+      EXPECT_EQ(e.where().field, "points");
+      EXPECT_EQ(e.problem(), c.problem);
+    }
+  }
 }
 
 }  // namespace

@@ -314,6 +314,7 @@ TEST(Clean, AWaiterTakenOffTheJobLeavesTheTableForTheNextOne) {
   s.Run(2);
   s.manager->waiter.clear();
   next.myTable = s.table;
+  next.cleaned->table = &s.table->gameObject();
   next.AddOrder(std::make_shared<game::CleanState>(), glm::vec3(0.0f));
   ASSERT_TRUE(s.RunUntil([&] { return In<game::CleanState>(next); }, 30));
   s.RunSeconds(0.9f);
@@ -325,6 +326,33 @@ TEST(Clean, AWaiterTakenOffTheJobLeavesTheTableForTheNextOne) {
   ASSERT_EQ(s.manager->tables.size(), 1u) << "freed once, after the cleaning time";
   EXPECT_EQ(s.manager->tables[0].Get(), s.table);
   EXPECT_FALSE(plate);
+}
+
+// A waiter picked up in the middle of cleaning and held past the cleaning time: its timer runs
+// out while it is held, but the job went back to the dispatcher (the hand-back clears the
+// record's table), so the table is freed once, by the waiter that takes the job over.
+TEST(Clean, AWaiterHeldPastTheCleaningTimeDoesNotFreeTheTable) {
+  Service s;
+  s.waiter->myTable = s.table;
+  s.waiter->cleaned->table = &s.table->gameObject();
+  s.waiter->AddOrder(std::make_shared<game::CleanState>(), glm::vec3(0.0f));
+  ASSERT_TRUE(s.RunUntil([&] { return In<game::CleanState>(*s.waiter); }, 30));
+  s.RunSeconds(0.5f);
+  // The pickup: not placed, work dropped, the cleaning job handed back.
+  s.waiter->dragManager->used = false;
+  s.waiter->activeOrder = nullptr;
+  s.waiter->Orders.clear();
+  s.waiter->cleaned->table = nullptr;
+  s.manager->AddCleanList({0, 0, -4}, &s.table->gameObject());
+  s.RunSeconds(1.5f);
+  s.waiter->dragManager->used = true;  // placed again: it turns idle
+  s.Run(2);
+  ASSERT_FALSE(In<game::CleanState>(*s.waiter));
+  EXPECT_TRUE(s.manager->tables.empty()) << "the handed-back job frees it, not the held waiter";
+
+  ASSERT_TRUE(s.RunUntil([&] { return !s.manager->tables.empty(); }, 900));
+  s.RunSeconds(2.0f);
+  EXPECT_EQ(s.manager->tables.size(), 1u) << "listed free once";
 }
 
 // The closing state lists the waiter itself only when it is entered while an order is still
