@@ -31,22 +31,9 @@ WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame)
                         std::move(beforeFrame)};
 }
 
-namespace {
-
-// While it lives, the running scene and the scenes loaded after it read device.
-class DeviceInUse {
- public:
-  explicit DeviceInUse(engine::Device& device) { engine::SceneManager::SetDevice(&device); }
-  ~DeviceInUse() { engine::SceneManager::SetDevice(nullptr); }
-  DeviceInUse(const DeviceInUse&) = delete;
-  DeviceInUse& operator=(const DeviceInUse&) = delete;
-};
-
-}  // namespace
-
 RunResult RunHeadless(const Options& options, bool progress, const BeforeFrame& beforeFrame) {
   engine::Device device;
-  const DeviceInUse deviceInUse(device);
+  const engine::DeviceInUse deviceInUse(device);
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto lastProgress = start;

@@ -124,15 +124,6 @@ class Platform {
   Platform() = default;
 };
 
-// While it lives, the running scene and the scenes loaded after it read device.
-class DeviceInUse {
- public:
-  explicit DeviceInUse(engine::Device& device) { engine::SceneManager::SetDevice(&device); }
-  ~DeviceInUse() { engine::SceneManager::SetDevice(nullptr); }
-  DeviceInUse(const DeviceInUse&) = delete;
-  DeviceInUse& operator=(const DeviceInUse&) = delete;
-};
-
 class WindowLoop {
  public:
   WindowLoop(const WindowSettings& settings, Platform& platform)
@@ -294,7 +285,7 @@ class WindowLoop {
   window::FontCache fonts_;
   engine::Device device_;
   window::InputMapper input_;
-  DeviceInUse deviceInUse_;
+  engine::DeviceInUse deviceInUse_;
   window::DebugOverlay overlay_;
   window::ShapeBatches batches_;
   window::FrameStats stats_;

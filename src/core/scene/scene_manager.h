@@ -44,4 +44,14 @@ class SceneManager {
   static void SetDevice(Device* device);
 };
 
+// While it lives, the running scene and the scenes loaded after it read device (the window's
+// or a runner's); afterwards each scene reads a device of its own again.
+class DeviceInUse {
+ public:
+  explicit DeviceInUse(Device& device) { SceneManager::SetDevice(&device); }
+  ~DeviceInUse() { SceneManager::SetDevice(nullptr); }
+  DeviceInUse(const DeviceInUse&) = delete;
+  DeviceInUse& operator=(const DeviceInUse&) = delete;
+};
+
 }  // namespace engine
