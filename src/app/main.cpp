@@ -8,6 +8,8 @@
 
 #include "app/game_debug_hooks.h"
 #include "app/options.h"
+#include "app/report/economy_report.h"
+#include "app/report/economy_sampler.h"
 #include "app/runner.h"
 #include "app/script/input_player.h"
 #include "app/script/input_script.h"
@@ -39,8 +41,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::optional<app::EconomySampler> economy;
+  if (!options->reportDir.empty()) economy.emplace();
   app::BeforeFrame beforeFrame;
-  if (player) beforeFrame = [&player](engine::Device& device, float dt) { player->BeforeFrame(device, dt); };
+  if (player || economy)
+    beforeFrame = [&player, &economy](engine::Device& device, float dt) {
+      if (economy) economy->BeforeFrame(dt);
+      if (player) player->BeforeFrame(device, dt);
+    };
   // The process's signal handling and log sink are set up here, once, for whichever loop runs.
   app::InstallStopSignals();
   engine::Log::SetSink([](std::string_view line) {
@@ -57,6 +65,10 @@ int main(int argc, char** argv) {
     }
     if (code == app::kNoDisplay) {
       const auto result = app::RunHeadless(*options, !options->json, beforeFrame);
+      if (economy) {
+        economy->Finish();
+        app::WriteEconomyReport(options->reportDir, options->seed, economy->rows());
+      }
       app::PrintSummary(app::Summary(result), options->json);
       code = 0;
     }

@@ -41,6 +41,8 @@ std::string UsageText() {
          "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
          "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH}\n"
          "  --json               print the headless summary as one JSON object\n"
+         "  --report DIR         headless: write the economy of the run, minute by minute, into\n"
+         "                       DIR (a CSV per seed; plots and a summary of every run there)\n"
          "  --help               show this help\n";
 }
 
@@ -91,12 +93,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(options.inputPath)) return std::nullopt;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshotPath)) return std::nullopt;
+    } else if (arg == "--report") {
+      if (!value(options.reportDir)) return std::nullopt;
+      if (options.reportDir.empty()) {
+        error = "--report needs a folder";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;
     }
   }
   if (!options.screenshotPath.empty() && options.seconds < 0) options.seconds = 0;
+  if (!options.reportDir.empty() && (!options.headless || options.seconds < 0)) {
+    error = "--report needs --headless and --seconds N";
+    return std::nullopt;
+  }
   return options;
 }
 
