@@ -1,12 +1,16 @@
 #include "game_audit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "agents/ai.h"
+#include "economy/game_data.h"
 #include "agents/table_controller.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
@@ -89,6 +93,48 @@ nlohmann::json TableAudit(engine::Scene& scene) {
           {"held", held},
           {"heldTwice", heldTwice},
           {"freeAndHeld", freeAndHeld}};
+}
+
+namespace {
+
+// FNV-1a, 64 bits: stable across runs and builds, unlike std::hash.
+class Fingerprint {
+ public:
+  void Add(std::string_view text) {
+    for (unsigned char c : text) hash_ = (hash_ ^ c) * 0x100000001b3ULL;
+    hash_ = (hash_ ^ 0xff) * 0x100000001b3ULL;  // ends each part, so "ab","c" differs from "a","bc"
+  }
+  void Add(double value, double unit) {
+    const long long steps = std::llround(value / unit);
+    Add(std::to_string(steps == 0 ? 0 : steps));  // no "-0"
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+    return text;
+  }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+}  // namespace
+
+std::string StateHash(engine::Scene& scene) {
+  Fingerprint f;
+  f.Add(GameData::Money(), 0.01);
+  f.Add(GameData::Gem(), 0.01);
+  for (const SaveAndLoad* roster : scene.FindObjectsOfType<SaveAndLoad>()) {
+    f.Add(roster->myKey);
+    for (int level : roster->levels) f.Add(level, 1);
+  }
+  for (const AI* agent : scene.FindObjectsOfType<AI>()) {
+    f.Add(agent->gameObject().name());
+    f.Add(StateName(agent->activeOrder.get()));
+    const glm::vec3 p = agent->transform().position();
+    for (float c : {p.x, p.y, p.z}) f.Add(c, 0.01);
+  }
+  return f.Hex();
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // free once or held by one customer.
 #pragma once
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -19,5 +21,9 @@ nlohmann::json StaffAudit(engine::Scene& scene);
 // "tables", "free" (entries of the free list), "freeTwice" (tables listed free more than once),
 // "held" (tables a customer holds), "heldTwice" (held by more than one customer), "freeAndHeld".
 nlohmann::json TableAudit(engine::Scene& scene);
+// A fingerprint of the game's state, 16 hex digits: the balances, every station's roster and
+// every agent's position (rounded to a centimetre) and state. Two runs that did the same give the
+// same hash; a replay of a recorded session checks itself with it.
+std::string StateHash(engine::Scene& scene);
 
 }  // namespace game

@@ -66,6 +66,7 @@ nlohmann::json EndSummary() {
   if (scene) {
     summary["staff"] = StaffAudit(*scene);
     summary["tables"] = TableAudit(*scene);
+    summary["stateHash"] = StateHash(*scene);
   }
   return summary;
 }
