@@ -41,6 +41,9 @@ std::string UsageText() {
          "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
          "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH}\n"
          "  --json               print the headless summary as one JSON object\n"
+         "  --record FILE        write every press, move, release and key of the run into FILE as\n"
+         "                       an input script; the window then runs at the fixed step, so that\n"
+         "                       --input FILE replays it into the same frames\n"
          "  --report DIR         headless: write the economy of the run, minute by minute, into\n"
          "                       DIR (a CSV per seed; plots and a summary of every run there)\n"
          "  --help               show this help\n";
@@ -93,6 +96,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(options.inputPath)) return std::nullopt;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshotPath)) return std::nullopt;
+    } else if (arg == "--record") {
+      if (!value(options.recordPath)) return std::nullopt;
+      if (options.recordPath.empty()) {
+        error = "--record needs a file";
+        return std::nullopt;
+      }
     } else if (arg == "--report") {
       if (!value(options.reportDir)) return std::nullopt;
       if (options.reportDir.empty()) {

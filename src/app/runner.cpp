@@ -27,8 +27,10 @@ void InstallStopSignals() {
 }
 
 WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame) {
-  return WindowSettings{options.seconds, options.step, options.screenshotPath, &StopRequested(),
-                        std::move(beforeFrame)};
+  WindowSettings settings{options.seconds, options.step, options.screenshotPath, &StopRequested(),
+                          std::move(beforeFrame)};
+  settings.fixedStep = !options.recordPath.empty();
+  return settings;
 }
 
 RunResult RunHeadless(const Options& options, bool progress, const BeforeFrame& beforeFrame) {
