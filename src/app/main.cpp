@@ -53,7 +53,10 @@ int main(int argc, char** argv) {
     int code = app::kNoDisplay;
     if (!options->headless) {
       app::InstallGameDebugHooks();
-      code = app::RunWindowed(app::WindowSettingsOf(*options, beforeFrame));
+      app::WindowSettings settings = app::WindowSettingsOf(*options, beforeFrame);
+      if (!startup.SavesToFile())
+        settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";
+      code = app::RunWindowed(settings);
     }
     if (code == app::kNoDisplay) {
       const auto result = app::RunHeadless(*options, !options->json, beforeFrame);

@@ -266,9 +266,10 @@ TEST_F(SaveStoreTest, KeysWithQuotesAndSqlAreData) {
 }
 
 // Rows that the store never writes (a hand-edited file): a second row for a key, a value of the
-// wrong storage class, an unknown type.
-TEST_F(SaveStoreTest, OddRowsAreDroppedOrIgnoredWithALogLine) {
-  { SaveStore store(file_); store.SetInt("Tutoll", 1); }
+// wrong storage class, an unknown type. The checksum over the rows no longer matches: damage, kept
+// aside, and the store starts from the backup.
+TEST_F(SaveStoreTest, HandEditedRowsAreDamageAndTheBackupIsUsed) {
+  { SaveStore store(file_); store.SetInt("Tutoll", 1); }  // the close writes a backup
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
@@ -281,15 +282,13 @@ TEST_F(SaveStoreTest, OddRowsAreDroppedOrIgnoredWithALogLine) {
   engine::Log::Clear();
   {
     SaveStore store(file_);
-    EXPECT_EQ(store.GetInt("Tutoll"), 1) << "the first row stays";
+    EXPECT_TRUE(store.HasFile());
+    EXPECT_EQ(store.GetInt("Tutoll"), 1);
     EXPECT_FALSE(store.HasKey("Money"));
-    EXPECT_FALSE(store.HasKey("Odd"));
-    EXPECT_TRUE(engine::Log::Contains("holds 1 extra rows for keys it already has"));
-    EXPECT_TRUE(engine::Log::Contains("Save key \"Money\" has a stored value that cannot be read"));
-    store.SetFloat("Money", 3.0f);  // replaces the unreadable row
+    EXPECT_TRUE(engine::Log::Contains("is damaged"));
+    EXPECT_TRUE(engine::Log::Contains("started from backup"));
   }
-  EXPECT_EQ(Query(file_, "SELECT count(*) FROM save_values WHERE key IN ('Tutoll', 'Money')"), "2");
-  EXPECT_EQ(SaveStore(file_).GetFloat("Money"), 3.0f);
+  EXPECT_EQ(FilesWith(folder_, ".damaged-").size(), 1u);
 }
 
 TEST_F(SaveStoreTest, DamagedFileIsKeptAsideAndTheNewestGoodBackupUsed) {
