@@ -53,10 +53,24 @@ TEST(HeadlessRunner, BadOptionsGetAClearMessageAndANonZeroExit) {
                         Case{{"--headless", "--seconds", "-3"}, "--seconds needs a number"},
                         Case{{"--headless", "--seconds", "ten"}, "not 'ten'"},
                         Case{{"--headless", "--step", "0"}, "--step needs a number"},
-                        Case{{"--headless", "--seed", "-1"}, "--seed needs a whole number"}}) {
+                        Case{{"--headless", "--seed", "-1"}, "--seed needs a whole number"},
+                        // Values that would make a run do nothing, or mean something else.
+                        Case{{"--headless", "--seconds", "1e18"}, "--seconds needs a number"},
+                        Case{{"--headless", "--step", "1e-30"}, "--step needs a number"},
+                        Case{{"--headless", "--save", ""}, "--save needs a path, not an empty one"},
+                        Case{{"--headless", "--scene", ""}, "--scene needs a path"},
+                        Case{{"--headless", "--seconds", "0x10"}, "not '0x10'"},
+                        Case{{"--headless", "--seconds", " 5"}, "not ' 5'"},
+                        Case{{"--headless", "--seconds", "5 "}, "not '5 '"},
+                        Case{{"--headless", "--seconds", "+5"}, "not '+5'"},
+                        Case{{"--headless", "--seconds", "007"}, "not '007'"},
+                        Case{{"--headless", "--seconds", "nan"}, "not 'nan'"},
+                        Case{{"--headless", "--step", "0x1p-4"}, "not '0x1p-4'"},
+                        Case{{"--headless", "--seed", "0x10"}, "--seed needs a whole number"},
+                        Case{{"--headless", "--seed", " 7"}, "--seed needs a whole number"}}) {
     SCOPED_TRACE(c.args.back());
     test::GameProcess game(folder.path(), c.args);
-    EXPECT_NE(game.ExitCode(), 0);
+    EXPECT_EQ(game.ExitCode(), 2);
     EXPECT_NE(game.output().find(c.message), std::string::npos) << game.output();
   }
 }
