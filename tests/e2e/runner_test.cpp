@@ -103,3 +103,22 @@ TEST(HeadlessRunner, StopSignalsEndTheRunAndFlushTheSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// SDL's offscreen and dummy drivers open a window nobody sees: the game takes them for no display
+// and runs headless, saying so.
+TEST(HeadlessRunner, AnInvisibleVideoDriverMeansNoDisplay) {
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    const test::TempFolder folder;
+    test::GameProcess game(folder.path(), {"--seconds", "0.5"},
+                           {{"SDL_VIDEODRIVER", driver}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+    EXPECT_EQ(game.ExitCode(), 0) << game.output();
+    EXPECT_NE(game.output().find("No display (only SDL's " + std::string(driver)), std::string::npos) << game.output();
+    EXPECT_NE(game.output().find("running headless"), std::string::npos) << game.output();
+    EXPECT_NE(game.output().find("Summary:"), std::string::npos) << game.output();
+  }
+}
+
+}  // namespace
