@@ -115,16 +115,28 @@ saving::FileState SaveStore::Impl::OpenDatabase(std::string& reason) {
 int SaveStore::Impl::BeginSession(bool legacy, const std::vector<std::int64_t>& duplicates) {
   int code = SQLITE_OK;
   // A rollback journal for this one transaction: the new identity lands in the file itself, so
-  // that every later frame of the log carries the identity the file's header has.
-  if (!Exec("PRAGMA journal_mode=DELETE", code) || !Exec("BEGIN IMMEDIATE", code)) return code;
+  // that every later frame of the log carries the identity the file's header has. Leaving the
+  // log needs the file to itself: a reader of it (a backup tool) is waited for a little; if it
+  // stays, the session keeps the file's identity and works in the log from the start.
+  bool journal = false;
+  for (int attempt = 0; attempt < 50 && !journal; ++attempt) {
+    journal = Exec("PRAGMA journal_mode=DELETE", code);
+    if (!journal && (code & 0xff) != SQLITE_BUSY && (code & 0xff) != SQLITE_LOCKED) return code;
+    if (!journal) sqlite3_sleep(20);
+  }
+  if (!journal) {
+    if (!Exec("PRAGMA journal_mode=WAL", code)) return code;
+  }
+  if (!Exec("BEGIN IMMEDIATE", code)) return code;
   if (legacy) {
     const std::string upgrade = std::string("CREATE TABLE save_meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
                                             "INSERT INTO save_meta (key, value) VALUES ('schema', ") +
                                 std::to_string(saving::kSchemaVersion) +
                                 ");PRAGMA application_id = " + std::to_string(saving::kApplicationId);
     if (!Exec(upgrade.c_str(), code)) {
+      const int failed = code;
       Exec("ROLLBACK", code);
-      return code == SQLITE_OK ? SQLITE_ERROR : code;
+      return failed == SQLITE_OK ? SQLITE_ERROR : failed;
     }
   }
   if (!duplicates.empty()) {
@@ -139,7 +151,15 @@ int SaveStore::Impl::BeginSession(bool legacy, const std::vector<std::int64_t>& 
       return failed;
     }
   }
-  identity = saving::NewIdentity();
+  if (journal) {
+    identity = saving::NewIdentity();
+  } else {
+    identity = 0;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+      identity = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+  }
   const std::string sql = "PRAGMA user_version = " + std::to_string(identity) +
                           ";INSERT OR REPLACE INTO save_meta (key, value) VALUES ('checksum', " +
                           std::to_string(static_cast<std::int64_t>(rowSum)) + ");COMMIT";
@@ -148,7 +168,8 @@ int SaveStore::Impl::BeginSession(bool legacy, const std::vector<std::int64_t>& 
     if (sqlite3_get_autocommit(db) == 0) Exec("ROLLBACK", code);
     return failed;
   }
-  if (!Exec("PRAGMA journal_mode=WAL", code) || !Exec("PRAGMA synchronous=NORMAL", code)) return code;
+  if (journal && !Exec("PRAGMA journal_mode=WAL", code)) return code;
+  if (!Exec("PRAGMA synchronous=NORMAL", code)) return code;
   return SQLITE_OK;
 }
 
