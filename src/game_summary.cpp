@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 struct Start {
-  float money = 0.0f;
+  double money = 0.0;
   float gems = 0.0f;
 };
 

@@ -72,7 +72,10 @@ int main(int argc, char** argv) {
     int code = app::kNoDisplay;
     if (!options->headless) {
       app::InstallGameDebugHooks();
-      code = app::RunWindowed(app::WindowSettingsOf(*options, beforeFrame));
+      app::WindowSettings settings = app::WindowSettingsOf(*options, beforeFrame);
+      if (!startup.SavesToFile())
+        settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";
+      code = app::RunWindowed(settings);
       if (code == 0 && options->json) app::PrintSummary(game::EndSummary(), true);
     }
     if (code == app::kNoDisplay) {

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,21 +8,38 @@
 namespace app {
 namespace {
 
-bool ParseDouble(const std::string& text, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
+// A plain decimal number: digits with an optional fraction and exponent, an optional leading
+// minus. No white space, no plus sign, no hexadecimal, no padding zeros ("007").
+bool PlainNumber(const std::string& text) {
+  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  if (text[i] == '0' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) return false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '-' && c != '+')
+      return false;
   }
+  return true;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (!PlainNumber(text)) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 bool ParseSeed(const std::string& text, std::uint32_t& out) {
+  if (!PlainNumber(text) || text[0] == '-') return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && !text.empty();
 }
+
+// Bounds that keep a run meaningful: a run of at most a year of game time, frames of at least a
+// tenth of a millisecond, and so at most some 3e11 frames.
+constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+constexpr double kMinStep = 1e-4;
 
 }  // namespace
 
@@ -61,6 +79,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       out = args[++i];
       return true;
     };
+    // An empty path would silently mean the default one.
+    auto path = [&](std::string& out) {
+      if (!value(out)) return false;
+      if (out.empty()) error = "option " + arg + " needs a path, not an empty one";
+      return !out.empty();
+    };
     std::string text;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
@@ -70,15 +94,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.json = true;
     } else if (arg == "--seconds") {
       if (!value(text)) return std::nullopt;
-      if (!ParseDouble(text, options.seconds) || options.seconds < 0) {
-        error = "--seconds needs a number of seconds of at least 0, not '" + text + "'";
+      if (!ParseDouble(text, options.seconds) || options.seconds < 0 || options.seconds > kMaxSeconds) {
+        error = "--seconds needs a number of seconds from 0 to 31536000 (a year), not '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--step") {
       if (!value(text)) return std::nullopt;
       double step = 0;
-      if (!ParseDouble(text, step) || step <= 0 || step > 1) {
-        error = "--step needs a number of seconds above 0 and at most 1, not '" + text + "'";
+      if (!ParseDouble(text, step) || step < kMinStep || step > 1) {
+        error = "--step needs a number of seconds from 0.0001 to 1, not '" + text + "'";
         return std::nullopt;
       }
       options.step = static_cast<float>(step);
@@ -89,25 +113,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
     } else if (arg == "--scene") {
-      if (!value(options.scenePath)) return std::nullopt;
+      if (!path(options.scenePath)) return std::nullopt;
     } else if (arg == "--save") {
-      if (!value(options.savePath)) return std::nullopt;
+      if (!path(options.savePath)) return std::nullopt;
     } else if (arg == "--input") {
-      if (!value(options.inputPath)) return std::nullopt;
+      if (!path(options.inputPath)) return std::nullopt;
     } else if (arg == "--screenshot") {
-      if (!value(options.screenshotPath)) return std::nullopt;
+      if (!path(options.screenshotPath)) return std::nullopt;
     } else if (arg == "--record") {
-      if (!value(options.recordPath)) return std::nullopt;
-      if (options.recordPath.empty()) {
-        error = "--record needs a file";
-        return std::nullopt;
-      }
+      if (!path(options.recordPath)) return std::nullopt;
     } else if (arg == "--report") {
-      if (!value(options.reportDir)) return std::nullopt;
-      if (options.reportDir.empty()) {
-        error = "--report needs a folder";
-        return std::nullopt;
-      }
+      if (!path(options.reportDir)) return std::nullopt;
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;

@@ -28,7 +28,7 @@ void InstallStopSignals() {
 
 WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame) {
   WindowSettings settings{options.seconds, options.step, options.screenshotPath, &StopRequested(),
-                          std::move(beforeFrame)};
+                          std::move(beforeFrame), {}};
   settings.fixedStep = !options.recordPath.empty();
   return settings;
 }

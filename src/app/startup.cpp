@@ -12,8 +12,8 @@
 #include "core/save/save_paths.h"
 #include "core/save/save_store.h"
 #include "core/content/scene_loader.h"
-#include "core/scene/log.h"
 #include "core/scene/scene_manager.h"
+#include "economy/game_data.h"
 #include "game_components.h"
 #include "game_summary.h"
 
@@ -54,8 +54,16 @@ bool MayRunWithoutSave(const Options& options) {
 // store in memory.
 std::unique_ptr<engine::SaveStore> OpenSave(const Options& options) {
   const std::filesystem::path path = engine::ResolveSavePath(options.savePath);
-  auto store = std::make_unique<engine::SaveStore>(path);
-  if (!store->InUseElsewhere()) return store;
+  engine::SaveStoreSettings settings;
+  settings.rules = game::SavedBalanceRules();  // a negative or NaN balance is damage
+  auto store = std::make_unique<engine::SaveStore>(path, settings);
+  if (!store->InUseElsewhere()) {
+    // The store has said why in the log (on the terminal). A headless run given a save of its own
+    // must not pass for a run that saved: it stops.
+    if (!store->HasFile() && options.headless && !options.savePath.empty())
+      throw std::runtime_error("the save " + path.string() + " cannot be used (see above); nothing was run");
+    return store;
+  }
   const std::string inUse = "the save " + path.string() + " is in use by another running game";
   if (!MayRunWithoutSave(options)) throw std::runtime_error(inUse);
   engine::Log::Write(inUse + "; this headless run keeps its progress in memory only");
@@ -94,6 +102,8 @@ Startup::Startup(const Options& options) {
 }
 
 Startup::~Startup() { Shutdown(); }
+
+bool Startup::SavesToFile() const { return store_ && store_->HasFile(); }
 
 void Startup::Shutdown() {
   engine::SceneManager::Reset();  // the scene's last writes reach the store first

@@ -19,9 +19,13 @@ class Startup {
   // bad content; the store is closed again then. A save that another running game holds is
   // refused with "the save PATH is in use by another running game", except by a headless run
   // given no save (no --save, no RESTAURANT_SAVE), which plays on in memory and logs that once.
+  // A headless run whose --save cannot be used at all throws too.
   explicit Startup(const Options& options);
   // Destroys the running scene, then commits and closes the save store.
   ~Startup();
+  // The run keeps its progress in a save file; false when it runs in memory only (the log has
+  // said why, and the window shows a notice).
+  bool SavesToFile() const;
   Startup(const Startup&) = delete;
   Startup& operator=(const Startup&) = delete;
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <string>
 #include <typeinfo>
@@ -115,9 +117,24 @@ std::optional<float> ParseTableNumber(std::string_view piece) {
   const char* first = plain.data();
   const char* last = plain.data() + plain.size();
   const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-  if (error != std::errc() || end != last) return std::nullopt;
+  // NaN and the infinities are no balancing figure: they stop the table like any other word.
+  if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
   return value;
 }
+
+namespace {
+
+// A line that reads as a number but not a finite one of the tables' precision ("nan", "inf",
+// "1e99").
+bool NonFiniteNumber(std::string_view text) {
+  const std::string plain(Trim(text));
+  float value = 0.0f;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  return !plain.empty() && end == plain.data() + plain.size() &&
+         (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)));
+}
+
+}  // namespace
 
 TableReading ReadTable(const engine::TextAsset& asset) {
   TableReading reading;
@@ -176,22 +193,45 @@ void AI_Data::LoadAll() {
 std::vector<engine::ContentError> AI_Data::TableErrors() const {
   std::vector<engine::ContentError> errors;
   const std::string object = engine::ObjectPath(gameObject());
-  auto check = [&](const char* field, const engine::TextAsset& asset, std::size_t needed,
-                   const char* why) {
-    const std::size_t entries = ReadTable(asset).numbers.size();
-    if (entries >= needed) return;
+  // Speeds and cooking times must be above 0 (a zero stalls the staff, a negative one runs time
+  // backwards); prices must not be negative.
+  enum class Values { kPositive, kNotNegative };
+  auto check = [&](const char* field, const engine::TextAsset& asset, std::size_t needed, const char* why,
+                   Values values = Values::kNotNegative) {
+    const TableReading reading = ReadTable(asset);
+    const std::size_t entries = reading.numbers.size();
     engine::ContentLocation where;
     where.file = ResourceName(asset);
     where.object = object;
     where.component = "AI_Data";
     where.field = field;
+    for (std::size_t n = 0; n < entries; ++n) {
+      const float v = reading.numbers[n];
+      const bool bad = values == Values::kPositive ? !(v > 0.0f) : !(v >= 0.0f);
+      if (!bad) continue;
+      where.line = static_cast<int>(n) + 1;
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+      errors.emplace_back(where, std::string("the balancing table's value ") + text + " on line " +
+                                     std::to_string(n + 1) +
+                                     (values == Values::kPositive ? " must be above 0" : " must not be negative"));
+      return;
+    }
+    if (reading.stopLine != 0 && NonFiniteNumber(reading.stopText)) {
+      where.line = reading.stopLine;
+      errors.emplace_back(where, "the balancing table's line " + std::to_string(reading.stopLine) + " is \"" +
+                                     reading.stopText + "\", not a finite number");
+      return;
+    }
+    if (entries >= needed) return;
+    if (reading.stopLine != 0) where.line = reading.stopLine;
     errors.emplace_back(where, "the balancing table has " + std::to_string(entries) +
                                    " entries, needs " + std::to_string(needed) + " (" + why + ")");
   };
   constexpr std::size_t kLevels = kMaxLevel + 1;
   constexpr std::size_t kCounts = kMaxStaffCount + 1;
-  check("cookSpeed_Txt", cookSpeed_Txt, kLevels, "levels 0 to 6");
-  check("walkSpeed_Txt", walkSpeed_Txt, kLevels, "levels 0 to 6");
+  check("cookSpeed_Txt", cookSpeed_Txt, kLevels, "levels 0 to 6", Values::kPositive);
+  check("walkSpeed_Txt", walkSpeed_Txt, kLevels, "levels 0 to 6", Values::kPositive);
   check("chefCost_Txt", chefCost_Txt, kCounts, "purchases 0 to 50");
   check("waiterCost_Txt", waiterCost_Txt, kCounts, "purchases 0 to 50");
 

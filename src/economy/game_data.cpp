@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/scene/fields.h"
 #include "core/save/save_store.h"
@@ -17,7 +18,8 @@ namespace {
 
 constexpr float kCountSeconds = 1.25f;
 
-float Whole(float value) { return static_cast<float>(static_cast<std::int32_t>(value)); }
+// Toward zero, in double precision: no 32-bit cast, so nothing wraps.
+double Whole(double value) { return std::trunc(value); }
 
 float LoadFloat(const char* key, float fallback) {
   return engine::SaveStore::Current().GetFloat(key, fallback);
@@ -28,8 +30,8 @@ void StoreInt(const char* key, int value) { engine::SaveStore::Current().SetInt(
 
 }  // namespace
 
-float GameData::Money() { return LoadFloat("Money", 58.0f); }
-void GameData::Money(float value) { StoreFloat("Money", value); }
+double GameData::Money() { return engine::SaveStore::Current().GetDouble("Money", 58.0); }
+void GameData::Money(double value) { engine::SaveStore::Current().SetDouble("Money", value); }
 float GameData::Gem() { return LoadFloat("Gem", 20.0f); }
 void GameData::Gem(float value) { StoreFloat("Gem", value); }
 int GameData::TotalChef() { return LoadInt("TatalChef"); }
@@ -47,8 +49,18 @@ void GameData::Sushi_Count(int value) { StoreInt("SushiiCount", value); }
 int GameData::Table_Count() { return LoadInt("TableeCount"); }
 void GameData::Table_Count(int value) { StoreInt("TableeCount", value); }
 
-std::string MoneyLabel(float money) {
-  return std::to_string(static_cast<std::int32_t>(money));
+std::string MoneyLabel(double money) {
+  // Beyond 2^63 (never reached) the label stops growing rather than overflow.
+  const double whole = std::trunc(money);
+  if (!std::isfinite(whole)) return "0";
+  if (whole >= 9.2e18) return std::to_string(INT64_MAX);
+  if (whole <= -9.2e18) return std::to_string(INT64_MIN);
+  return std::to_string(static_cast<std::int64_t>(whole));
+}
+
+std::vector<engine::SaveValueRule> SavedBalanceRules() {
+  const double most = std::numeric_limits<double>::max();
+  return {{"Money", 0.0, most}, {"Gem", 0.0, most}};
 }
 
 std::string GemLabel(float gem) {
@@ -72,19 +84,19 @@ void GameData::Update() {
   Money(totalMoney);
 }
 
-float GameData::shownMoney() const {
-  float rest = 0.0f;
-  for (const auto& r : counting_) rest += *r;
+double GameData::shownMoney() const {
+  double rest = 0.0;
+  for (const auto& r : counting_) rest += static_cast<double>(*r);
   return totalMoney - rest;
 }
 
 void GameData::SetMoney(float m) {
   if (m < 0.0f) {
-    totalMoney += m;
+    totalMoney += static_cast<double>(m);
   } else {
     // The balance is whole and complete at once; what remains of the credit to be shown
     // counts down to zero, so the label counts up from the old whole balance to the new one.
-    totalMoney = Whole(totalMoney) + m;
+    totalMoney = Whole(totalMoney) + static_cast<double>(m);
     if (m > 0.0f) {
       auto rest = std::make_shared<float>(m);
       counting_.push_back(rest);
@@ -109,7 +121,8 @@ void GameData::Visit(engine::FieldVisitor& v) {
   Behaviour::Visit(v);
   v.Field("moneyText", moneyText);
   v.Field("gemText", gemText);
-  v.Field("totalMoney", totalMoney);
+  // totalMoney is no field: it is a double (fields have no doubles), and Start loads it from the
+  // save anyway.
   v.Field("totalGem", totalGem);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/save_store.h"
 #include "core/scene/component.h"
 #include "core/scene/object.h"
 #include "core/ui/ui.h"
@@ -23,12 +24,14 @@ class GameData : public engine::Behaviour {
 
   engine::Ref<engine::Text> moneyText;
   engine::Ref<engine::Text> gemText;
-  float totalMoney = 0.0f;
+  // A double: every whole-number credit adds exactly up to 2^53, far beyond what a player
+  // reaches, and it never wraps.
+  double totalMoney = 0.0;
   float totalGem = 0.0f;
 
   // Saved values: each read and write goes to the save store.
-  static float Money();
-  static void Money(float value);
+  static double Money();
+  static void Money(double value);
   static float Gem();
   static void Gem(float value);
   static int TotalChef();
@@ -55,7 +58,7 @@ class GameData : public engine::Behaviour {
   void AddGem();    // SetGem(100)
 
   // The amount the money label is showing (counting up to totalMoney after a credit).
-  float shownMoney() const;
+  double shownMoney() const;
 
   void Visit(engine::FieldVisitor& v) override;
 
@@ -71,7 +74,10 @@ class GameData : public engine::Behaviour {
 };
 
 // The label text of an amount of money: its integer part, truncated toward zero.
-std::string MoneyLabel(float money);
+std::string MoneyLabel(double money);
+
+// What a save must hold for its balances: finite and not negative (SaveStoreSettings::rules).
+std::vector<engine::SaveValueRule> SavedBalanceRules();
 // The label text of a gem balance: the float's shortest plain form ("20", "1.5").
 std::string GemLabel(float gem);
 

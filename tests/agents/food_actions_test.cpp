@@ -159,7 +159,7 @@ TEST(FoodActions, LoadTheCoinsCreditsTheWaitersOwnLastFood) {
   auto customer = k.MakeAgent("Customer", false, false, {2, 0, 0});
   customer.ai->food = &k.Held(customer, "Fries", "Fry");  // what the customer ate is irrelevant
   k.Run(1);
-  const float before = wallet.totalMoney;
+  const double before = wallet.totalMoney;
 
   waiter.ai->LoadTheCoins();
   EXPECT_EQ(wallet.totalMoney, before + 1600.0f);
@@ -174,7 +174,7 @@ TEST(FoodActions, LoadTheCoinsWithoutFoodOrCoinStack) {
   auto noStack = k.MakeAgent("NoStack", true, false, {1, 0, 0});
   noStack.ai->food = &k.Held(noStack, "Burger", "Burger");
   k.Run(1);
-  const float before = wallet.totalMoney;
+  const double before = wallet.totalMoney;
   empty.ai->LoadTheCoins();
   EXPECT_EQ(wallet.totalMoney, before);
   noStack.ai->LoadTheCoins();
@@ -265,7 +265,7 @@ TEST(FoodActions, EachFoodPaysItsPrice) {
     auto waiter = k.MakeAgent("Waiter", true, false, {0, 0, 0});
     waiter.ai->food = &k.Held(waiter, "Plate", c.tag);
     k.Run(1);
-    const float before = wallet.totalMoney;
+    const double before = wallet.totalMoney;
     waiter.ai->LoadTheCoins();
     EXPECT_EQ(wallet.totalMoney, before + c.price) << c.tag;
   }

@@ -60,6 +60,7 @@ TEST(InputScript, RefusesBadLinesNamingTheFileAndLine) {
   for (const Case& c : {
            Case{"{\"t\": 1, \"press\": [1, 1]", "s.jsonl:1: bad JSON"},
            Case{"[1, 2]", "s.jsonl:1: a line must be one JSON object"},
+           Case{"{\"t\": 1e400, \"press\": [1, 1]}", "s.jsonl:1: bad JSON"},
            Case{"{\"press\": [1, 1]}", "s.jsonl:1: missing \"t\""},
            Case{"{\"t\": \"soon\", \"press\": [1, 1]}", "\"t\" must be a number"},
            Case{"{\"t\": -1, \"press\": [1, 1]}", "\"t\" must be a number"},

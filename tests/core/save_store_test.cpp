@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -266,9 +267,10 @@ TEST_F(SaveStoreTest, KeysWithQuotesAndSqlAreData) {
 }
 
 // Rows that the store never writes (a hand-edited file): a second row for a key, a value of the
-// wrong storage class, an unknown type.
-TEST_F(SaveStoreTest, OddRowsAreDroppedOrIgnoredWithALogLine) {
-  { SaveStore store(file_); store.SetInt("Tutoll", 1); }
+// wrong storage class, an unknown type. The checksum over the rows no longer matches: damage, kept
+// aside, and the store starts from the backup.
+TEST_F(SaveStoreTest, HandEditedRowsAreDamageAndTheBackupIsUsed) {
+  { SaveStore store(file_); store.SetInt("Tutoll", 1); }  // the close writes a backup
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
@@ -281,15 +283,13 @@ TEST_F(SaveStoreTest, OddRowsAreDroppedOrIgnoredWithALogLine) {
   engine::Log::Clear();
   {
     SaveStore store(file_);
-    EXPECT_EQ(store.GetInt("Tutoll"), 1) << "the first row stays";
+    EXPECT_TRUE(store.HasFile());
+    EXPECT_EQ(store.GetInt("Tutoll"), 1);
     EXPECT_FALSE(store.HasKey("Money"));
-    EXPECT_FALSE(store.HasKey("Odd"));
-    EXPECT_TRUE(engine::Log::Contains("holds 1 extra rows for keys it already has"));
-    EXPECT_TRUE(engine::Log::Contains("Save key \"Money\" has a stored value that cannot be read"));
-    store.SetFloat("Money", 3.0f);  // replaces the unreadable row
+    EXPECT_TRUE(engine::Log::Contains("is damaged"));
+    EXPECT_TRUE(engine::Log::Contains("started from backup"));
   }
-  EXPECT_EQ(Query(file_, "SELECT count(*) FROM save_values WHERE key IN ('Tutoll', 'Money')"), "2");
-  EXPECT_EQ(SaveStore(file_).GetFloat("Money"), 3.0f);
+  EXPECT_EQ(FilesWith(folder_, ".damaged-").size(), 1u);
 }
 
 TEST_F(SaveStoreTest, DamagedFileIsKeptAsideAndTheNewestGoodBackupUsed) {
@@ -545,6 +545,48 @@ TEST_F(SaveStoreTest, MissingFoldersAreMade) {
     store.SetInt("x", 1);
   }
   EXPECT_EQ(SaveStore(deep).GetInt("x"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A save that is gone while its backups are there starts from the newest backup; a session that
+// began from nothing (its backups unusable) never rotates out the backups from before it.
+TEST_F(SaveStoreTest, AMissingSaveStartsFromItsBackupAndAFreshStartKeepsOldBackups) {
+  { SaveStore store(file_); store.SetInt("Round", 1); }
+  { SaveStore store(file_); store.SetInt("Round", 2); }
+  fs::remove(file_);
+  {
+    SaveStore store(file_);
+    EXPECT_TRUE(store.HasFile());
+    EXPECT_EQ(store.GetInt("Round"), 2);
+    EXPECT_TRUE(engine::Log::Contains("started from backup"));
+  }
+  // Backups that cannot be read (not damaged, so not moved aside) and a missing save: the session
+  // begins empty, and its backups never push the old ones out.
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  fs::remove(file_);
+  engine::SaveStoreSettings settings;
+  settings.backupsKept = 3;
+  std::vector<std::string> before;
+  for (int n = 1; n <= 3; ++n) {
+    const fs::path backup = folder_ / ("save.db.backup-" + std::to_string(n));
+    if (!fs::exists(backup)) WriteBytes(backup, ReadBytes(folder_ / "save.db.backup-1"));
+    before.push_back(ReadBytes(backup));
+    fs::permissions(backup, fs::perms::none);
+  }
+  {
+    SaveStore store(file_, settings);
+    store.SetInt("Round", 10);
+    store.Tick(0.0);
+    store.Tick(1000.0);  // a commit, and a backup due
+  }
+  for (int n = 1; n <= 3; ++n) {
+    const fs::path backup = folder_ / ("save.db.backup-" + std::to_string(n));
+    fs::permissions(backup, fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes(backup), before[static_cast<std::size_t>(n - 1)]) << backup;
+  }
 }
 
 }  // namespace

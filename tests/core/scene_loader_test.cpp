@@ -323,6 +323,15 @@ TEST(SceneFile, BadContentStopsTheLoadWithOneClearMessage) {
       {"duplicate key", R"({"objects": [{"name": "A",
           "name": "B"}]})",
        2, "", "", "", "the key \"name\" appears twice"},
+      {"absolute text file path", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"table": "/etc/passwd"}}]}]})",
+       2, "A", "LoaderProbe", "table", "is not a path inside the content folder"},
+      {"text file path out of the content folder", R"({"objects": [{"name": "A", "components": [
+          {"type": "LoaderProbe", "fields": {"table": "texts/../../fixtures/texts/table.txt"}}]}]})",
+       2, "A", "LoaderProbe", "table", "is not a path inside the content folder"},
+      {"nesting too deep", R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "fields":
+          {"events": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}}]}]})",
+       2, "", "", "", "nested deeper than 64 levels"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -343,6 +352,78 @@ TEST(SceneFile, BadContentStopsTheLoadWithOneClearMessage) {
         EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
     }
     EXPECT_TRUE(scene.objects().empty()) << "nothing half-loaded";
+  }
+}
+
+// Content that would crash, hang or exhaust the loader or the navigation build: refused with a
+// content error that names the object (or the file), before the scene starts.
+TEST(SceneFile, HostileContentIsRefusedWithAContentError) {
+  RegisterTestComponents();
+  auto floor = [](const std::string& transform, const std::string& collider = "[10, 0.2, 10]") {
+    return R"({"objects": [{"name": "Floor", )" + transform +
+           R"(, "components": [{"type": "BoxCollider", "fields": {"size": )" + collider +
+           R"(}}, {"type": "NavMeshFloor"}]}]})";
+  };
+  auto nested = [](int depth, const std::string& open, const std::string& close, const std::string& middle) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += middle;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* object;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"100,000 nested arrays", nested(100000, "[", "]", ""), "", "nested deeper than 64 levels"},
+      {"10,000 nested children",
+       R"({"objects": [)" + nested(10000, R"({"name": "A", "children": [)", "]}", R"({"name": "B"})") + "]}", "",
+       "nested deeper than 64 levels"},
+      {"a floor scaled to zero on one axis", floor(R"("scale": [1, 0, 1])"), "Floor", "scale along axis y is 0"},
+      {"a floor scaled by 1e-30", floor(R"("scale": [1e-30, 1e-30, 1e-30])"), "Floor", "scale along axis x"},
+      {"a floor of collider size zero", floor(R"("position": [0, 0, 0])", "[0, 0.2, 10]"), "Floor",
+       "BoxCollider size along x is 0"},
+      {"a floor of negative size", floor(R"("position": [0, 0, 0])", "[-10, 0.2, 10]"), "Floor",
+       "BoxCollider size along x is -10"},
+      {"a floor at 1e20", floor(R"("position": [1e20, 0, 0])"), "Floor", "farther than"},
+      {"a zero cell height",
+       R"({"objects": [{"name": "Navigation", "components": [{"type": "NavMeshSettings", "fields": {"cellHeight": 0}}]}]})",
+       "Navigation", "\"cellHeight\" is 0"},
+      {"a negative agent height",
+       R"({"objects": [{"name": "Navigation", "components": [{"type": "NavMeshSettings", "fields": {"agentHeight": -1}}]}]})",
+       "Navigation", "\"agentHeight\" is -1"},
+      {"floors with no walkable area", floor(R"("position": [0, 0, 0])", "[0.3, 0.2, 0.3]"), "",
+       "give no walkable area"},
+      {"a scene file over the size limit", std::string(17u << 20, ' '), "", "more than the limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    try {
+      engine::LoadSceneJson(scene, c.text, "case.json", kFixtures);
+      ADD_FAILURE() << "loaded without an error";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.where().file, "case.json");
+      EXPECT_EQ(e.where().object, c.object) << e.what();
+      EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(scene.objects().empty()) << "nothing half-loaded";
+  }
+  // A text resource over its limit is refused before it is read.
+  const test::TempFolder content;
+  fs::create_directories(content / "texts");
+  std::ofstream(content / "texts" / "big.txt") << std::string((1u << 20) + 1, '1');
+  Scene scene;
+  try {
+    engine::LoadSceneJson(scene, R"({"objects": [{"name": "A", "components": [
+        {"type": "LoaderProbe", "fields": {"table": "texts/big.txt"}}]}]})", "case.json", content.path());
+    ADD_FAILURE() << "loaded without an error";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.where().field, "table");
+    EXPECT_NE(e.problem().find("more than the limit"), std::string::npos) << e.what();
   }
 }
 

@@ -92,7 +92,7 @@ TEST(Restaurant, RunsTenMinutesOnItsOwnAndEveryPaymentCountsExactly) {
   engine::SaveStore::CurrentScope scope(store);
   engine::Scene& scene = StartRestaurant(11);
   engine::SceneManager::Frame(kStep);
-  const float money0 = game::GameData::instance->totalMoney;
+  const double money0 = game::GameData::instance->totalMoney;
   const float gems0 = game::GameData::instance->totalGem;
 
   OrderWatch watch;
@@ -106,7 +106,7 @@ TEST(Restaurant, RunsTenMinutesOnItsOwnAndEveryPaymentCountsExactly) {
   EXPECT_GT(counts.customersPaid, 15);
   EXPECT_GT(counts.customersGone, 10);
   EXPECT_GT(counts.paymentsCredited, 10);
-  const float money = game::GameData::instance->totalMoney;
+  const double money = game::GameData::instance->totalMoney;
   EXPECT_EQ(money - money0, 40.0f * static_cast<float>(counts.paymentsCredited));
   const int inFlight = LiveNamed(scene, "Gem(Clone)");
   EXPECT_EQ(game::GameData::instance->totalGem - gems0,

@@ -68,10 +68,24 @@ TEST(HeadlessRunner, BadOptionsGetAClearMessageAndANonZeroExit) {
                         Case{{"--headless", "--seconds", "-3"}, "--seconds needs a number"},
                         Case{{"--headless", "--seconds", "ten"}, "not 'ten'"},
                         Case{{"--headless", "--step", "0"}, "--step needs a number"},
-                        Case{{"--headless", "--seed", "-1"}, "--seed needs a whole number"}}) {
+                        Case{{"--headless", "--seed", "-1"}, "--seed needs a whole number"},
+                        // Values that would make a run do nothing, or mean something else.
+                        Case{{"--headless", "--seconds", "1e18"}, "--seconds needs a number"},
+                        Case{{"--headless", "--step", "1e-30"}, "--step needs a number"},
+                        Case{{"--headless", "--save", ""}, "--save needs a path, not an empty one"},
+                        Case{{"--headless", "--scene", ""}, "--scene needs a path"},
+                        Case{{"--headless", "--seconds", "0x10"}, "not '0x10'"},
+                        Case{{"--headless", "--seconds", " 5"}, "not ' 5'"},
+                        Case{{"--headless", "--seconds", "5 "}, "not '5 '"},
+                        Case{{"--headless", "--seconds", "+5"}, "not '+5'"},
+                        Case{{"--headless", "--seconds", "007"}, "not '007'"},
+                        Case{{"--headless", "--seconds", "nan"}, "not 'nan'"},
+                        Case{{"--headless", "--step", "0x1p-4"}, "not '0x1p-4'"},
+                        Case{{"--headless", "--seed", "0x10"}, "--seed needs a whole number"},
+                        Case{{"--headless", "--seed", " 7"}, "--seed needs a whole number"}}) {
     SCOPED_TRACE(c.args.back());
     test::GameProcess game(folder.path(), c.args);
-    EXPECT_NE(game.ExitCode(), 0);
+    EXPECT_EQ(game.ExitCode(), 2);
     EXPECT_NE(game.output().find(c.message), std::string::npos) << game.output();
   }
 }
@@ -100,6 +114,25 @@ TEST(HeadlessRunner, StopSignalsEndTheRunAndFlushTheSave) {
     EXPECT_EQ(WEXITSTATUS(*status), 0) << game.output();
     engine::SaveStore store(folder / "save.db");
     EXPECT_TRUE(store.HasKey("Money")) << "the wallet's balance was committed at the end";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's offscreen and dummy drivers open a window nobody sees: the game takes them for no display
+// and runs headless, saying so.
+TEST(HeadlessRunner, AnInvisibleVideoDriverMeansNoDisplay) {
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    const test::TempFolder folder;
+    test::GameProcess game(folder.path(), {"--seconds", "0.5"},
+                           {{"SDL_VIDEODRIVER", driver}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+    EXPECT_EQ(game.ExitCode(), 0) << game.output();
+    EXPECT_NE(game.output().find("No display (only SDL's " + std::string(driver)), std::string::npos) << game.output();
+    EXPECT_NE(game.output().find("running headless"), std::string::npos) << game.output();
+    EXPECT_NE(game.output().find("Summary:"), std::string::npos) << game.output();
   }
 }
 

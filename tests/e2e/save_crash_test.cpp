@@ -5,6 +5,11 @@
 // The child is this test program run again with --gtest_filter=SaveCrashChild.Writer and the
 // environment variable SAVE_CRASH_CHILD set. SAVE_CRASH_RUNS sets the number of kills (100 by
 // default) and SAVE_CRASH_SEED the random kill moments.
+//
+// The whole game under SIGKILL: the game program runs the demo restaurant headless on one save
+// and is killed at random moments, a few dozen times (GAME_KILL_RUNS asks for more, 1000 for the
+// long run); after each kill the save opens sound, without damage, and holds at least what the
+// game had committed before the kill, as a reader watching the file saw it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,11 +18,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -25,6 +32,7 @@
 
 #include "core/scene/log.h"
 #include "core/save/save_store.h"
+#include "support/game_process.h"
 
 extern char** environ;
 
@@ -267,6 +275,99 @@ TEST(SaveCrash, KilledWriterLeavesOneWholeCommitAndLosesAtMostASecond) {
   std::printf("save crash: %d kills, %d with new commits, %d before the first frame, at most %d frames lost, "
               "last frame committed %d\n",
               runs, runsWithCommits, killsBeforeFirstFrame, maxLost, committed);
+  std::error_code error;
+  if (!::testing::Test::HasFailure()) fs::remove_all(folder, error);
+}
+
+// The balance as the running game committed it, read with a connection of our own; nullopt
+// while there is none.
+std::optional<double> CommittedMoney(const fs::path& save) {
+  sqlite3* db = nullptr;
+  std::optional<double> value;
+  if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM save_values WHERE key = 'Money'", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      value = sqlite3_column_double(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+int GameKillsWanted() {
+  const char* text = std::getenv("GAME_KILL_RUNS");
+  const int runs = text ? std::atoi(text) : 0;
+  return runs > 0 ? runs : 30;
+}
+
+TEST(SaveCrash, KilledGameLeavesASoundSaveAndLosesNothingCommitted) {
+  std::string pattern = (fs::path(::testing::TempDir()) / "game-kill-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path save = folder / "saves" / "save.db";
+  const char* seedText = std::getenv("SAVE_CRASH_SEED");
+  const auto seed = seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+  SCOPED_TRACE("SAVE_CRASH_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> killAfterMs(100, 2500);
+  const std::vector<std::string> arguments{"--headless", "--scene",
+                                           std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json", "--save",
+                                           save.string()};
+  const int runs = GameKillsWanted();
+  double lastSeen = -1;  // the newest balance a reader saw committed, over all runs
+  int runsWithCommits = 0;
+  for (int run = 0; run < runs; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    test::GameProcess game(folder, arguments);
+    ASSERT_TRUE(game.started()) << game.output();
+    // Killed at any moment from the start, loading included; most kills land while it plays.
+    const bool whilePlaying = run % 4 != 0;
+    if (whilePlaying) {
+      ASSERT_TRUE(game.WaitForLine("Scene restaurant_demo runs", std::chrono::seconds(60))) << game.output();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(random));
+    double seenThisRun = lastSeen;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (const auto money = CommittedMoney(save)) seenThisRun = *money;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    game.Signal(SIGKILL);
+    const auto status = game.Wait();
+    ASSERT_TRUE(status);
+    const std::string& output = game.output();
+    for (const char* bad : {"damaged", "cannot be used", "failed", "started empty"}) {
+      EXPECT_EQ(output.find(bad), std::string::npos) << bad << " in:\n" << output;
+    }
+    if (!fs::exists(save)) {
+      ASSERT_LT(lastSeen, 0) << "the save went missing";
+      continue;
+    }
+    ASSERT_FALSE(AnyDamagedFile(save.parent_path())) << output;
+    EXPECT_EQ(IntegrityCheck(save), "ok");
+    // Everything seen committed before the kill is in the save after it.
+    const auto money = CommittedMoney(save);
+    if (seenThisRun >= 0) {
+      ASSERT_TRUE(money.has_value());
+      EXPECT_GE(*money, seenThisRun) << "committed progress was lost";
+    }
+    if (money && *money > lastSeen) ++runsWithCommits;
+    if (money) lastSeen = std::max(lastSeen, *money);
+    if (::testing::Test::HasFailure()) break;
+  }
+  // The save opens as the game would open it, and the last game's progress is there.
+  {
+    engine::Log::Clear();
+    engine::SaveStore store(save);
+    EXPECT_TRUE(store.HasFile());
+    for (const auto& line : engine::Log::Lines()) ADD_FAILURE() << line;
+    if (lastSeen >= 0) {
+      EXPECT_GE(store.GetDouble("Money"), lastSeen);
+    }
+  }
+  std::printf("game kills: %d, %d with new commits, last balance %.0f\n", runs, runsWithCommits, lastSeen);
   std::error_code error;
   if (!::testing::Test::HasFailure()) fs::remove_all(folder, error);
 }

@@ -129,6 +129,43 @@ TEST(BalancingTable, ATableTooShortForItsReadersIsAContentErrorNamingTheFile) {
   }
 }
 
+// Values no reader can use: non-finite anywhere, zero or negative speeds and cooking times,
+// negative prices. Each is a content error naming the table and its line.
+TEST(BalancingTable, ValuesNoReaderCanUseAreAContentErrorNamingTheTableAndLine) {
+  struct Case {
+    const char* field;
+    void (*spoil)(game::AI_Data&);
+    int line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"cookSpeed_Txt", [](game::AI_Data& d) { d.cookSpeed_Txt.text = "4\n0\n3\n3\n3\n3\n3"; }, 2, "must be above 0"},
+      {"walkSpeed_Txt", [](game::AI_Data& d) { d.walkSpeed_Txt.text = "1\n2\n3\n-1\n5\n6\n7"; }, 4, "must be above 0"},
+      {"walkSpeed_Txt", [](game::AI_Data& d) { d.walkSpeed_Txt.text = "nan\n2\n3\n4\n5\n6\n7"; }, 1, "not a finite number"},
+      {"cookSpeed_Txt", [](game::AI_Data& d) { d.cookSpeed_Txt.text = Lines(7) + "\ninf"; }, 8, "not a finite number"},
+      {"chefCost_Txt", [](game::AI_Data& d) { d.chefCost_Txt.text = "-20\n" + Lines(50); }, 1, "must not be negative"},
+      {"waiterCost_Txt", [](game::AI_Data& d) { d.waiterCost_Txt.text = Lines(10) + "\n1e99\n" + Lines(40); }, 11,
+       "not a finite number"},
+      {"fry_Txt", [](game::AI_Data& d) { d.fry_Txt.text = "-5"; }, 1, "must not be negative"},
+      {"table_Txt", [](game::AI_Data& d) { d.table_Txt.text = "5\n-inf"; }, 2, "not a finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field + std::string(" line ") + std::to_string(c.line));
+    engine::Scene scene;
+    auto& data = scene.CreateObject("Data").AddComponent<game::AI_Data>();
+    FillTables(data);
+    c.spoil(data);
+    const auto errors = data.TableErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].where().field, c.field);
+    EXPECT_EQ(errors[0].where().line, c.line) << errors[0].what();
+    EXPECT_NE(errors[0].problem().find(c.problem), std::string::npos) << errors[0].what();
+    EXPECT_FALSE(errors[0].where().file.empty());
+  }
+  EXPECT_FALSE(game::ParseTableNumber("nan").has_value());
+  EXPECT_FALSE(game::ParseTableNumber("inf").has_value());
+}
+
 TEST(BalancingTable, TheCheckPassesTablesLongEnoughAndNamesEveryShortOne) {
   engine::Scene scene;
   auto& data = scene.CreateObject("Data").AddComponent<game::AI_Data>();

@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -205,6 +208,50 @@ TEST(WalletLabels, MoneyTruncatesTowardZeroAndGemsUseTheShortFloatForm) {
   EXPECT_EQ(game::GemLabel(20.0f), "20");
   EXPECT_EQ(game::GemLabel(0.25f), "0.25");
   EXPECT_EQ(game::GemLabel(-5.0f), "-5");
+}
+
+}  // namespace
+
+namespace {
+
+// Issue 16, item 7: past 2^31 the balance never wraps, and above 2^24 every credit adds exactly.
+TEST_F(Wallet, LargeBalancesNeverWrapAndEveryCreditAddsExactly) {
+  struct Case {
+    double start;
+    float credit;
+    int credits;
+  };
+  const Case cases[] = {
+      {2147482000.0, 1600.0f, 1},     // wrapped to -2,147,478,528 through a 32-bit cast
+      {1e9, 100.0f, 598},             // 600 s of payments: a float balance grew by 60,992, not 59,800
+      {4.0e15, 37.0f, 1000},          // far beyond what a player reaches
+  };
+  for (const Case& c : cases) {
+    store.SetDouble("Money", c.start);
+    Game g;
+    g.Run(1);
+    for (int n = 0; n < c.credits; ++n) g.wallet->SetMoney(c.credit);
+    const double expected = c.start + static_cast<double>(c.credit) * c.credits;
+    EXPECT_EQ(g.wallet->totalMoney, expected) << c.start;
+    EXPECT_EQ(store.GetDouble("Money"), expected) << c.start;
+    EXPECT_EQ(game::GameData::Money(), expected) << c.start;
+    g.RunSeconds(2.0f);
+    EXPECT_EQ(g.money->text, game::MoneyLabel(expected));
+    EXPECT_EQ(g.money->text.front() == '-', false) << g.money->text;
+  }
+}
+
+TEST(SaveOfTheBalance, ADoubleBalanceSurvivesTheFileExactly) {
+  const auto folder = std::filesystem::path(::testing::TempDir()) / ("wallet-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  const double balance = 2147482000.0 + 1600.0 + 0.5;
+  {
+    engine::SaveStore store(folder / "save.db");
+    store.SetDouble("Money", balance);
+  }
+  engine::SaveStore store(folder / "save.db");
+  EXPECT_EQ(store.GetDouble("Money"), balance);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ struct Service : Restaurant {
     waiter->mealList->ai = &to;
   }
 
-  float Money() const { return wallet->totalMoney; }
+  double Money() const { return wallet->totalMoney; }
 
   game::TableController* table = nullptr;
   game::AI* waiter = nullptr;

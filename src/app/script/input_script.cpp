@@ -148,7 +148,8 @@ InputScript ParseInputScript(std::string_view text, const std::string& file) {
       json object;
       try {
         object = json::parse(line);
-      } catch (const json::parse_error& e) {
+      } catch (const json::exception& e) {
+        // A syntax error, or a number out of range ("1e400").
         throw std::runtime_error(std::string("bad JSON: ") + e.what());
       }
       ScriptEvent event = LineParser(object).Parse();
@@ -159,6 +160,8 @@ InputScript ParseInputScript(std::string_view text, const std::string& file) {
       pointers.Apply(event);
       script.events.push_back(std::move(event));
     } catch (const std::runtime_error& e) {
+      throw InputScriptError(file + ":" + std::to_string(number) + ": " + e.what());
+    } catch (const json::exception& e) {
       throw InputScriptError(file + ":" + std::to_string(number) + ": " + e.what());
     }
   }

@@ -63,12 +63,23 @@ void PinLoadedLibraries() {
 class Platform {
  public:
   // Returns nullptr, with the reason in error, when there is no display (or no GL 3.3).
-  static std::unique_ptr<Platform> Open(bool vsync, std::string& error) {
+  static std::unique_ptr<Platform> Open(bool vsync, bool screenshot, std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, never also as a mouse
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return nullptr;
+    }
+    // The offscreen and dummy drivers open a window that nobody sees: no display, unless the
+    // run only wants a screenshot.
+    if (!screenshot) {
+      const char* driver = SDL_GetCurrentVideoDriver();
+      const std::string name = driver ? driver : "";
+      if (name == "offscreen" || name == "dummy") {
+        error = "only SDL's " + name + " video driver, which shows nothing";
+        SDL_Quit();
+        return nullptr;
+      }
     }
     auto platform = std::unique_ptr<Platform>(new Platform);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -190,6 +201,7 @@ class WindowLoop {
     ImGui::NewFrame();
     window::PaintUi(items, fonts_, *ImGui::GetBackgroundDrawList(), pixelsToImGui);
     if (scene) overlay_.Draw(*scene, stats_);
+    if (!options_.notice.empty()) DrawNotice(options_.notice);
     ImGui::Render();
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
@@ -215,6 +227,22 @@ class WindowLoop {
     stats_.drawCalls = drawCalls;
     drawnSeconds_ += stats_.drawMilliseconds / 1000.0;
     ++drawnFrames_;
+  }
+
+  // A line across the top of the window that stays: what the player must know (the game is not
+  // saving).
+  static void DrawNotice(const std::string& text) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->WorkPos);
+    ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(120, 20, 20, 230));
+    ImGui::Begin("Notice", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::TextWrapped("%s", text.c_str());
+    ImGui::End();
+    ImGui::PopStyleColor();
   }
 
   static float Seconds(Uint64 from, Uint64 to) {
@@ -303,7 +331,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 int RunWindowed(const WindowSettings& settings) {
   std::string error;
-  auto platform = Platform::Open(settings.screenshotPath.empty(), error);
+  auto platform = Platform::Open(settings.screenshotPath.empty(), !settings.screenshotPath.empty(), error);
   if (!platform) {
     std::printf("No display (%s): running headless.\n", error.c_str());
     std::fflush(stdout);

@@ -30,12 +30,14 @@ struct WindowSettings {
   // Called before each frame with the window's device and the frame's time step, after the
   // window's own events were fed (an input script plays here). May throw to end the run.
   std::function<void(engine::Device&, float dt)> beforeFrame;
+  std::string notice;  // shown across the top while not empty (the game is not saving)
   // Every frame advances the game by step, however long it took (a recorded run replays
   // exactly); otherwise by the time the frame took.
   bool fixedStep = false;
 };
 
-// Returned when no display can be opened; the caller then runs headless.
+// Returned when no display can be opened (SDL's offscreen and dummy drivers count as none unless a
+// screenshot was asked for); the caller then runs headless.
 constexpr int kNoDisplay = -1;
 
 // 0 after a clean close (window closed, SIGINT or SIGTERM, or the time was up); 1 when the

@@ -1,6 +1,9 @@
 #include "core/content/content_files.h"
 
 #include <fstream>
+#include <string>
+
+#include "core/content/content_error.h"
 #include <sstream>
 #include <system_error>
 
@@ -8,9 +11,20 @@ namespace engine::loading {
 
 namespace fs = std::filesystem;
 
-bool ReadFile(const fs::path& path, std::string& text) {
+std::string TooLargeMessage(std::uintmax_t size, std::uintmax_t limit) {
+  return "the file is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(limit);
+}
+
+bool ReadFile(const fs::path& path, std::string& text, std::uintmax_t limit) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return false;
+  if (size > limit) {
+    ContentLocation where;
+    where.file = path.string();
+    throw ContentError(where, TooLargeMessage(size, limit));
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream buffer;

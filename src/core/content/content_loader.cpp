@@ -83,7 +83,7 @@ GameObject& Loader::Template(const std::string& name, const Document* fromDoc,
     return fail("\"" + name + "\" is not a template name");
   const fs::path file = contentDir_ / "templates" / (name + ".json");
   std::string text;
-  if (!ReadFile(file, text))
+  if (!ReadFile(file, text, kMaxDocumentBytes))
     return fail("missing template \"" + name + "\" (no file " + file.string() + ")");
   const Document& d = Keep(ParseDocument(std::move(text), file.string()));
   if (!d.root.is_object()) Fail(d, "", {}, "a template file is one object");

@@ -115,9 +115,21 @@ void FieldLoader::Value(const char* name, ValuePtr value) {
           static_assert(std::is_same_v<T, TextAsset>);
           if (!v.is_string()) Fail(slot, "expected the path of a text file, found " + Describe(v));
           const std::string path = v.get<std::string>();
+          // Text resources come from the content folder and nowhere else.
+          const fs::path relative(path);
+          const bool outside = path.empty() || relative.is_absolute() || relative.has_root_name() ||
+                               std::any_of(relative.begin(), relative.end(),
+                                           [](const fs::path& part) { return part == ".."; });
+          if (outside) Fail(slot, "the text file \"" + path + "\" is not a path inside the content folder");
           const fs::path file = contentDir_ / path;
           std::string text;
-          if (!ReadFile(file, text))
+          std::uintmax_t size = 0;
+          {
+            std::error_code ec;
+            size = fs::file_size(file, ec);
+            if (!ec && size > kMaxTextBytes) Fail(slot, "the text file \"" + file.string() + "\": " + TooLargeMessage(size, kMaxTextBytes));
+          }
+          if (!ReadFile(file, text, kMaxTextBytes))
             Fail(slot, "cannot read the text file \"" + file.string() + "\"");
           field->path = path;
           field->text = std::move(text);

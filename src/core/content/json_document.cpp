@@ -58,8 +58,8 @@ class DocumentBuilder {
   bool number_float(number_float_t value, const string_t&) { return Put(json(value), false); }
   bool string(string_t& value) { return Put(json(std::move(value)), false); }
   bool binary(binary_t& value) { return Put(json::binary(std::move(value)), false); }
-  bool start_object(std::size_t) { return Put(json::object(), true); }
-  bool start_array(std::size_t) { return Put(json::array(), true); }
+  bool start_object(std::size_t) { return Deeper() && Put(json::object(), true); }
+  bool start_array(std::size_t) { return Deeper() && Put(json::array(), true); }
   bool end_object() {
     levels_.pop_back();
     return true;
@@ -103,6 +103,14 @@ class DocumentBuilder {
     std::string pointer;
     std::size_t next = 0;  // arrays: index of the next element
   };
+
+  // Nesting is bounded: the loaders recurse over it, and every level adds to each value's pointer.
+  bool Deeper() {
+    if (levels_.size() < kMaxNesting) return true;
+    error_ = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    errorOffset_ = TokenStart();
+    return false;
+  }
 
   bool Put(json value, bool container) {
     json* target = nullptr;
@@ -177,6 +185,7 @@ std::string EscapePointer(std::string_view key) {
 }
 
 std::unique_ptr<Document> ParseDocument(std::string text, std::string file) {
+  if (text.size() > kMaxDocumentBytes) throw ContentError(InFile(file), TooLargeMessage(text.size(), kMaxDocumentBytes));
   auto doc = std::make_unique<Document>();
   doc->file = std::move(file);
   doc->text = std::move(text);
@@ -197,7 +206,7 @@ std::unique_ptr<Document> ParseDocument(std::string text, std::string file) {
 
 std::unique_ptr<Document> LoadDocument(const fs::path& path) {
   std::string text;
-  if (!ReadFile(path, text)) throw ContentError(InFile(path.string()), "cannot open the file");
+  if (!ReadFile(path, text, kMaxDocumentBytes)) throw ContentError(InFile(path.string()), "cannot open the file");
   return ParseDocument(std::move(text), path.string());
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
@@ -117,6 +118,29 @@ std::vector<float> Footprint(const std::vector<glm::vec3>& points) {
 // Grids larger than this get coarser cells rather than a build that takes seconds.
 constexpr double kMaxCells = 2048.0 * 2048.0;
 
+// Coordinates beyond this, or not finite, are refused: Recast's grid would overflow.
+constexpr float kMaxCoordinate = 1e5f;
+
+// Why the input cannot be built at all; empty when it can.
+std::string InputProblem(const NavBuildInput& input) {
+  const NavBuildSettings& s = input.settings;
+  auto in = [](float v, float lo, float hi, bool zeroAllowed) {
+    return std::isfinite(v) && (zeroAllowed ? v >= lo : v > lo) && v <= hi;
+  };
+  if (!in(s.agentRadius, 0, 10, true) || !in(s.agentHeight, 0, 10, false) || !in(s.agentMaxClimb, 0, 10, true) ||
+      !in(s.cellSize, 0, 10, false) || !in(s.cellHeight, 0, 10, false))
+    return "BuildNavMesh: the settings are out of range";
+  for (const auto* boxes : {&input.floors, &input.obstacles}) {
+    for (const NavBox& box : *boxes) {
+      for (const glm::vec3& c : BoxCorners(box)) {
+        for (int i = 0; i < 3; ++i)
+          if (!(std::fabs(c[i]) <= kMaxCoordinate)) return "BuildNavMesh: a box is out of bounds or not finite";
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<glm::vec3> BoxCorners(const NavBox& box) {
@@ -132,6 +156,10 @@ std::vector<glm::vec3> BoxCorners(const NavBox& box) {
 NavBuildResult BuildNavMesh(const NavBuildInput& input) {
   NavBuildResult result;
   if (input.floors.empty()) return result;
+  if (std::string problem = InputProblem(input); !problem.empty()) {
+    result.error = std::move(problem);
+    return result;
+  }
   const NavBuildSettings& s = input.settings;
 
   std::vector<float> verts;
@@ -185,6 +213,10 @@ NavBuildResult BuildNavMesh(const NavBuildInput& input) {
   cfg.bmax[1] = hi.y + s.agentHeight + ch;
   cfg.bmax[2] = hi.z;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (cfg.width < 1 || cfg.height < 1) {
+    result.error = "BuildNavMesh: the floors have no area";
+    return result;
+  }
 
   BuildContext ctx;
   auto fail = [&](const char* step) {

@@ -34,6 +34,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -134,5 +135,11 @@ std::vector<NavDebugLine> NavigationDebugLines(Scene& scene);
 
 // Registers the navigation components with the component registry.
 void RegisterNavigationComponents();
+
+// What is wrong with the navigation content of a loaded scene, before it starts: a floor or
+// obstacle whose size, scale or position is not finite, not positive or out of bounds, settings
+// out of their ranges, or floors that give no walkable area. Empty when all is well; object is
+// then the one at fault (nullptr for the scene as a whole).
+std::string NavigationProblem(const Scene& scene, const GameObject*& object);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/save/save_schema.h"
 #include "core/save/save_store_impl.h"
 
 namespace engine {
@@ -30,9 +31,9 @@ fs::path SaveStore::Impl::BackupPath(int n) const { return WithSuffix(path, ".ba
 
 bool SaveStore::Impl::Backup() {
   if (!db) return false;
-  const fs::path fresh = WithSuffix(path, ".backup-new");
+  // A name of this run's own (a run that stopped halfway leaves one, removed at the next open).
+  const fs::path fresh = WithSuffix(path, ".backup-new-" + saving::UniqueName());
   std::error_code error;
-  fs::remove(fresh, error);  // left by a run that stopped in the middle of a backup
   sqlite3_stmt* stmt = nullptr;
   int code = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &stmt, nullptr);
   if (code == SQLITE_OK) {
@@ -44,16 +45,44 @@ bool SaveStore::Impl::Backup() {
   std::string reason = code == SQLITE_OK ? "" : sqlite3_errmsg(db);
   sqlite3_finalize(stmt);
   if (code == SQLITE_OK) {
+    // An identity of its own: a log of the save, left beside a backup copied over it, shows.
+    if (!saving::SetIdentity(fresh, saving::NewIdentity())) {
+      code = SQLITE_ERROR;
+      reason = "cannot give it an identity";
+    }
+  }
+  if (code == SQLITE_OK) {
     SyncFile(fresh);
-    if (CheckBackup(fresh, reason) != FileState::kSound) code = SQLITE_ERROR;
+    if (CheckBackup(fresh, settings.rules, reason) != FileState::kSound) code = SQLITE_ERROR;
   }
   if (code != SQLITE_OK) {
     Log::Write("Save backup of " + Quoted(path) + " failed (" + reason + ")");
     fs::remove(fresh, error);
     return false;
   }
+  const int kept = std::max(settings.backupsKept, 1);
+  if (startedFresh && ownBackups < kept && fs::exists(BackupPath(kept), error)) {
+    // A session that began from nothing never rotates out a backup from before it, which may
+    // hold progress: it keeps one backup of its own, in the newest place, until it has written
+    // as many as are kept.
+    if (ownBackups == 0) {
+      if (!warnedRotation)
+        Log::Write("Save backup of " + Quoted(path) + " skipped: this session began empty and the backups "
+                   "from before it are kept as they are");
+      warnedRotation = true;
+      fs::remove(fresh, error);
+      commitsSinceBackup = 0;
+      return false;
+    }
+    fs::rename(fresh, BackupPath(1), error);
+    SyncFolder(path.parent_path());
+    ++backups;
+    commitsSinceBackup = 0;
+    return !error;
+  }
+  ++ownBackups;
   // Oldest first, so that a stop halfway leaves every remaining name a whole backup.
-  for (int n = std::max(settings.backupsKept, 1) - 1; n >= 1; --n) {
+  for (int n = kept - 1; n >= 1; --n) {
     if (fs::exists(BackupPath(n), error)) fs::rename(BackupPath(n), BackupPath(n + 1), error);
   }
   fs::rename(fresh, BackupPath(1), error);
@@ -63,16 +92,16 @@ bool SaveStore::Impl::Backup() {
   return true;
 }
 
-void SaveStore::Impl::RestoreNewestBackup() {
+bool SaveStore::Impl::RestoreNewestBackup() {
   for (int n = 1; n <= std::max(settings.backupsKept, 1); ++n) {
     const fs::path backup = BackupPath(n);
     std::error_code error;
     if (!fs::exists(backup, error)) continue;
     std::string reason;
-    const FileState state = CheckBackup(backup, reason);
+    const FileState state = CheckBackup(backup, settings.rules, reason);
     if (state == FileState::kSound && CopyFile(backup, path)) {
       Log::Write("Save store started from backup " + Quoted(backup));
-      return;
+      return true;
     }
     if (state == FileState::kDamaged) {
       const fs::path aside = MoveAside(backup);
@@ -83,6 +112,7 @@ void SaveStore::Impl::RestoreNewestBackup() {
     }
   }
   Log::Write("Save store started empty: no good backup of " + Quoted(path));
+  return false;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/save/list_blob.h"
+#include "core/save/save_schema.h"
 #include "core/save/save_store_impl.h"
 
 namespace engine {
@@ -87,6 +88,27 @@ bool SaveStore::Impl::Commit() {
     sqlite3_bind_int(upsertPreference, 2, dirtyPreferences[n]->second.value);
     code = Run(upsertPreference);
   }
+  // The checksum over the rows, updated by the rows this commit writes; applied to memory only
+  // once the commit has succeeded. Rows have their ids now (Bind gave them).
+  std::uint64_t sum = rowSum;
+  pendingHashes.clear();
+  for (auto* node : dirty) {
+    const std::uint64_t hash =
+        node->second.kind == Kind::kNone ? 0 : saving::ValueRowHash(node->second.row, node->first, node->second);
+    sum += hash - node->second.hash;
+    pendingHashes.push_back(hash);
+  }
+  for (auto* node : dirtyPreferences) {
+    const std::uint64_t hash = saving::PreferenceRowHash(node->first, node->second.value);
+    sum += hash - node->second.hash;
+    pendingHashes.push_back(hash);
+  }
+  if (code == SQLITE_OK) {
+    sqlite3_bind_int64(storeChecksum, 1, static_cast<sqlite3_int64>(sum));
+    code = Run(storeChecksum);
+  }
+  // Rewrites the identity, so that the transaction's frames in the log include the first page.
+  if (code == SQLITE_OK) code = Run(touchHeader);
   if (code == SQLITE_OK) code = Run(commit);
   if (code != SQLITE_OK) {
     const std::string message = sqlite3_errmsg(db);
@@ -97,9 +119,17 @@ bool SaveStore::Impl::Commit() {
   }
   if (failing) Log::Write("Save commit to " + Quoted(path) + " works again");
   failing = false;
-  for (auto* node : dirty) node->second.dirty = false;
+  rowSum = sum;
+  std::size_t h = 0;
+  for (auto* node : dirty) {
+    node->second.dirty = false;
+    node->second.hash = pendingHashes[h++];
+  }
   dirty.clear();
-  for (auto* node : dirtyPreferences) node->second.dirty = false;
+  for (auto* node : dirtyPreferences) {
+    node->second.dirty = false;
+    node->second.hash = pendingHashes[h++];
+  }
   dirtyPreferences.clear();
   ++commits;
   ++commitsSinceBackup;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/save/list_blob.h"
+#include "core/save/save_schema.h"
 #include "core/save/save_store_impl.h"
 
 namespace engine {
@@ -58,16 +59,16 @@ saving::FileState SaveStore::Impl::OpenDatabase(std::string& reason) {
   dirty.clear();
   dirtyPreferences.clear();
   nextRow = 1;
+  rowSum = 0;
   values.Clear();
   preferences.Clear();
-  std::error_code error;
-  if (fs::exists(path, error)) {
-    if (const FileState state = CheckHeader(path, reason); state != FileState::kSound) return state;
-  }
+  if (const FileState state = CheckHeader(path, reason); state != FileState::kSound) return state;
+  // Before SQLite replays the log into the file: a log of another database is damage.
+  if (const FileState state = saving::CheckLog(path, reason); state != FileState::kSound) return state;
   ConfigureSqliteOnce();
-  // One thread uses the connection, so it needs no mutex of its own.
-  int code =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // One thread uses the connection, so it needs no mutex of its own. The file exists: the store
+  // made it whole (CreateFresh) or it was there.
+  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) return Fail(code, reason);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 100);
@@ -78,17 +79,19 @@ saving::FileState SaveStore::Impl::OpenDatabase(std::string& reason) {
     CloseDatabase();
     return state;
   }
-  // A row per key under an integer id that the store keeps with the key in memory: writing by id
-  // costs half of what a key index costs (measured), so the key column has no index of its own.
-  // The store alone writes the table; a second row for a key is removed when it is read.
-  if (!Exec("PRAGMA journal_mode=WAL", code) || !Exec("PRAGMA synchronous=NORMAL", code) ||
-      !Exec("CREATE TABLE IF NOT EXISTS save_values (id INTEGER PRIMARY KEY, key TEXT NOT NULL, "
-            "type INTEGER NOT NULL, value);"
-            "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
-            "WITHOUT ROWID",
-            code)) {
-    return Fail(code, reason);
+  bool legacy = false;
+  std::uint64_t storedSum = 0;
+  FileState state = saving::CheckSchema(db, legacy, reason);
+  if (state == FileState::kSound) state = saving::CheckRows(db, legacy, settings.rules, storedSum, reason);
+  if (state != FileState::kSound) {
+    CloseDatabase();
+    return state;
   }
+  std::vector<std::int64_t> duplicates;
+  code = Load(duplicates);
+  if (code != SQLITE_OK) return Fail(code, reason);
+  code = BeginSession(legacy, duplicates);
+  if (code != SQLITE_OK) return Fail(code, reason);
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
       {"BEGIN IMMEDIATE", &begin},
       {"COMMIT", &commit},
@@ -97,93 +100,157 @@ saving::FileState SaveStore::Impl::OpenDatabase(std::string& reason) {
       {"DELETE FROM save_values WHERE id = ?1", &erase},
       {"INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
        &upsertPreference},
+      {"INSERT OR REPLACE INTO save_meta (key, value) VALUES ('checksum', ?1)", &storeChecksum},
   };
   for (const auto& [sql, stmt] : statements) {
     code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (code != SQLITE_OK) return Fail(code, reason);
   }
-  code = Load();
+  const std::string touch = "PRAGMA user_version = " + std::to_string(identity);
+  code = sqlite3_prepare_v3(db, touch.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &touchHeader, nullptr);
   if (code != SQLITE_OK) return Fail(code, reason);
   return FileState::kSound;
 }
 
-int SaveStore::Impl::Load() {
-  sqlite3_stmt* stmt = nullptr;
-  std::vector<std::int64_t> duplicates;
-  int code = sqlite3_prepare_v2(db, "SELECT key, type, value, id FROM save_values ORDER BY id", -1, &stmt, nullptr);
-  while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
-    std::string key = ColumnString(stmt, 0);
-    const int type = sqlite3_column_int(stmt, 1);
-    const Kind kind = type >= 1 && type <= 4 ? static_cast<Kind>(type) : Kind::kNone;
-    const int column = sqlite3_column_type(stmt, 2);
-    Value value;
-    value.kind = kind;
-    bool good = true;
-    switch (kind) {
-      case Kind::kInt: {
-        const sqlite3_int64 n = sqlite3_column_int64(stmt, 2);
-        good = column == SQLITE_INTEGER && n >= INT32_MIN && n <= INT32_MAX;
-        value.i = static_cast<int>(n);
-        break;
-      }
-      case Kind::kFloat:
-        good = column == SQLITE_FLOAT || column == SQLITE_INTEGER;
-        value.f = static_cast<float>(sqlite3_column_double(stmt, 2));
-        break;
-      case Kind::kBool: {
-        const sqlite3_int64 n = sqlite3_column_int64(stmt, 2);
-        good = column == SQLITE_INTEGER && (n == 0 || n == 1);
-        value.b = n == 1;
-        break;
-      }
-      case Kind::kIntList:
-        good = (column == SQLITE_BLOB || column == SQLITE_NULL) &&
-               ReadListBlob(static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 2)),
-                            sqlite3_column_bytes(stmt, 2), value.list);
-        break;
-      default: good = false;
-    }
-    const std::int64_t row = sqlite3_column_int64(stmt, 3);
-    nextRow = std::max(nextRow, row + 1);
-    auto& node = values.FindOrAdd(key);
-    if (node.second.row != 0) {
-      // Only a hand-edited file has two rows for one key: the first one read stays.
-      duplicates.push_back(row);
-    } else if (good) {
-      value.row = row;
-      node.second = std::move(value);
-    } else {
-      node.second.row = row;  // absent, and the next write of the key replaces the row
-      Log::Write("Save key \"" + key + "\" has a stored value that cannot be read; it is ignored");
-    }
-    code = SQLITE_OK;
+int SaveStore::Impl::BeginSession(bool legacy, const std::vector<std::int64_t>& duplicates) {
+  int code = SQLITE_OK;
+  // A rollback journal for this one transaction: the new identity lands in the file itself, so
+  // that every later frame of the log carries the identity the file's header has. Leaving the
+  // log needs the file to itself: a reader of it (a backup tool) is waited for a little; if it
+  // stays, the session keeps the file's identity and works in the log from the start.
+  bool journal = false;
+  for (int attempt = 0; attempt < 50 && !journal; ++attempt) {
+    journal = Exec("PRAGMA journal_mode=DELETE", code);
+    if (!journal && (code & 0xff) != SQLITE_BUSY && (code & 0xff) != SQLITE_LOCKED) return code;
+    if (!journal) sqlite3_sleep(20);
   }
-  sqlite3_finalize(stmt);
-  if (code != SQLITE_DONE) return code;
+  if (!journal) {
+    if (!Exec("PRAGMA journal_mode=WAL", code)) return code;
+  }
+  if (!Exec("BEGIN IMMEDIATE", code)) return code;
+  if (legacy) {
+    const std::string upgrade = std::string("CREATE TABLE save_meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                            "INSERT INTO save_meta (key, value) VALUES ('schema', ") +
+                                std::to_string(saving::kSchemaVersion) +
+                                ");PRAGMA application_id = " + std::to_string(saving::kApplicationId);
+    if (!Exec(upgrade.c_str(), code)) {
+      const int failed = code;
+      Exec("ROLLBACK", code);
+      return failed == SQLITE_OK ? SQLITE_ERROR : failed;
+    }
+  }
   if (!duplicates.empty()) {
     Log::Write("Save file " + Quoted(path) + " holds " + std::to_string(duplicates.size()) +
                " extra rows for keys it already has; they are removed");
-    code = Run(begin);
-    for (std::size_t n = 0; code == SQLITE_OK && n < duplicates.size(); ++n) {
-      sqlite3_bind_int64(erase, 1, duplicates[n]);
-      code = Run(erase);
+    std::string sql = "DELETE FROM save_values WHERE id IN (";
+    for (std::size_t n = 0; n < duplicates.size(); ++n) sql += (n ? "," : "") + std::to_string(duplicates[n]);
+    sql += ")";
+    if (!Exec(sql.c_str(), code)) {
+      const int failed = code;
+      Exec("ROLLBACK", code);
+      return failed;
     }
-    if (code == SQLITE_OK) code = Run(commit);
-    if (code != SQLITE_OK) return code;
   }
+  if (journal) {
+    identity = saving::NewIdentity();
+  } else {
+    identity = 0;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+      identity = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+  }
+  const std::string sql = "PRAGMA user_version = " + std::to_string(identity) +
+                          ";INSERT OR REPLACE INTO save_meta (key, value) VALUES ('checksum', " +
+                          std::to_string(static_cast<std::int64_t>(rowSum)) + ");COMMIT";
+  if (!Exec(sql.c_str(), code)) {
+    const int failed = code;
+    if (sqlite3_get_autocommit(db) == 0) Exec("ROLLBACK", code);
+    return failed;
+  }
+  if (journal && !Exec("PRAGMA journal_mode=WAL", code)) return code;
+  if (!Exec("PRAGMA synchronous=NORMAL", code)) return code;
+  return SQLITE_OK;
+}
+
+bool SaveStore::Impl::CreateFresh(std::string& reason) {
+  const fs::path fresh = saving::WithSuffix(path, ".new-" + saving::UniqueName());
+  ConfigureSqliteOnce();
+  sqlite3* made = nullptr;
+  int code = sqlite3_open_v2(fresh.c_str(), &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code == SQLITE_OK) {
+    const std::string sql = "PRAGMA application_id = " + std::to_string(saving::kApplicationId) +
+                            ";PRAGMA user_version = " + std::to_string(saving::NewIdentity()) + ";BEGIN;" +
+                            saving::kCreateTables + "INSERT INTO save_meta (key, value) VALUES ('schema', " +
+                            std::to_string(saving::kSchemaVersion) + "), ('checksum', 0);COMMIT";
+    code = sqlite3_exec(made, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  if (code != SQLITE_OK) reason = made ? sqlite3_errmsg(made) : sqlite3_errstr(code);
+  sqlite3_close(made);
+  std::error_code error;
+  if (code == SQLITE_OK) {
+    saving::SyncFile(fresh);
+    if (!saving::MoveNoReplace(fresh, path)) {
+      code = SQLITE_CANTOPEN;
+      reason = "a new save cannot be given its name";
+    }
+  }
+  if (code != SQLITE_OK) {
+    fs::remove(fresh, error);
+    fs::remove(saving::WithSuffix(fresh, "-journal"), error);
+    return false;
+  }
+  saving::SyncFolder(path.parent_path());
+  return true;
+}
+
+int SaveStore::Impl::Load(std::vector<std::int64_t>& duplicates) {
+  sqlite3_stmt* stmt = nullptr;
+  int code = sqlite3_prepare_v2(db, "SELECT key, type, value, id FROM save_values ORDER BY id", -1, &stmt, nullptr);
+  while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string key = ColumnString(stmt, 0);
+    Value value;
+    const bool good = saving::DecodeValue(stmt, 1, 2, value);
+    const std::int64_t row = sqlite3_column_int64(stmt, 3);
+    // CheckRows refused ids beyond kMaxRowId, so this never overflows.
+    nextRow = std::max(nextRow, row + 1);
+    auto& node = values.FindOrAdd(key);
+    if (node.second.row != 0) {
+      // Only a hand-edited file of an earlier version has two rows for one key: the first stays.
+      duplicates.push_back(row);
+    } else if (good) {
+      value.row = row;
+      value.hash = saving::StoredValueRowHash(stmt, 0, 1, 2, 3);
+      node.second = std::move(value);
+    } else {
+      node.second.row = row;  // absent, and the next write of the key replaces the row
+      node.second.hash = saving::StoredValueRowHash(stmt, 0, 1, 2, 3);
+      Log::Write("Save key \"" + key + "\" has a stored value that cannot be read; it is ignored");
+    }
+        code = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (code != SQLITE_DONE) return code;
   stmt = nullptr;
   code = sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &stmt, nullptr);
   while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
     std::string key = ColumnString(stmt, 0);
-    preferences.FindOrAdd(key).second.value = sqlite3_column_int(stmt, 1);
+    auto& node = preferences.FindOrAdd(key);
+    node.second.value = sqlite3_column_int(stmt, 1);
+    node.second.hash = saving::StoredPreferenceRowHash(stmt, 0, 1);
     code = SQLITE_OK;
   }
   sqlite3_finalize(stmt);
-  return code == SQLITE_DONE ? SQLITE_OK : code;
+  if (code != SQLITE_DONE) return code;
+  // The checksum of the rows that stay (the duplicates go).
+  rowSum = 0;
+  values.ForEach([&](const auto& node) { rowSum += node.second.hash; });
+  preferences.ForEach([&](const auto& node) { rowSum += node.second.hash; });
+  return SQLITE_OK;
 }
 
 void SaveStore::Impl::CloseDatabase() {
-  for (sqlite3_stmt** stmt : {&begin, &commit, &rollback, &erase, &upsertPreference}) {
+  for (sqlite3_stmt** stmt : {&begin, &commit, &rollback, &erase, &upsertPreference, &touchHeader, &storeChecksum}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }

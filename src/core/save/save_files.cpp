@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <random>
 #include <cerrno>
 #include <ctime>
 #include <system_error>
@@ -45,6 +47,17 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to, bool& targetExist
 
 }  // namespace
 
+std::string UniqueName() {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned salt = std::random_device{}();
+  return std::to_string(::getpid()) + "-" + std::to_string(salt) + "-" + std::to_string(++counter);
+}
+
+bool MoveNoReplace(const fs::path& from, const fs::path& to) {
+  bool exists = false;
+  return RenameNoReplace(from, to, exists);
+}
+
 std::string Quoted(const fs::path& path) {
   std::string text(1, '"');
   text += path.string();
@@ -67,6 +80,8 @@ fs::path MoveAside(const fs::path& file) {
       std::error_code error;
       const fs::path wal = WithSuffix(file, "-wal");
       if (fs::exists(wal, error)) RenameNoReplace(wal, WithSuffix(target, "-wal"), exists);
+      const fs::path journal = WithSuffix(file, "-journal");
+      if (fs::exists(journal, error)) RenameNoReplace(journal, WithSuffix(target, "-journal"), exists);
       fs::remove(WithSuffix(file, "-shm"), error);  // rebuilt from the log; no data of its own
       return target;
     }
@@ -91,12 +106,18 @@ void SyncFolder(const fs::path& folder) {
 
 bool CopyFile(const fs::path& from, const fs::path& to) {
   std::error_code error;
-  const fs::path temporary = WithSuffix(to, ".restore-new");
-  fs::remove(temporary, error);
-  if (!fs::copy_file(from, temporary, error)) return false;
+  // A name of this process's own: two games never share a temporary file.
+  const fs::path temporary = WithSuffix(to, ".restore-" + UniqueName());
+  if (!fs::copy_file(from, temporary, error)) {
+    fs::remove(temporary, error);
+    return false;
+  }
   SyncFile(temporary);
   fs::rename(temporary, to, error);
-  if (error) return false;
+  if (error) {
+    fs::remove(temporary, error);
+    return false;
+  }
   SyncFolder(to.parent_path());
   return true;
 }

@@ -8,11 +8,15 @@
 
 namespace engine::saving {
 
+// A name part no other process or call uses: "<pid>-<random>-<n>", for temporary files.
+std::string UniqueName();
+// Renames from to to, unless to exists; false when it did not move.
+bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 // "\"path\"", as the log names files.
 std::string Quoted(const std::filesystem::path& path);
 // path with suffix appended to its file name: "save.db" + "-wal".
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix);
-// Moves a damaged file (and its write-ahead log, which belongs to it) to a new name
+// Moves a damaged file (and its write-ahead log and journal, which belong to it) to a new name
 // "<file>.damaged-YYYYMMDD-HHMMSS[-n]". Returns the new name, or an empty path when it could not
 // be moved.
 std::filesystem::path MoveAside(const std::filesystem::path& file);

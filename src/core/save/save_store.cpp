@@ -52,6 +52,11 @@ int SaveStore::GetInt(std::string_view key, int defaultValue) const {
 
 float SaveStore::GetFloat(std::string_view key, float defaultValue) const {
   const Value* value = impl_->Read(key, Kind::kFloat);
+  return value ? static_cast<float>(value->f) : defaultValue;
+}
+
+double SaveStore::GetDouble(std::string_view key, double defaultValue) const {
+  const Value* value = impl_->Read(key, Kind::kFloat);
   return value ? value->f : defaultValue;
 }
 
@@ -76,7 +81,9 @@ void SaveStore::SetInt(std::string_view key, int value) {
   impl_->MarkDirty(node);
 }
 
-void SaveStore::SetFloat(std::string_view key, float value) {
+void SaveStore::SetFloat(std::string_view key, float value) { SetDouble(key, static_cast<double>(value)); }
+
+void SaveStore::SetDouble(std::string_view key, double value) {
   auto& node = impl_->Slot(key);
   Value& slot = node.second;
   // Compared as bits: a NaN written twice is unchanged, and 0 and -0 differ.

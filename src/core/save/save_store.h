@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,10 +41,20 @@ namespace engine {
 
 class PreferencesBackend;
 
+// A value that a save must hold, if it holds the key at all: a number (int or float), finite and
+// from min to max. A save whose value breaks a rule is damaged (the game's balances: never
+// negative, never NaN).
+struct SaveValueRule {
+  std::string key;
+  double min = 0.0;
+  double max = 0.0;
+};
+
 struct SaveStoreSettings {
   double commitInterval = 1.0;    // seconds of Tick time between commits, at least
   double backupInterval = 300.0;  // seconds of Tick time between backups, at least
   int backupsKept = 3;
+  std::vector<SaveValueRule> rules;
 };
 
 class SaveStore {
@@ -62,12 +73,16 @@ class SaveStore {
   //   Save key "Money" holds a float, read as int
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  // A float key in full: the store keeps floats as doubles, as the file does (REAL), so a
+  // balance read and written here adds whole numbers exactly up to 2^53.
+  double GetDouble(std::string_view key, double defaultValue = 0.0) const;
   bool GetBool(std::string_view key, bool defaultValue = false) const;
   std::vector<int> GetIntList(std::string_view key, const std::vector<int>& defaultValue = {}) const;
 
   // A set replaces the key's value and type.
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
+  void SetDouble(std::string_view key, double value);  // a float key, kept in double precision
   void SetBool(std::string_view key, bool value);
   void SetIntList(std::string_view key, const std::vector<int>& value);
 

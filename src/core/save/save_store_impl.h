@@ -39,6 +39,8 @@ struct SaveStore::Impl {
   sqlite3_stmt* upserts[kBatch] = {};  // [n - 1] writes n rows; made when first needed
   sqlite3_stmt* erase = nullptr;
   sqlite3_stmt* upsertPreference = nullptr;
+  sqlite3_stmt* touchHeader = nullptr;    // writes the session's identity: every commit carries it
+  sqlite3_stmt* storeChecksum = nullptr;  // the checksum over the rows
   std::vector<unsigned char> blobs[kBatch];                  // list values of the rows of one statement
   std::vector<saving::KeyTable<saving::Value>::Node*> rows;  // of one commit, kept for its capacity
 
@@ -54,6 +56,12 @@ struct SaveStore::Impl {
   bool failing = false;   // the last commit failed and was logged
   saving::SaveLock lock;  // held from before the file is opened until it is closed
   bool inUse = false;     // another store held the lock: the file was left alone
+  std::int32_t identity = 0;  // this session's, in the file's header
+  std::uint64_t rowSum = 0;   // the checksum over the rows as committed
+  std::vector<std::uint64_t> pendingHashes;  // of one commit, applied when it succeeds
+  bool startedFresh = false;  // the session began from a new empty save, not from progress
+  int ownBackups = 0;         // backups written by this session
+  bool warnedRotation = false;
 
   ~Impl();
 
@@ -100,9 +108,16 @@ struct SaveStore::Impl {
   // False when the store must not touch the file.
   bool TakeLock();
   saving::FileState OpenDatabase(std::string& reason);
+  // Makes a new empty save, whole, under a temporary name, then gives it the save's name.
+  bool CreateFresh(std::string& reason);
+  // Gives the open file this session's identity (and upgrades a save of an earlier version),
+  // with a rollback journal, then turns the write-ahead log on.
+  int BeginSession(bool legacy, const std::vector<std::int64_t>& duplicates);
+  // Temporary files of a run that stopped halfway: only the lock's holder may remove them.
+  void RemoveLeftovers();
   saving::FileState Fail(int code, std::string& reason);
   bool Exec(const char* sql, int& code);
-  int Load();
+  int Load(std::vector<std::int64_t>& duplicates);
   void CloseDatabase();
 
   // Committing (save_commit.cpp) ---------------------------------------------------------------
@@ -125,7 +140,7 @@ struct SaveStore::Impl {
 
   std::filesystem::path BackupPath(int n) const;
   bool Backup();
-  void RestoreNewestBackup();
+  bool RestoreNewestBackup();  // false: none was good, nothing was copied
 
   // The per-frame schedule: commits at most once a commit interval, backups once a backup interval.
   void Tick(double now) {

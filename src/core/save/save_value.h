@@ -26,17 +26,19 @@ struct Value {
   mutable std::uint8_t warned = 0;  // bit per type: a read as that type was logged since the last write
   union {
     int i;
-    float f;
+    double f;  // a float key, in the file's precision (SetFloat's values convert exactly)
     bool b;
   };
   std::vector<int> list;
   std::int64_t row = 0;  // its row's id in the file, kept for good once given; 0: none yet
+  std::uint64_t hash = 0;  // its row's term of the file's checksum as last written; 0: no row
   Value() : i(0) {}
 };
 
 struct PreferenceValue {
   int value = 0;
   bool dirty = false;
+  std::uint64_t hash = 0;  // its row's term of the file's checksum as last written; 0: no row
 };
 
 }  // namespace engine::saving

@@ -1,0 +1,216 @@
+// The game on a damaged save: every kind of damage beside a good backup. The game starts from the
+// backup, keeps the damaged file aside, says so on the terminal and exits 0; where no usable save
+// can exist at all (a folder that cannot be written), it says so and a headless run given --save
+// exits non-zero.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/save/save_store.h"
+#include "support/game_process.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kProgress = 1234.0;  // the balance the save and its backup hold
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void Sql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A save of some progress and its backup (the close writes one).
+void MakeSave(const fs::path& save, double money = kProgress) {
+  engine::SaveStore store(save);
+  ASSERT_TRUE(store.HasFile());
+  store.SetDouble("Money", money);
+  store.SetFloat("Gem", 25.0f);
+  store.SetInt("TableeCount", 3);
+}
+
+// The bytes of a REAL as SQLite stores it: big-endian.
+std::string StoredDouble(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::string bytes(8, '\0');
+  for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * (7 - i)));
+  return bytes;
+}
+
+void FlipValueByte(const fs::path& save, int byte) {
+  std::string bytes = ReadBytes(save);
+  const std::size_t at = bytes.find(StoredDouble(kProgress));
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + static_cast<std::size_t>(byte)] ^= 0x5a;
+  WriteBytes(save, bytes);
+}
+
+void Fill(const fs::path& save, bool random) {
+  std::string bytes = ReadBytes(save);
+  std::mt19937 generator(7);
+  for (char& c : bytes) c = random ? static_cast<char>(generator()) : '\0';
+  WriteBytes(save, bytes);
+}
+
+// A log left by another save beside this one.
+void ForeignLog(const fs::path& save) {
+  const fs::path other = save.parent_path() / "other" / "save.db";
+  engine::SaveStore store(other);
+  store.SetDouble("Money", 5.0);
+  ASSERT_TRUE(store.Flush());
+  fs::copy_file(other.string() + "-wal", save.string() + "-wal", fs::copy_options::overwrite_existing);
+}
+
+struct Case {
+  const char* name;
+  std::function<void(const fs::path&)> damage;
+  bool fromBackup = true;  // false: no usable save at all
+};
+
+std::vector<Case> Cases() {
+  return {
+      {"cut to half", [](const fs::path& s) { fs::resize_file(s, fs::file_size(s) / 2); }},
+      {"cut inside the header", [](const fs::path& s) { fs::resize_file(s, 60); }},
+      {"an empty file", [](const fs::path& s) { fs::resize_file(s, 0); }},
+      {"zero fill", [](const fs::path& s) { Fill(s, false); }},
+      {"random fill", [](const fs::path& s) { Fill(s, true); }},
+      {"a text file", [](const fs::path& s) { WriteBytes(s, "Money = 1000000\n"); }},
+      {"a folder", [](const fs::path& s) {
+         fs::remove(s);
+         fs::create_directory(s);
+       }},
+      {"another program's database", [](const fs::path& s) {
+         fs::remove(s);
+         Sql(s, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)");
+       }},
+      {"wrong columns", [](const fs::path& s) {
+         Sql(s, "ALTER TABLE save_values ADD COLUMN extra");
+       }},
+      {"save_values as a view", [](const fs::path& s) {
+         Sql(s, "ALTER TABLE save_values RENAME TO old_values; CREATE VIEW save_values AS SELECT * FROM old_values");
+       }},
+      {"a newer schema", [](const fs::path& s) { Sql(s, "UPDATE save_meta SET value = 99 WHERE key = 'schema'"); }},
+      {"an unsupported write version", [](const fs::path& s) {
+         std::string bytes = ReadBytes(s);
+         bytes[18] = 3;
+         WriteBytes(s, bytes);
+       }},
+      {"a balance that cannot be read", [](const fs::path& s) {
+         Sql(s, "UPDATE save_values SET value = 'lots' WHERE key = 'Money'");
+       }},
+      {"a NULL balance", [](const fs::path& s) { Sql(s, "UPDATE save_values SET value = NULL WHERE key = 'Gem'"); }},
+      {"a negative balance, written whole", [](const fs::path& s) {
+         fs::remove(s);
+         MakeSave(s, -998.0);
+         fs::remove(s.string() + ".backup-1");
+         fs::rename(s.string() + ".backup-2", s.string() + ".backup-1");
+       }},
+      {"a NaN balance, written whole", [](const fs::path& s) {
+         fs::remove(s);
+         MakeSave(s, std::nan(""));
+         fs::remove(s.string() + ".backup-1");
+         fs::rename(s.string() + ".backup-2", s.string() + ".backup-1");
+       }},
+      {"a row id of INT64_MAX", [](const fs::path& s) {
+         Sql(s, "UPDATE save_values SET id = 9223372036854775807 WHERE key = 'Money'");
+       }},
+      {"a flipped byte in a value", [](const fs::path& s) { FlipValueByte(s, 1); }},
+      {"another flipped byte in a value", [](const fs::path& s) { FlipValueByte(s, 6); }},
+      {"a foreign write-ahead log", ForeignLog},
+      {"a read-only folder", [](const fs::path& s) { ::chmod(s.parent_path().c_str(), 0555); }, false},
+  };
+}
+
+nlohmann::json LastLineJson(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return nlohmann::json::parse(text.substr(text.rfind('\n') + 1), nullptr, false);
+}
+
+bool AnyFileWith(const fs::path& folder, const std::string& part) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST(DamagedSave, TheGameStartsFromTheBackupKeepsTheDamageAsideAndSaysSo) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    if (!c.fromBackup && ::geteuid() == 0) continue;  // root writes into any folder
+    test::TempFolder folder;
+    const fs::path saves = folder / "saves";
+    const fs::path save = saves / "save.db";
+    fs::create_directories(saves);
+    MakeSave(save);
+    MakeSave(save);  // two backups: a case may use the older one
+    ASSERT_TRUE(fs::exists(save.string() + ".backup-1"));
+    c.damage(save);
+    if (::testing::Test::HasFatalFailure()) return;
+
+    test::GameProcess game(folder.path(), {"--headless", "--seconds", "0.5", "--json", "--save", save.string()});
+    const int code = game.ExitCode();
+    ::chmod(saves.c_str(), 0755);
+    const std::string& output = game.output();
+    if (!c.fromBackup) {
+      EXPECT_NE(code, 0) << output;
+      EXPECT_NE(output.find("cannot be used"), std::string::npos) << output;
+      continue;
+    }
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("is damaged"), std::string::npos) << output;
+    EXPECT_NE(output.find("kept it as"), std::string::npos) << output;
+    EXPECT_NE(output.find("started from backup"), std::string::npos) << output;
+    EXPECT_TRUE(AnyFileWith(saves, ".damaged-")) << "the damaged file is kept";
+    const nlohmann::json summary = LastLineJson(game.standardOutput());
+    ASSERT_TRUE(summary.is_object()) << output;
+    EXPECT_EQ(summary["moneyStart"].get<double>(), kProgress) << output;
+    // The save is whole again and holds the progress.
+    engine::SaveStore store(save);
+    EXPECT_TRUE(store.HasFile());
+    EXPECT_GE(store.GetDouble("Money"), kProgress);
+  }
+}
+
+// No usable store at all: the run says why, and a headless run given --save does not pass for a
+// run that saved.
+TEST(DamagedSave, AHeadlessRunWhoseSaveCannotBeUsedExitsNonZero) {
+  test::TempFolder folder;
+  const fs::path blocker = folder / "file";
+  WriteBytes(blocker, "not a folder");
+  const fs::path save = blocker / "save.db";  // its folder cannot be made
+  test::GameProcess game(folder.path(), {"--headless", "--seconds", "0.5", "--save", save.string()});
+  EXPECT_NE(game.ExitCode(), 0) << game.output();
+  EXPECT_NE(game.output().find("cannot be made"), std::string::npos) << game.output();
+  EXPECT_NE(game.output().find("cannot be used"), std::string::npos) << game.output();
+  // Without --save (the variable names the save), a headless run plays on in memory and says so.
+  test::GameProcess other(folder.path(), {"--headless", "--seconds", "0.5"}, {{"RESTAURANT_SAVE", save.string()}});
+  EXPECT_EQ(other.ExitCode(), 0) << other.output();
+  EXPECT_NE(other.output().find("in memory only"), std::string::npos) << other.output();
+}
+
+}  // namespace
