@@ -41,6 +41,8 @@ std::string UsageText() {
          "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
          "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH}\n"
          "  --json               print the headless summary as one JSON object\n"
+         "  --away               headless: first run the restaurant for the time since the save\n"
+         "                       was last committed (at most 2 hours; the window always does)\n"
          "  --help               show this help\n";
 }
 
@@ -63,6 +65,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.headless = true;
     } else if (arg == "--json") {
       options.json = true;
+    } else if (arg == "--away") {
+      options.away = true;
     } else if (arg == "--seconds") {
       if (!value(text)) return std::nullopt;
       if (!ParseDouble(text, options.seconds) || options.seconds < 0) {

@@ -18,6 +18,7 @@ struct Options {
   std::string screenshotPath; // window build: draw after --seconds and write a PNG
   std::string inputPath;      // an input script to play (app/script/input_script.h)
   bool json = false;          // headless summary as one JSON object
+  bool away = false;          // headless: run the time away since the save's last commit first
   bool help = false;
 };
 
