@@ -399,3 +399,63 @@ if len(sys.argv) > 2:
     write(f"{sys.argv[2]}/restaurant_stress.json", stress(),
           "A stress scene for the benchmarks: 100 tables, 12 kitchen stations with 60 chefs, 40 waiters\n"
           "and a customer every half second. Templates and tables come from content/.")
+
+
+# ---- scaled restaurants for benchmarks: the demo's tables and staff times 1, 2, 4, 8 and 16 -------
+
+DEMO_STAFF = {"Fry": [1, 3], "Burger": [2, 4], "Pizza": [3, 5], "Sushi": [4, 6], "Waiter": [1, 2, 4, 6]}
+
+def scaled(k):
+    """k copies of the demo's dining room and kitchen side by side along x, sharing one counter
+    row of point pools, one dispatcher, cashier, entrance and exit; a customer k times as often."""
+    width = 16.0
+    offsets = [width * b - width * (k - 1) / 2 for b in range(k)]
+    objects = [
+        obj("Navigation", None, [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.3, "cellSize": 0.15, "cellHeight": 0.05}}]),
+        obj("Floor", (0, -0.1, -1), [{"type": "BoxCollider", "fields": {"size": [width * k, 0.2, 30]}}, {"type": "NavMeshFloor"}]),
+    ]
+    table_points, counter_points, patrol = [], [], []
+    for b, ox in enumerate(offsets):
+        objects.append(obj(f"Counter {b + 1}", (ox, 0, COUNTER_Z), None, [block((10.5, 1.0, 0.8), (0, 0.5, 0))]))
+        table_points += [(ox + x * 1.25, 1.02, COUNTER_Z) for x in range(-4, 5)]
+        counter_points += [(ox + x, 0, COUNTER_Z - 1.0) for x in (-3.0, -1.0, 1.0, 3.0)]
+        patrol += [(ox + 6.2, 0, -1.0), (ox + 6.2, 0, -4.0), (ox + 3.0, 0, -12.0)]
+        for tag, (cx, cz) in FOODS:
+            objects.append(kitchen_station(tag, (ox + cx, cz), True, f"{tag} Station {b + 1}",
+                                           key=f"scaled.staff.{tag.lower()}.{b + 1}",
+                                           levels=DEMO_STAFF[tag]))
+        station = f"Waiter Station {b + 1}"
+        objects.append(obj(station, (ox + 5.6, 0, -4.5), [
+            {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": f"{station}/Waiting Points"}},
+            {"type": "BoxCollider", "fields": {"size": [2.4, 0.1, 5.0], "isTrigger": True}},
+            roster(f"scaled.staff.waiters.{b + 1}", "Waiter", station, DEMO_STAFF["Waiter"])],
+            [points("Waiting Points", [(0, 0, 1.8 - 1.2 * i) for i in range(4)], station)],
+            layer=STATION_LAYER))
+        for i, (x, z) in enumerate(TABLES):
+            objects.append(table(8 * b + i, ox + x, z, True))
+    objects.append(points("TablePoints", table_points))
+    objects.append(points("Points", counter_points))
+    objects.append(points("W8Points_Waiter", patrol))
+    objects.append(obj("Cashier", (5.6, 0, -9.6)))
+    objects.append(obj("Wait Point", (4.4, 0, -2.0)))
+    objects.append(obj("Entrance", (-5.8, 0, -14.2)))
+    objects.append(obj("Exit", (3.4, 0, -14.2)))
+    objects.append(obj("TableManager", None, [{"type": "TableManager", "fields": {
+        "paymentPoint": "Cashier", "waiterWaitPoint": "Wait Point", "tablePos": "Entrance"}}]))
+    objects.append(obj("Customers", None, [{"type": "CrowdedManager", "fields": {
+        "customerTime": 3.0 / k, "customerPrefab": [{"template": name} for name, _ in CUSTOMER_LOOKS],
+        "spawnPos": "Entrance", "exitPosition": "Exit"}}]))
+    objects.append(obj("Balancing", None, [{"type": "AI_Data", "fields": {
+        "cookSpeed_Txt": "tables/cook_speed.txt", "walkSpeed_Txt": "tables/walk_speed.txt",
+        "chefCost_Txt": "tables/chef_cost.txt", "waiterCost_Txt": "tables/waiter_cost.txt",
+        "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
+        "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
+        "table_Txt": "tables/table_cost.txt"}}]))
+    objects.append(obj("Wallet", None, [{"type": "GameData"}]))
+    return {"objects": objects}
+
+if len(sys.argv) > 2:
+    for k in (1, 2, 4, 8, 16):
+        write(f"{sys.argv[2]}/restaurant_scaled_{k}x.json", scaled(k),
+              f"A benchmark restaurant of {k} times the demo's tables and staff: {k} copies of its\n"
+              "dining room and kitchen side by side. Templates and tables come from content/.")

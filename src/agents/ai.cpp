@@ -88,8 +88,7 @@ void AI::GroundCheck() {
   engine::NavMeshAgent* agent = _agent.Get();
   if (!agent) return;
   const bool ground =
-      engine::Physics::Raycast(transform().position(), glm::vec3(0, -1, 0), nawMeshRayDistance)
-          .has_value();
+      engine::Physics::Hits(transform().position(), glm::vec3(0, -1, 0), nawMeshRayDistance);
   const bool dragged = dragManager && dragManager->drag;
   agent->enabled(ground && !dragged);
 }

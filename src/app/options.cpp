@@ -64,6 +64,8 @@ std::string UsageText() {
          "                       --input FILE replays it into the same frames\n"
          "  --report DIR         headless: write the economy of the run, minute by minute, into\n"
          "                       DIR (a CSV per seed; plots and a summary of every run there)\n"
+         "  --away               headless: first run the restaurant for the time since the save\n"
+         "                       was last committed (at most 2 hours; the window always does)\n"
          "  --help               show this help\n";
 }
 
@@ -92,6 +94,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.headless = true;
     } else if (arg == "--json") {
       options.json = true;
+    } else if (arg == "--away") {
+      options.away = true;
     } else if (arg == "--seconds") {
       if (!value(text)) return std::nullopt;
       if (!ParseDouble(text, options.seconds) || options.seconds < 0 || options.seconds > kMaxSeconds) {

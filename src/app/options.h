@@ -20,6 +20,7 @@ struct Options {
   std::string recordPath;     // the input of the run, written as an input script
   std::string reportDir;      // headless: the economy report's folder (app/report)
   bool json = false;          // headless summary as one JSON object
+  bool away = false;          // headless: run the time away since the save's last commit first
   bool help = false;
 };
 

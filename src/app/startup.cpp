@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "app/log_line.h"
+#include "app/runner.h"
+#include "app/time_away.h"
 #include "core/scene/log.h"
 #include "core/scene/preferences.h"
 #include "core/save/save_paths.h"
@@ -88,17 +91,34 @@ Startup::Startup(const Options& options) {
   // Commits wait at least a second of wall time; the store checks that itself. A JSON run prints
   // nothing but its summary.
   engine::SceneManager::SetAfterFrame([store = store_.get(), announce = !options.json] {
+    StampCommitTime(*store, WallClockSeconds());
     store->Tick();
     if (announce) AnnounceNewScene();
   });
   engine::SceneManager::SetSeed(options.seed);
   try {
     StartFirstScene(options);
+    // The window runs the time away; headless runs only when asked, so that they repeat.
+    if (options.away || !options.headless) RunTimeAway(!options.json);
   } catch (...) {
     Shutdown();
     throw;
   }
   game::BeginSummary();
+}
+
+void Startup::RunTimeAway(bool showProgress) {
+  AwayHooks hooks;
+  hooks.stop = [] { return StopRequested().load(); };
+  if (showProgress)
+    hooks.progress = [](double fraction) {
+      std::fprintf(stderr, "away: %.0f%% of the time away run\n", 100.0 * fraction);
+    };
+  away_ = SimulateTimeAway(*store_, WallClockSeconds(), hooks);
+  if (away_.away <= 0.0) return;
+  engine::Log::Write(WelcomeBackText(away_));
+  // A skip ends the run-in, not the game.
+  if (away_.skipped) StopRequested().store(false);
 }
 
 Startup::~Startup() { Shutdown(); }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "app/time_away.h"
 
 namespace engine {
 class SaveStore;
@@ -20,6 +21,8 @@ class Startup {
   // refused with "the save PATH is in use by another running game", except by a headless run
   // given no save (no --save, no RESTAURANT_SAVE), which plays on in memory and logs that once.
   // A headless run whose --save cannot be used at all throws too.
+  // Then, in the window or with --away, runs the time away since the save's last commit
+  // (time_away.h) and logs what it earned.
   explicit Startup(const Options& options);
   // Destroys the running scene, then commits and closes the save store.
   ~Startup();
@@ -29,8 +32,14 @@ class Startup {
   Startup(const Startup&) = delete;
   Startup& operator=(const Startup&) = delete;
 
+  // What the time away earned (nothing run when the save was fresh or committed within a
+  // minute, or in a headless run without --away), for the welcome-back panel.
+  const AwayReport& away() const { return away_; }
+
  private:
   void Shutdown();
+  void RunTimeAway(bool showProgress);
+  AwayReport away_;
   std::unique_ptr<engine::SaveStore> store_;
 };
 

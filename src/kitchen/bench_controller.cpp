@@ -32,10 +32,7 @@ bool CounterHasRoom(const AI& chef, const engine::GameObject& bench) {
   if (!counter || !manager) return true;  // nothing to count; the drop reports a missing counter
   const std::size_t foods = std::max<std::size_t>(1, manager->MenuFoodCount());
   const std::size_t share = std::max<std::size_t>(1, counter->points.size() / foods);
-  std::size_t ready = 0;
-  for (const auto& item : manager->foods)
-    if (item && item->CompareTag(bench.tag())) ++ready;
-  return ready < share;
+  return manager->ReadyCount(bench.tag()) < share;
 }
 
 }  // namespace

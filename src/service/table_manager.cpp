@@ -127,6 +127,7 @@ engine::GameObject* TableManager::GetFoodOnList(const std::string& foodTag) {
     if (!item || item->tag() != foodTag) continue;
     if (auto* marker = item->GetComponent<FoodController>()) marker->FoodSlotFree();
     foods.erase(it);
+    ++foodsChanged_;
     return item;
   }
   return nullptr;
@@ -145,6 +146,30 @@ std::size_t TableManager::MenuFoodCount() {
   }
   menuCount_ = {frame, foodTagList.size(), tags.size()};
   return menuCount_.foods;
+}
+
+std::size_t TableManager::ReadyCount(const std::string& tag) {
+  ReadyCounts& kept = readyCounts_;
+  const std::int64_t frame = scene().frameCount();
+  if (kept.frame != frame || kept.changes != foodsChanged_ || kept.entries != foods.size()) {
+    kept.frame = frame;
+    kept.changes = foodsChanged_;
+    kept.entries = foods.size();
+    kept.byTag.clear();
+    for (const auto& entry : foods) {
+      const engine::GameObject* item = entry.Get();
+      if (!item) continue;
+      auto it = std::find_if(kept.byTag.begin(), kept.byTag.end(),
+                             [item](const auto& count) { return count.first == item->tag(); });
+      if (it == kept.byTag.end())
+        kept.byTag.emplace_back(item->tag(), 1);
+      else
+        ++it->second;
+    }
+  }
+  for (const auto& [t, count] : kept.byTag)
+    if (t == tag) return count;
+  return 0;
 }
 
 TableManager* DispatcherOf(const AI& agent) {

@@ -56,7 +56,12 @@ class TableManager : public Dispatcher {
   const std::vector<engine::Ref<engine::GameObject>>& OrderableFoods() const override {
     return foodTagList;
   }
-  void AddReadyFood(engine::Ref<engine::GameObject> item) override { foods.push_back(item); }
+  void AddReadyFood(engine::Ref<engine::GameObject> item) override {
+    foods.push_back(item);
+    ++foodsChanged_;
+  }
+  // How many items of this tag are ready on the counter.
+  std::size_t ReadyCount(const std::string& tag);
   // The number of different food tags on the menu (foodTagList); 0 for an empty menu.
   std::size_t MenuFoodCount();
 
@@ -75,6 +80,18 @@ class TableManager : public Dispatcher {
     std::size_t foods = 0;
   };
   MenuCount menuCount_;
+  // The ready items by tag, kept until the counter changes: every bench that waits for room on
+  // the counter asks each frame, and counting the counter each time grows with the square of
+  // the restaurant. Changes through AddReadyFood and GetFoodOnList are counted; a change of the
+  // list's length by hand shows too, and destroyed items are gone only at the end of a frame.
+  struct ReadyCounts {
+    std::int64_t frame = -1;
+    std::uint64_t changes = 0;
+    std::size_t entries = 0;
+    std::vector<std::pair<std::string, std::size_t>> byTag;
+  };
+  ReadyCounts readyCounts_;
+  std::uint64_t foodsChanged_ = 0;
 };
 
 // The agent's dispatcher, or the registered one before the agent's first frame.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,51 @@ TEST(Navigation, AgentThatDoesNotMoveItsObjectFollowsWhereTheObjectIsPlaced) {
   level.scene.Frame(kStep);
   EXPECT_LT(Across(t.position(), placed), agent.speed * kStep * 1.01f) << "goes on from there";
   EXPECT_GT(level.WalkTo(agent, target), 0);
+}
+
+// A walk ends with the agent no longer moving its object, as every walk of the game does; the
+// next walk begins where the last one ended, not where the agent started from.
+TEST(Navigation, AgentStoppedAfterAWalkStartsTheNextFromWhereItArrived) {
+  Level level;
+  NavMeshAgent& agent = level.Agent({-5, 0, -5});
+  agent.stoppingDistance = 0.1f;
+  level.scene.Start();
+  level.scene.Frame(kStep);
+  for (const glm::vec3 target : {glm::vec3{5, 0, -5}, glm::vec3{5, 0, 5}, glm::vec3{-5, 0, 5}}) {
+    agent.updatePosition = true;
+    ASSERT_GT(level.WalkTo(agent, target), 0);
+    agent.updatePosition = false;
+    for (int i = 0; i < 10; ++i) level.scene.Frame(kStep);
+    const glm::vec3 arrived = agent.transform().position();
+    EXPECT_LT(Across(arrived, target), 0.2f);
+    agent.updatePosition = true;
+    ASSERT_TRUE(agent.SetDestination(target + glm::vec3(0, 0, 1)));
+    EXPECT_LT(Across(agent.path().front(), arrived), 1e-3f) << "the path starts where it stands";
+    level.scene.Frame(kStep);
+    EXPECT_LT(Across(agent.transform().position(), arrived), agent.speed * kStep * 1.01f);
+  }
+}
+
+// A target ringed by agents that stand still, too close together to pass and too far from the
+// target to be taken for its end: the walker gets as near as it can and arrives there, a few
+// seconds after it stopped getting nearer, rather than pushing for ever.
+TEST(Navigation, WalkerThatCannotGetNearerArrivesWhereItStands) {
+  Level level;
+  const glm::vec3 target{3, 0, 0};
+  std::vector<NavMeshAgent*> ring;
+  for (const glm::vec3 offset : {glm::vec3{0.75f, 0, 0}, glm::vec3{-0.75f, 0, 0},
+                                 glm::vec3{0, 0, 0.75f}, glm::vec3{0, 0, -0.75f}})
+    ring.push_back(&level.Agent(target + offset));
+  NavMeshAgent& walker = level.Agent({-5, 0, 0});
+  walker.stoppingDistance = 0.1f;
+  level.scene.Start();
+  level.scene.Frame(kStep);
+  const int frames = level.WalkTo(walker, target, 60 * 30);
+  ASSERT_GT(frames, 0) << "the walk ends";
+  const float walkTime = 8.0f / walker.speed;
+  EXPECT_LT(static_cast<float>(frames) * kStep, walkTime + 5.0f);
+  EXPECT_GT(Across(walker.transform().position(), target), 0.6f) << "it never got through";
+  for (NavMeshAgent* standing : ring) EXPECT_FALSE(standing->hasPath());
 }
 
 TEST(Navigation, AgentsSentToOnePointBothArriveWithoutOverlapping) {

@@ -45,6 +45,33 @@ TEST(Raycast, ReturnsTheNearestHitWithPointDistanceAndObject) {
   EXPECT_NEAR(capsule->point.y, 3.0f, 1e-4f);  // height 2 around y = 2
 }
 
+// Hits answers whether Raycast would find anything, for every kind of ray of the world above.
+TEST(Raycast, HitsAgreesWithWhetherRaycastFindsAHit) {
+  World w;
+  struct Case {
+    glm::vec3 origin, direction;
+    float length;
+    std::uint32_t mask;
+  };
+  const Case cases[] = {
+      {{0, 10, 0}, {0, -1, 0}, 100.0f, Physics::kAllLayers},  // ball first, floor behind it
+      {{0, 10, 0}, {0, -1, 0}, 6.0f, Physics::kAllLayers},    // too short for anything
+      {{0, 10, 0}, {0, -1, 0}, 100.0f, 1u << 3},              // only the capsule's layer: misses
+      {{5, 10, 0}, {0, -1, 0}, 100.0f, 1u << 3},              // the capsule
+      {{0, 0.2f, 0}, {0, -1, 0}, 1.0f, 1u},                    // from inside the floor
+      {{20, 10, 0}, {0, -1, 0}, 100.0f, Physics::kAllLayers}, // beside everything
+      {{0, 10, 0}, {0, 0, 0}, 100.0f, Physics::kAllLayers},   // no direction
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.origin.x << "," << c.origin.y << " length " << c.length);
+    EXPECT_EQ(Physics::Hits(c.origin, c.direction, c.length, c.mask),
+              Physics::Raycast(c.origin, c.direction, c.length, c.mask).has_value());
+  }
+  w.floor.enabled(false);
+  w.ball.gameObject().SetActive(false);
+  EXPECT_FALSE(Physics::Hits({0, 10, 0}, {0, -1, 0}, 100.0f, 1u | (1u << 2)));
+}
+
 TEST(Raycast, HonoursLayerMaskLengthEnabledAndActive) {
   World w;
   const std::uint32_t floorOnly = 1u << 0;

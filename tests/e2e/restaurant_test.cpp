@@ -24,6 +24,8 @@
 #include "service/crowded_manager.h"
 #include "service/service_counts.h"
 #include "service/table_manager.h"
+#include "support/service_watch.h"
+#include "support/walk_watch.h"
 
 namespace {
 
@@ -80,6 +82,18 @@ class OrderWatch {
   std::string longestWhat_;
 };
 
+// Every walk took the time its path needs at its speed, and no customer waited long to pay or
+// for a ready meal while a waiter was free.
+void ExpectSteadyPace(const test::WalkWatch& walks, const test::ServiceWatch& service) {
+  EXPECT_GT(walks.walksEnded(), 0);
+  EXPECT_EQ(walks.jump(), 0.0f) << walks.jumpWhat();
+  EXPECT_LE(walks.fastest(), 1.0f) << walks.fastestWhat();
+  EXPECT_EQ(walks.shortest(), 0.0f) << walks.shortestWhat();
+  EXPECT_EQ(walks.overdue(), 0.0f) << walks.overdueWhat();
+  EXPECT_LE(service.longestPay(), 30.0f) << service.payWhat();
+  EXPECT_LE(service.longestMeal(), 30.0f) << service.mealWhat();
+}
+
 int LiveNamed(const engine::Scene& scene, const std::string& name) {
   int n = 0;
   for (const auto& o : scene.objects())
@@ -96,10 +110,15 @@ TEST(Restaurant, RunsTenMinutesOnItsOwnAndEveryPaymentCountsExactly) {
   const float gems0 = game::GameData::instance->totalGem;
 
   OrderWatch watch;
+  test::WalkWatch walks(kStep);
+  test::ServiceWatch service(kStep);
   for (int frame = 1; frame < 600 * 60; ++frame) {
     engine::SceneManager::Frame(kStep);
     watch.Frame(scene);
+    walks.Frame(scene);
+    service.Frame(scene);
   }
+  ExpectSteadyPace(walks, service);
 
   const game::ServiceCounts& counts = scene.System<game::ServiceCounts>();
   EXPECT_GT(counts.customersServed, 20);
@@ -114,12 +133,14 @@ TEST(Restaurant, RunsTenMinutesOnItsOwnAndEveryPaymentCountsExactly) {
   EXPECT_LE(watch.longestSeconds(), 120.0) << watch.longestWhat();
 
   // Every table is free, or held by its customer or by its cleaning job, and never both free and
-  // held; the customer walking out and its table's cleaning job overlap.
+  // held; a customer that has paid no longer holds its table.
   game::TableManager* manager = game::TableManager::Instance();
   std::map<const game::TableController*, int> free, customers, cleaning;
   for (const auto& t : manager->tables) ++free[t.Get()];
   for (const game::AI* agent : scene.FindObjectsOfType<game::AI>()) {
-    if (!agent->isWaiter && !agent->isChef && agent->myTable) ++customers[agent->myTable.Get()];
+    // A customer that has paid is on its way out: the table is the cleaning job's.
+    if (!agent->isWaiter && !agent->isChef && agent->myTable && !agent->payed)
+      ++customers[agent->myTable.Get()];
     if (agent->isWaiter && agent->cleaned && agent->cleaned->table)
       ++cleaning[agent->cleaned->table->GetComponent<game::TableController>()];
   }
@@ -168,15 +189,20 @@ TEST(Restaurant, TheFullRestaurantKeepsServingOnEverySeed) {
     game::BeginSummary();
     engine::Scene& scene = engine::SceneManager::Run(std::move(demo));
     OrderWatch watch;
+    test::WalkWatch walks(kStep);
+    test::ServiceWatch service(kStep);
     int paidBeforeLastQuarter = 0;
     constexpr int kFrames = 900 * 60;
     for (int frame = 0; frame < kFrames; ++frame) {
       engine::SceneManager::Frame(kStep);
       watch.Frame(scene);
+      walks.Frame(scene);
+      service.Frame(scene);
       if (frame == kFrames * 3 / 4)
         paidBeforeLastQuarter = scene.System<game::ServiceCounts>().customersPaid;
     }
     EXPECT_LE(watch.longestSeconds(), 120.0) << watch.longestWhat();
+    ExpectSteadyPace(walks, service);
     EXPECT_GT(scene.System<game::ServiceCounts>().customersPaid, paidBeforeLastQuarter + 10)
         << "customers still pay in the last quarter of the run";
     engine::SceneManager::Reset();

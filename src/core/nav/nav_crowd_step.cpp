@@ -69,7 +69,7 @@ inline bool NavigationSystem::Impl::Blocked(const AgentRecord& r, const dtCrowdA
 }
 
 // After the crowd's step: the agent's remaining path and whether it has arrived.
-inline void NavigationSystem::Impl::Advance(AgentRecord& r) {
+inline void NavigationSystem::Impl::Advance(AgentRecord& r, float dt) {
   dtCrowdAgent& ag = CrowdAgent(r);
   NavMeshAgent& a = *r.agent;
   if (Pending(ag)) return;
@@ -104,11 +104,30 @@ inline void NavigationSystem::Impl::Advance(AgentRecord& r) {
     dtVcopy(ag.npos, ag.corridor.getPos());
     a.transform().position(V(ag.npos));
     r.synced = V(ag.npos);
+    r.anchor = V(ag.npos);
     corners = {V(ag.npos)};
     Arrive(r, false);
   } else if (remaining <= 4.0f * (ag.params.radius + kCrowdMaxRadius) && Blocked(r, ag)) {
     Arrive(r, true);
+  } else if (Stalled(r, remaining, dt)) {
+    Arrive(r, true);
   }
+}
+
+// Whether the walker has made no headway for kGiveUpAfter seconds. Only an agent that moves its
+// object can make headway; one held in place by its game code waits as long as it is held.
+inline bool NavigationSystem::Impl::Stalled(AgentRecord& r, float remaining, float dt) {
+  if (!r.agent->updatePosition || r.agent->speed <= 0.0f) {
+    r.stalled = 0.0f;
+    return false;
+  }
+  if (remaining < r.closest - nav::kProgress) {
+    r.closest = remaining;
+    r.stalled = 0.0f;
+    return false;
+  }
+  r.stalled += dt;
+  return r.stalled >= nav::kGiveUpAfter;
 }
 
 inline void NavigationSystem::Impl::Turn(NavMeshAgent& a, glm::vec3 velocity, float dt) {
@@ -161,6 +180,10 @@ void NavigationSystem::Impl::Step(float dt) {
       const glm::vec3 position = V(ag.npos);
       a.transform().position(position);
       r.synced = position;
+      // Where it walked to is where it stays once it stops moving its object: an anchor left
+      // at the start of the walk would pull the agent back there and the next walk would
+      // begin from it, a jump of the object.
+      r.anchor = position;
       a.velocity_ = V(ag.vel);
     } else {
       // Others may have pushed it in the crowd; the object stays where it was placed.
@@ -173,7 +196,7 @@ void NavigationSystem::Impl::Step(float dt) {
     }
     if (a.updateRotation) Turn(a, a.velocity_, dt);
     a.pathPending_ = r.walk == Walk::Moving && Pending(ag);
-    if (r.walk == Walk::Moving) Advance(r);
+    if (r.walk == Walk::Moving) Advance(r, dt);
   }
 }
 

@@ -84,7 +84,9 @@ bool NavigationSystem::Impl::Plan(AgentRecord& r, glm::vec3 target) {
   a.hasPath_ = true;
   a.pathPending_ = false;
   a.destination_ = r.goal;
-  if (PathLength(a.corners_) <= a.stoppingDistance) Arrive(r, false);
+  r.closest = PathLength(a.corners_);
+  r.stalled = 0.0f;
+  if (r.closest <= a.stoppingDistance) Arrive(r, false);
   return true;
 }
 

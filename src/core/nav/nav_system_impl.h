@@ -35,6 +35,10 @@ constexpr float kMovedEpsilon = 1e-3f;
 // An agent this close to the end of its path is put on it, so that a stopping distance of 0
 // is reached rather than approached for ever.
 constexpr float kSnapDistance = 0.02f;
+// A walker whose remaining path has not shrunk by kProgress within kGiveUpAfter seconds cannot
+// get on (others stand in its way for good): it arrives where it stands.
+constexpr float kProgress = 0.1f;
+constexpr float kGiveUpAfter = 3.0f;
 // Two agents closer than this many times their radii together count as touching.
 constexpr float kContactFactor = 1.5f;
 // The crowd steps only its walking agents; during the step, standing ones are marked so.
@@ -89,6 +93,8 @@ struct AgentRecord {
   glm::vec3 synced{0.0f};          // the object's position when the crowd last matched it
   glm::vec3 anchor{0.0f};          // its crowd position, for agents that do not move their object
   std::vector<glm::vec3> planned;  // the whole path as planned (the crowd knows only 4 corners)
+  float closest = 0.0f;            // the shortest remaining distance of this walk so far
+  float stalled = 0.0f;            // seconds since the remaining distance last shrank
   dtCrowdAgentParams applied{};
   // Where and on which mesh putting it on the mesh last failed: no retry until one changes.
   glm::vec3 triedAt{0.0f};
@@ -215,7 +221,8 @@ struct NavigationSystem::Impl {
   // did when they were private to one file (the calls cost some 30 instructions an agent a step).
   inline void ApplyParams(AgentRecord& r);
   inline bool Blocked(const AgentRecord& r, const dtCrowdAgent& ag) const;
-  inline void Advance(AgentRecord& r);
+  inline void Advance(AgentRecord& r, float dt);
+  inline bool Stalled(AgentRecord& r, float remaining, float dt);
   static inline void Turn(NavMeshAgent& a, glm::vec3 velocity, float dt);
   inline void Park(AgentRecord& r);
 };

@@ -25,6 +25,9 @@
 //      and stays stopped (its remaining distance is kept) until it gets another destination.
 //      An agent that runs into another one standing on its destination (or stopped on its way
 //      to the same destination) arrives where it stands: its path ends there.
+//      A walker that makes no headway for three seconds (its remaining path shrinks by less
+//      than 0.1 m, others standing in its way for good) arrives where it stands too, so that
+//      no walk goes on for ever.
 //
 // SetDestination plans the whole path at once, so pathPending() is false after it returns and
 // remainingDistance() is already the length of the new path. Sending the destination that an

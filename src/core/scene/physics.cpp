@@ -290,4 +290,19 @@ std::optional<RaycastHit> Physics::Raycast(glm::vec3 origin, glm::vec3 direction
   return Raycast(Ray{origin, glm::normalize(direction)}, maxDistance, layerMask);
 }
 
+bool Physics::Hits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                   std::uint32_t layerMask) {
+  if (glm::dot(direction, direction) < 1e-12f) return false;
+  Scene* scene = Scene::Current();
+  ColliderSet* set = scene ? scene->FindSystem<ColliderSet>() : nullptr;
+  if (!set) return false;
+  const Ray ray{origin, glm::normalize(direction)};
+  for (const Collider* c : set->colliders) {
+    const int layer = c->gameObject().layer();
+    if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
+    if (c->Raycast(ray, maxDistance)) return true;
+  }
+  return false;
+}
+
 }  // namespace engine

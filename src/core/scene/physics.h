@@ -103,6 +103,11 @@ class Physics {
   // The same in a given scene.
   static std::optional<RaycastHit> Raycast(Scene& scene, const Ray& ray, float maxDistance = 1e30f,
                                            std::uint32_t layerMask = kAllLayers);
+  // Whether the ray hits any such collider: the answer of Raycast(...).has_value(), found with
+  // the first hit instead of the nearest (cheap when a large collider, such as the floor, is
+  // among the first ones switched on).
+  static bool Hits(glm::vec3 origin, glm::vec3 direction, float maxDistance = 1e30f,
+                   std::uint32_t layerMask = kAllLayers);
 };
 
 }  // namespace engine

@@ -1,0 +1,119 @@
+#include "app/time_away.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "core/save/save_store.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_manager.h"
+#include "economy/game_data.h"
+#include "service/service_counts.h"
+
+namespace app {
+namespace {
+
+// 2000-01-01 00:00:00 UTC in seconds since 1970.
+constexpr std::int64_t kEpoch2000 = 946684800;
+// Frames run at most before the restaurant's wallet is up (the start-up scene loads it).
+constexpr int kFramesToFindTheWallet = 600;
+
+struct Earned {
+  float money = 0.0f;
+  float gems = 0.0f;
+  std::int64_t served = 0;
+};
+
+Earned Now() {
+  Earned e;
+  if (game::GameData* wallet = game::GameData::instance.Get()) {
+    e.money = wallet->totalMoney;
+    e.gems = wallet->totalGem;
+  }
+  if (engine::Scene* scene = engine::SceneManager::active())
+    if (auto* counts = scene->FindSystem<game::ServiceCounts>()) e.served = counts->customersServed;
+  return e;
+}
+
+}  // namespace
+
+std::int64_t WallClockSeconds() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() - kEpoch2000;
+}
+
+void StampCommitTime(engine::SaveStore& store, std::int64_t now) {
+  const int stamp = static_cast<int>(std::clamp<std::int64_t>(now, 0, INT32_MAX));
+  if (store.HasKey(kLastCommitKey) && store.GetInt(kLastCommitKey) == stamp) return;
+  store.SetInt(kLastCommitKey, stamp);
+}
+
+double AwayTime(std::int64_t saved, std::int64_t now) {
+  const double away = static_cast<double>(now - saved);
+  if (!(away > kAwayAtLeast)) return 0.0;
+  return std::min(away, kAwayCap);
+}
+
+AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHooks hooks) {
+  AwayReport report;
+  if (!store.HasKey(kLastCommitKey)) return report;
+  report.away = AwayTime(store.GetInt(kLastCommitKey), now);
+  if (report.away <= 0.0) return report;
+
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto lastProgress = start;
+  // The wallet comes with the restaurant, which the start-up scene may load a few frames in.
+  for (int i = 0; i < kFramesToFindTheWallet && !game::GameData::instance; ++i) {
+    engine::SceneManager::Frame(kAwayStep);
+    report.simulated += kAwayStep;
+  }
+  const Earned before = Now();
+  const auto frames = static_cast<std::int64_t>(std::llround(report.away / kAwayStep));
+  for (auto frame = static_cast<std::int64_t>(std::llround(report.simulated / kAwayStep));
+       frame < frames; ++frame) {
+    if (hooks.stop && hooks.stop()) {
+      report.skipped = true;
+      break;
+    }
+    engine::SceneManager::Frame(kAwayStep);
+    report.simulated += kAwayStep;
+    const auto wall = Clock::now();
+    if (hooks.progress && wall - start > std::chrono::milliseconds(500) &&
+        wall - lastProgress > std::chrono::milliseconds(500)) {
+      lastProgress = wall;
+      hooks.progress(report.simulated / report.away);
+    }
+  }
+  const Earned after = Now();
+  report.money = after.money - before.money;
+  report.gems = after.gems - before.gems;
+  report.customersServed = after.served - before.served;
+  if (report.skipped && report.simulated > 0.0) {
+    // What was not run is credited at the rate measured so far; customers are not made up.
+    const double rest = (report.away - report.simulated) / report.simulated;
+    const auto money = static_cast<float>(std::floor(report.money * rest));
+    const auto gems = static_cast<float>(std::floor(report.gems * rest));
+    if (game::GameData* wallet = game::GameData::instance.Get()) {
+      if (money > 0.0f) wallet->SetMoney(money);
+      if (gems > 0.0f) wallet->SetGem(gems);
+      report.money += money;
+      report.gems += gems;
+    }
+  }
+  StampCommitTime(store, now);
+  report.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return report;
+}
+
+std::string WelcomeBackText(const AwayReport& report) {
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "Welcome back! While you were away: %.0f money, %.0f gems, %lld customers served",
+                static_cast<double>(report.money), static_cast<double>(report.gems),
+                static_cast<long long>(report.customersServed));
+  return text;
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+// The time away: a player who comes back finds the restaurant as it would have run meanwhile.
+//
+// The save keeps the wall-clock time of its last commit under kLastCommitKey, in whole seconds
+// since 2000-01-01 UTC (an int holds that until 2068). The game writes it at most once a second
+// of wall time, so that every commit carries it (StampCommitTime, after every frame).
+//
+// At start, when that time is more than a minute ago, the restaurant runs headless for the time
+// away before the first frame the player sees: AwayTime gives the game seconds to run (at most
+// kAwayCap, none when the clock went back) and SimulateTimeAway runs them at the coarse step.
+// The earnings are the running game's own: money, gems and customers served, as counted by the
+// wallet and the service counts. A stop request (the window closed, a stop signal) skips the rest:
+// the time not yet run is credited at the rate of money and gems measured so far.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class SaveStore;
+}
+
+namespace app {
+
+inline constexpr const char* kLastCommitKey = "game.lastCommitTime";
+inline constexpr double kAwayCap = 2.0 * 60.0 * 60.0;  // game seconds
+inline constexpr double kAwayAtLeast = 60.0;           // shorter absences are not run
+inline constexpr float kAwayStep = 0.05f;              // the coarse step
+
+// Seconds since 2000-01-01 UTC by the system clock.
+std::int64_t WallClockSeconds();
+
+// Writes the wall-clock time to the store when a second has passed since the last write here.
+void StampCommitTime(engine::SaveStore& store, std::int64_t now);
+
+// The game seconds to run for a save last committed at saved (seconds since 2000) when it is now:
+// 0 for an absence of a minute or less or a clock set back, at most kAwayCap.
+double AwayTime(std::int64_t saved, std::int64_t now);
+
+struct AwayReport {
+  double away = 0.0;       // game seconds owed
+  double simulated = 0.0;  // game seconds run
+  bool skipped = false;    // the rest was credited at the measured rate
+  float money = 0.0f;
+  float gems = 0.0f;
+  std::int64_t customersServed = 0;
+  double wallSeconds = 0.0;
+};
+
+// Runs the active scene for the time away since the save's last commit, if there is any to run.
+// stop, when set, is polled between frames: a true value skips the rest. progress, when set, is
+// called with the fraction done about every half second of wall time once the run has taken half
+// a second.
+struct AwayHooks {
+  bool (*stop)() = nullptr;
+  void (*progress)(double fraction) = nullptr;
+};
+AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHooks hooks = {});
+
+// "Welcome back! While you were away ..." with the report's figures, for the log and the panel.
+std::string WelcomeBackText(const AwayReport& report);
+
+}  // namespace app

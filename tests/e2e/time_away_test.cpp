@@ -1,0 +1,80 @@
+// The time away: a save last committed a while ago comes back to a restaurant that ran meanwhile.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/time_away.h"
+#include "core/save/save_store.h"
+#include "support/game_process.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+TEST(TimeAway, OwedTimeIsTheAbsenceOverAMinuteCappedAndNeverBelowZero) {
+  const std::int64_t now = 900'000'000;
+  struct Case {
+    std::int64_t ago;
+    double owed;
+  };
+  const Case cases[] = {
+      {0, 0.0},           {60, 0.0},           {61, 61.0},     {600, 600.0},
+      {7200, 7200.0},     {86400, app::kAwayCap}, {-3600, 0.0},  // the clock went back
+      {-900'000'000, 0.0}, {900'000'000, app::kAwayCap},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ago " + std::to_string(c.ago));
+    EXPECT_EQ(app::AwayTime(now - c.ago, now), c.owed);
+  }
+}
+
+// The demo restaurant's save, last committed `ago` seconds before the run, run headless.
+struct AwayRun {
+  test::TempFolder folder;
+  std::string log;
+  int code = -1;
+  std::int64_t stampAfter = 0;
+
+  AwayRun(std::int64_t ago, bool away) {
+    const auto save = folder / "save.db";
+    {
+      engine::SaveStore store(save);
+      store.SetInt(app::kLastCommitKey, static_cast<int>(app::WallClockSeconds() - ago));
+      store.Close();
+    }
+    std::vector<std::string> args = {"--headless", "--save", save.string(), "--seconds", "1",
+                                     "--scene", std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json",
+                                     "--json"};
+    if (away) args.push_back("--away");
+    test::GameProcess game(folder.path(), args);
+    code = game.ExitCode();
+    log = game.output();
+    engine::SaveStore store(save);
+    stampAfter = store.GetInt(app::kLastCommitKey);
+  }
+};
+
+TEST(TimeAway, TenMinutesAwayAreRunAndTheirEarningsWelcomeThePlayerBack) {
+  const AwayRun run(600, true);
+  ASSERT_EQ(run.code, 0) << run.log;
+  std::smatch m;
+  const std::regex line(R"(Welcome back! While you were away: (\d+) money, (\d+) gems, (\d+) customers served)");
+  ASSERT_TRUE(std::regex_search(run.log, m, line)) << run.log;
+  EXPECT_GT(std::stoi(m[1]), 0);
+  EXPECT_GT(std::stoi(m[3]), 10) << "ten minutes of the demo serve many customers";
+  EXPECT_GE(run.stampAfter, app::WallClockSeconds() - 60) << "the save's time is now again";
+}
+
+TEST(TimeAway, NothingIsRunWithoutAwayOrForAClockSetBackOrABriefAbsence) {
+  for (const auto& [ago, away] : std::vector<std::pair<std::int64_t, bool>>{
+           {600, false}, {-3600, true}, {30, true}}) {
+    SCOPED_TRACE("ago " + std::to_string(ago));
+    const AwayRun run(ago, away);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(run.log.find("Welcome back"), std::string::npos) << run.log;
+    EXPECT_GE(run.stampAfter, app::WallClockSeconds() - 60) << "every run stamps its commits";
+  }
+}
+
+}  // namespace
