@@ -27,6 +27,8 @@ def obj(name, position=None, components=None, children=None, **extra):
     return o
 
 WHITE = (0.95, 0.95, 0.95, 1)
+CHEF_SCARF = (0.12, 0.16, 0.3, 1)
+WAITER_APRON = (0.12, 0.12, 0.16, 1)
 SKIN = (0.96, 0.80, 0.66, 1)
 DARK = (0.2, 0.2, 0.22, 1)
 GOLD = (0.98, 0.80, 0.15, 1)
@@ -65,6 +67,12 @@ def block(size, centre):
 def prop(name, pos, kind, size, color):
     return obj(name, pos, [shape(kind, size, color)], active=False)
 
+def shadow(radius):
+    """A soft blob shadow on the ground: a darker core inside a fainter rim. Flat discs a little
+    above the floor patches, drawn after the opaque shapes without writing depth."""
+    return obj("Shadow", (0, 0, 0), [shape("Cylinder", (radius * 2, 0.002, radius * 2), (0, 0, 0, 0.16), (0, 0.035, 0)),
+                                     shape("Cylinder", (radius * 1.4, 0.002, radius * 1.4), (0, 0, 0, 0.2), (0, 0.037, 0))])
+
 def staff_model(root, chef, apron):
     children = [
         obj("Body", (0, 0, 0), [shape("Capsule", (0.55, 1.2, 0.45), apron, (0, 0.6, 0))]),
@@ -72,7 +80,11 @@ def staff_model(root, chef, apron):
     ]
     fields = {}
     if chef:
-        children.append(obj("Hat", (0, 0, 0), [shape("Cylinder", (0.34, 0.3, 0.34), WHITE, (0, 1.72, 0))]))
+        # the chef's tall hat: a band and a puffed crown, the silhouette that says "cook"
+        children.append(obj("Hat", (0, 0, 0), [shape("Cylinder", (0.36, 0.32, 0.36), WHITE, (0, 1.74, 0)),
+                                               shape("Sphere", (0.5, 0.3, 0.5), WHITE, (0, 1.96, 0))]))
+        # a dark neckerchief, so that the white coat does not melt into the white hat
+        children.append(obj("Scarf", (0, 0, 0), [shape("Box", (0.36, 0.08, 0.1), CHEF_SCARF, (0, 1.2, 0.2))]))
         children += [
             prop("FryBasket", (0.25, 0.95, 0.4), "Box", (0.3, 0.15, 0.3), STEEL),
             prop("Spatula", (0.3, 1.0, 0.35), "Box", (0.08, 0.02, 0.35), STEEL),
@@ -85,7 +97,11 @@ def staff_model(root, chef, apron):
                        "meat": f"{root}/Model/Patty", "kurek": f"{root}/Model/Peel",
                        "maguro": f"{root}/Model/Fish", "knife": f"{root}/Model/Knife"})
     else:
+        # the waiter: a dark bow, a long dark apron over the level-coloured coat and a tray
+        # held at the side while the hands are free
         children.append(obj("Bow", (0, 0, 0), [shape("Box", (0.3, 0.1, 0.05), DARK, (0, 1.18, 0.22))]))
+        children.append(obj("Apron", (0, 0, 0), [shape("Box", (0.42, 0.62, 0.06), WAITER_APRON, (0, 0.42, 0.22))]))
+        children.append(obj("Tray", (0, 0, 0), [shape("Cylinder", (0.46, 0.03, 0.46), STEEL, (0.42, 0.95, 0.05))]))
     children += [held_food("Fries", "Fry", chef), held_food("BurgerPlate", "Burger", chef),
                  held_food("PizzaPlate", "Pizza", chef), held_food("SushiPlate", "Sushi", chef),
                  prop("Money", (0.25, 0.95, 0.35), "Cylinder", (0.25, 0.12, 0.25), GOLD)]
@@ -124,21 +140,64 @@ def staff_template(root, chef):
         {"type": "ReferenceController"},
     ]
     apron = WHITE if chef else (0.8, 0.88, 1.0, 1)
-    return obj(root, None, comps, [staff_model(root, chef, apron)], tag="Staff")
+    return obj(root, None, comps, [staff_model(root, chef, apron), shadow(0.42)], tag="Staff")
 
-CUSTOMER_LOOKS = [("Customer", (0.85, 0.3, 0.3, 1)), ("CustomerGreen", (0.3, 0.7, 0.4, 1)),
-                  ("CustomerBlue", (0.3, 0.5, 0.85, 1)), ("CustomerPurple", (0.6, 0.4, 0.75, 1))]
+# Template names stay as they are (scenes refer to them); the clothes are muted two-tone mixes
+# that none of the staff's level colours (saturated, single-coloured coats) come near.
+CUSTOMER_LOOKS = [("Customer", ((0.55, 0.25, 0.32, 1), (0.25, 0.25, 0.3, 1), (0.25, 0.16, 0.1, 1))),
+                  ("CustomerGreen", ((0.42, 0.45, 0.22, 1), (0.45, 0.32, 0.2, 1), (0.1, 0.08, 0.06, 1))),
+                  ("CustomerBlue", ((0.2, 0.42, 0.45, 1), (0.55, 0.5, 0.4, 1), (0.55, 0.4, 0.2, 1))),
+                  ("CustomerPurple", ((0.72, 0.62, 0.45, 1), (0.3, 0.22, 0.35, 1), (0.35, 0.2, 0.12, 1)))]
 
-def customer_template(root, color):
-    icons = []
-    for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"), ("PizzaIcon", "Pizza"),
-                      ("SushiIcon", "Sushi")):
-        icons.append(prop(name, (0, 0, -0.05), "Sphere", (0.3, 0.3, 0.3), FOOD_COLORS[tag]))
-    bubble = obj("Bubble", (0, 2.3, 0), [shape("Sphere", (0.55, 0.55, 0.2), WHITE)], icons,
-                 active=False)
+FRY_RED = (0.8, 0.15, 0.12, 1)
+MEAT = (0.35, 0.18, 0.08, 1)
+NORI = (0.1, 0.14, 0.1, 1)
+RICE = (0.97, 0.97, 0.92, 1)
+
+def part(name, kind, size, color, pos, rotation=None):
+    extra = {"rotation": list(rotation)} if rotation else {}
+    return obj(name, pos, [shape(kind, size, color)], **extra)
+
+def order_icon(name, tag):
+    """A food's icon in the order bubble, drawn in the bubble's plane (x right, y up, z towards
+    the viewer) so that the four foods differ by outline: fries are upright sticks in a carton,
+    the burger a domed stack, the pizza a slice (a diamond), the sushi a round roll."""
+    z = 0.13
+    if tag == "Fry":
+        parts = [part(f"Stick{i}", "Box", (0.06, 0.26, 0.04), FOOD_COLORS["Fry"], (dx, 0.06, z), (0, 0, tilt))
+                 for i, (dx, tilt) in enumerate(((-0.08, 10), (0, 0), (0.08, -10)))]
+        parts.append(part("Carton", "Box", (0.26, 0.16, 0.05), FRY_RED, (0, -0.08, z + 0.02)))
+    elif tag == "Burger":
+        parts = [part("Bun", "Sphere", (0.36, 0.2, 0.05), FOOD_COLORS["Burger"], (0, 0.04, z)),
+                 part("Patty", "Box", (0.36, 0.06, 0.05), MEAT, (0, -0.05, z + 0.01)),
+                 part("Base", "Box", (0.32, 0.07, 0.05), FOOD_COLORS["Burger"], (0, -0.11, z))]
+    elif tag == "Pizza":
+        parts = [part("Slice", "Box", (0.24, 0.24, 0.04), FOOD_COLORS["Pizza"], (0, 0, z), (0, 0, 45)),
+                 part("Crust", "Box", (0.26, 0.05, 0.045), (0.75, 0.5, 0.2, 1), (0, 0.15, z + 0.005)),
+                 part("Pepperoni", "Cylinder", (0.07, 0.02, 0.07), (0.65, 0.08, 0.08, 1), (0, -0.02, z + 0.03), (90, 0, 0))]
+    else:
+        parts = [part("Nori", "Cylinder", (0.32, 0.04, 0.32), NORI, (0, 0, z), (90, 0, 0)),
+                 part("Rice", "Cylinder", (0.24, 0.02, 0.24), RICE, (0, 0, z + 0.02), (90, 0, 0)),
+                 part("Fish", "Cylinder", (0.1, 0.02, 0.1), FOOD_COLORS["Sushi"], (0, 0, z + 0.035), (90, 0, 0))]
+    return obj(name, (0, 0, 0), None, parts, active=False)
+
+# The bubble faces a seated customer's viewer: customers sit turned round (towards the
+# camera), and the bubble leans back by the camera's pitch so that it is seen face on.
+BUBBLE_TILT = -62
+
+def customer_template(root, look):
+    top, legs, hair = look
+    icons = [order_icon(name, tag) for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"),
+                                                     ("PizzaIcon", "Pizza"), ("SushiIcon", "Sushi"))]
+    # just above the seated customer's head, with a small dot that ties it to the head
+    bubble = obj("Bubble", (0, 1.9, 0), [shape("Sphere", (0.62, 0.62, 0.16), WHITE),
+                                         shape("Sphere", (0.12, 0.12, 0.08), WHITE, (0, -0.38, 0))],
+                 icons, active=False, rotation=[BUBBLE_TILT, 0, 0])
     model = obj("Model", (0, 0, 0), [{"type": "Animator"}, {"type": "AnimationController"}], [
-        obj("Body", (0, 0, 0), [shape("Capsule", (0.5, 1.15, 0.42), color, (0, 0.58, 0))]),
+        obj("Body", (0, 0, 0), [shape("Capsule", (0.5, 1.15, 0.42), top, (0, 0.58, 0))]),
+        obj("Legs", (0, 0, 0), [shape("Cylinder", (0.44, 0.45, 0.38), legs, (0, 0.23, 0))]),
         obj("Head", (0, 0, 0), [shape("Sphere", (0.4, 0.4, 0.4), SKIN, (0, 1.36, 0))]),
+        obj("Hair", (0, 0, 0), [shape("Sphere", (0.42, 0.22, 0.42), hair, (0, 1.5, -0.02))]),
     ])
     comps = [
         {"type": "NavMeshAgent", "fields": {"speed": 2.2, "acceleration": 12, "angularSpeed": 540,
@@ -148,7 +207,7 @@ def customer_template(root, color):
                                   "cips": f"{root}/Bubble/FryIcon", "burger": f"{root}/Bubble/BurgerIcon",
                                   "pizza": f"{root}/Bubble/PizzaIcon", "susi": f"{root}/Bubble/SushiIcon"}},
     ]
-    return obj(root, None, comps, [model, bubble], tag="Customer")
+    return obj(root, None, comps, [model, bubble, shadow(0.38)], tag="Customer")
 
 def write(path, data, header):
     with open(path, "w") as f:
@@ -218,16 +277,19 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, le
                 "_buildController": name,
                 "tablePosition": f"{path}/To Counter",
                 "dropPosition": f"{path}/Counter Drop",
-                "areaPosition": f"{name}/Area"}}],
+                "areaPosition": f"{path}/Rest"}}],
             [obj("Top", (0, 0, 0.95), [shape("Box", (1.3, 0.9, 0.7), STEEL, (0, 0.45, 0))],
-                 [block((1.3, 0.9, 0.7), (0, 0.45, 0)),
+                 [block((1.3, 0.9, 0.7), (0, 0.45, 0)), box_shadow((1.3, 0.7)),
                   obj("Prop", (0, 0.95, 0), [shape("Box" if tag != "Pizza" else "Cylinder", (0.35, 0.15, 0.35), FOOD_COLORS[tag])])]),
              # kitchen side of the counter, in front of this bench's column
              obj("To Counter", (0, 0, COUNTER_Z + 1.0 - (cz + 0.6))),
-             obj("Counter Drop", (0, 1.0, COUNTER_Z - (cz + 0.6)))],
+             obj("Counter Drop", (0, 1.0, COUNTER_Z - (cz + 0.6))),
+             # where this bench's chef waits after serving: in its own column, so that the
+             # chefs of neighbouring benches never meet on one spot
+             obj("Rest", (0, 0, -1.4))],
             tag=tag))
     area = obj("Area", (0, 0, -0.8))
-    floor = obj("Floor Area", (0, 0, 0.3), [shape("Box", (4.2, 0.02, 2.6), (0.86, 0.86, 0.8, 1), (0, 0.01, 0))])
+    floor = obj("Floor Area", (0, 0, 0.3), [shape("Box", (4.2, 0.004, 2.6), STATION_FLOOR, (0, PATCH_Y, 0))])
     arrow = obj("Arrow", (0, 0.05, 0.3), [shape("Box", (4.0, 0.04, 2.4), (0.3, 0.9, 0.4, 0.6))], active=False)
     menu = obj("Menu", (0, 0, 0), tag=tag)
     pool = points("Idle Points", [(-0.7, 0, -0.8), (0.7, 0, -0.8)], name)
@@ -237,6 +299,27 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, le
     return obj(name, (cx, 0, cz), comps, [floor, arrow, menu, area] + benches + [pool],
                layer=STATION_LAYER, active=active)
 
+def box_shadow(size):
+    """A soft shadow under a box standing on the floor (size: its width and depth)."""
+    w, d = size
+    return obj("Shadow", (0, 0, 0), [shape("Box", (w + 0.35, 0.002, d + 0.35), (0, 0, 0, 0.14), (0, 0.035, 0)),
+                                     shape("Box", (w + 0.12, 0.002, d + 0.12), (0, 0, 0, 0.16), (0, 0.037, 0))])
+
+# Floor layers, each a thin slab with its own height so that no two faces share a plane: the
+# floor's top at 0, the kitchen's tiles, the station and waiter patches, then shadows and marks.
+KITCHEN_Y, PATCH_Y, MARK_Y = 0.008, 0.02, 0.028
+KITCHEN_FLOOR = (0.45, 0.5, 0.56, 1)
+STATION_FLOOR = (0.64, 0.55, 0.47, 1)
+ENTRANCE_BLUE = (0.15, 0.45, 0.85, 1)
+EXIT_ORANGE = (0.95, 0.6, 0.1, 1)
+
+def arrow_mark(inward, color):
+    """A flat arrow on a door mat: pointing into the room (+z) at the entrance, out at the exit."""
+    sign = 1 if inward else -1
+    return [obj("Arrow Left", (-0.15, MARK_Y, 0.08 * sign), [shape("Box", (0.12, 0.004, 0.45), color)], rotation=[0, 45 * sign, 0]),
+            obj("Arrow Right", (0.15, MARK_Y, 0.08 * sign), [shape("Box", (0.12, 0.004, 0.45), color)], rotation=[0, -45 * sign, 0]),
+            obj("Arrow Stem", (0, MARK_Y, -0.12 * sign), [shape("Box", (0.12, 0.004, 0.5), color)])]
+
 def table(i, x, z, active):
     name = f"Table {i + 1}"
     return obj(name, (x, 0, z), [
@@ -245,7 +328,7 @@ def table(i, x, z, active):
             "platerPoint": f"{name}/Plate Spot", "directionPos": f"{name}/Service",
             "moneys": f"{name}/Money"}}}],
         [obj("Top", (0, 0, -1.05), [shape("Cylinder", (1.2, 0.78, 1.2), WOOD, (0, 0.39, 0))],
-             [block((1.1, 0.78, 1.1), (0, 0.39, 0))]),
+             [block((1.1, 0.78, 1.1), (0, 0.39, 0)), shadow(0.75)]),
          obj("Chair", (0, 0, 0.05), [shape("Box", (0.5, 0.45, 0.5), (0.5, 0.3, 0.2, 1), (0, 0.22, 0))]),
          obj("Seat", (0, 0, 0)),
          obj("Plate Spot", (0, 0.8, -0.95)),
@@ -277,7 +360,7 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         shape("Box", (16, 0.2, 30), (0.93, 0.88, 0.78, 1)),
         {"type": "BoxCollider", "fields": {"size": [16, 0.2, 30]}},
         {"type": "NavMeshFloor"}]))
-    objects.append(obj("Kitchen Floor", (0, 0.005, 8.5), [shape("Box", (16, 0.01, 11), (0.8, 0.82, 0.85, 1))]))
+    objects.append(obj("Kitchen Floor", (0, KITCHEN_Y, 8.5), [shape("Box", (16, 0.004, 11), KITCHEN_FLOOR)]))
     objects.append(obj("Walls", None, None, [
         obj("Back Wall", (0, 0, 13.8), [shape("Box", (16, 2.5, 0.4), (0.9, 0.9, 0.95, 1), (0, 1.25, 0))]),
         obj("Left Wall", (-7.8, 0, -1), [shape("Box", (0.4, 1.2, 30), (0.9, 0.9, 0.95, 1), (0, 0.6, 0))]),
@@ -296,18 +379,22 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points", "arrow": "Waiter Station/Arrow"}},
         {"type": "BoxCollider", "fields": {"size": [2.4, 0.1, 5.0], "isTrigger": True}},
         roster(f"{keys}.waiters", "Waiter", "Waiter Station/Staff Spawn", staff.get("Waiter"))],
-        [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.02, 5.0), (0.75, 0.82, 0.92, 1), (0, 0.01, 0))]),
+        [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.004, 5.0), (0.62, 0.7, 0.8, 1), (0, PATCH_Y, 0))]),
          obj("Staff Spawn", (0, 0, 0)),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
          points("Waiting Points", [(0, 0, 1.8 - 1.2 * i) for i in range(4)], "Waiter Station")],
         layer=STATION_LAYER))
     objects.append(obj("Cashier", (5.6, 0, -9.6), None, [
         obj("Desk", (1.0, 0, 0), [shape("Box", (0.9, 1.1, 1.6), (0.35, 0.3, 0.45, 1), (0, 0.55, 0))],
-            [block((0.9, 1.1, 1.6), (0, 0.55, 0))]),
+            [block((0.9, 1.1, 1.6), (0, 0.55, 0)), box_shadow((0.9, 1.6))]),
         obj("Till", (1.0, 1.1, 0), [shape("Box", (0.5, 0.3, 0.4), DARK, (0, 0.15, 0))])]))
     objects.append(obj("Wait Point", (4.4, 0, -2.0)))
-    objects.append(obj("Entrance", (-5.8, 0, -14.2), [shape("Box", (1.6, 0.03, 1.0), (0.4, 0.7, 0.4, 1))]))
-    objects.append(obj("Exit", (3.4, 0, -14.2), [shape("Box", (1.6, 0.03, 1.0), (0.8, 0.4, 0.3, 1))]))
+    # Entrance and exit differ by colour (blue and orange, apart for the common colour-vision
+    # deficiencies) and by their arrows: in at the entrance, out at the exit.
+    objects.append(obj("Entrance", (-5.8, 0, -14.2), [shape("Box", (1.6, 0.004, 1.0), ENTRANCE_BLUE, (0, PATCH_Y, 0))],
+                       arrow_mark(True, WHITE)))
+    objects.append(obj("Exit", (3.4, 0, -14.2), [shape("Box", (1.6, 0.004, 1.0), EXIT_ORANGE, (0, PATCH_Y, 0))],
+                       arrow_mark(False, DARK)))
     for i, (x, z) in enumerate(TABLES):
         objects.append(table(i, x, z, all_open or i < 4))
     objects.append(obj("TableManager", None, [{"type": "TableManager", "fields": {
