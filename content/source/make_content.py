@@ -340,14 +340,44 @@ TABLES = [(-4.2, -1.0), (0.2, -1.0), (-4.2, -4.2), (0.2, -4.2),
           (-4.2, -7.4), (0.2, -7.4), (-4.2, -10.6), (0.2, -10.6)]
 
 def ui():
-    def element(name, anchor, pos, size, comps, children=None):
-        return obj(name, None, [{"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}] + comps, children)
-    bar = element("Top Bar", [0.5, 1], [0, -80], [1080, 160], [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.55], "raycastTarget": False}}])
-    money_icon = element("Money Icon", [0, 1], [90, -80], [90, 90], [{"type": "Image", "fields": {"color": list(GOLD), "raycastTarget": False}}])
-    money = element("Money", [0, 1], [330, -80], [360, 110], [{"type": "Text", "fields": {"text": "58", "fontSize": 72, "alignment": "Left"}}])
-    gem_icon = element("Gem Icon", [1, 1], [-420, -80], [90, 90], [{"type": "Image", "fields": {"color": [0.3, 0.9, 1.0, 1], "raycastTarget": False}}])
-    gems = element("Gems", [1, 1], [-180, -80], [360, 110], [{"type": "Text", "fields": {"text": "20", "fontSize": 72, "alignment": "Left"}}])
-    return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems])
+    def element(name, anchor, pos, size, comps, children=None, **extra):
+        return obj(name, None, [{"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}] + comps, children, **extra)
+    safe = {"type": "SafeArea"}
+    def image(color, sprite="", target=False):
+        return {"type": "Image", "fields": {"color": list(color), "sprite": sprite, "raycastTarget": target}}
+    def label(text, size, align="Center", color=(1, 1, 1, 1)):
+        return {"type": "Text", "fields": {"text": text, "fontSize": size, "alignment": align, "color": list(color)}}
+    def click(path, component, action):
+        return {"type": "Button", "fields": {"onClick": [{"target": {"object": path, "component": component}, "action": action}]}}
+    # The bar is solid and framed, and reaches up behind a phone's notch; its icons, labels and
+    # button stay inside the safe area below it.
+    bar = element("Top Bar", [0.5, 1], [0, -80], [1080, 160], [image((0.16, 0.2, 0.3, 1), "panel"), {"type": "SafeArea", "fields": {"extendToEdge": True}}])
+    money_icon = element("Money Icon", [0, 1], [90, -80], [90, 90], [image(GOLD, "coin"), safe])
+    money = element("Money", [0, 1], [330, -80], [360, 110], [label("58", 72, "Left"), safe])
+    gem_icon = element("Gem Icon", [1, 1], [-500, -80], [90, 90], [image((0.3, 0.9, 1.0, 1), "gem"), safe])
+    gems = element("Gems", [1, 1], [-270, -80], [300, 110], [label("20", 72, "Left"), safe])
+    settings = element("Settings Button", [1, 1], [-75, -80], [100, 100], [
+        image((0.92, 0.92, 0.95, 1), "gear", True), safe,
+        click("Canvas/Settings Button", "PanelSwitch", "Toggle"),
+        {"type": "PanelSwitch", "fields": {"panel": "Canvas/Settings Panel"}}])
+    def row(i, name, text, key):
+        y = 130 - 150 * i
+        path = f"Canvas/Settings Panel/{name}"
+        return [element(f"{name} Label", [0.5, 0.5], [-110, y], [420, 100], [label(text, 56, "Left")]),
+                element(name, [0.5, 0.5], [230, y], [170, 84], [
+                    image((0.2, 0.7, 0.35, 1), "toggle_on", True), click(path, "PreferenceToggle", "Flip"),
+                    {"type": "PreferenceToggle", "fields": {"key": key, "defaultOn": key != "settings.largeText"}}])]
+    panel_children = [element("Title", [0.5, 1], [0, -80], [700, 100], [label("Settings", 64)])]
+    for i, (name, text, key) in enumerate((("Sound", "Sound", "settings.sound"), ("Music", "Music", "settings.music"),
+                                           ("Larger Text", "Larger text", "settings.largeText"))):
+        panel_children += row(i, name, text, key)
+    panel_children.append(element("Close", [0.5, 0], [0, 90], [300, 100], [
+        image((0.3, 0.36, 0.5, 1), "panel", True), label("Close", 52),
+        click("Canvas/Settings Button", "PanelSwitch", "Toggle")]))
+    # The panel takes every press on it, so that nothing behind it is picked up meanwhile.
+    panel = element("Settings Panel", [0.5, 0.5], [0, 100], [820, 760], [image((0.16, 0.2, 0.3, 0.97), "panel", True)],
+                    panel_children, active=False)
+    return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems, settings, panel])
 
 def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace app {
@@ -41,6 +42,7 @@ std::string UsageText() {
          "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
          "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH}\n"
          "  --json               print the headless summary as one JSON object\n"
+         "  --window WxH         open the window at W x H pixels (default 540x960)\n"
          "  --help               show this help\n";
 }
 
@@ -89,6 +91,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(options.savePath)) return std::nullopt;
     } else if (arg == "--input") {
       if (!value(options.inputPath)) return std::nullopt;
+    } else if (arg == "--window") {
+      if (!value(text)) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0, rest = 0;
+      if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+          h < 64 || w > 8192 || h > 8192) {
+        error = "--window needs a size such as 1080x2340 (64 to 8192 pixels a side), not '" + text + "'";
+        return std::nullopt;
+      }
+      options.windowWidth = w;
+      options.windowHeight = h;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshotPath)) return std::nullopt;
     } else {

@@ -41,6 +41,7 @@ namespace {
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
+constexpr int kMultisamples = 4;
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
 
@@ -63,7 +64,8 @@ void PinLoadedLibraries() {
 class Platform {
  public:
   // Returns nullptr, with the reason in error, when there is no display (or no GL 3.3).
-  static std::unique_ptr<Platform> Open(bool vsync, std::string& error) {
+  // Asks for multisampled anti-aliasing first and opens without it where the driver has none.
+  static std::unique_ptr<Platform> Open(bool vsync, glm::ivec2 size, std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, never also as a mouse
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -71,26 +73,15 @@ class Platform {
       return nullptr;
     }
     auto platform = std::unique_ptr<Platform>(new Platform);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    platform->window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                        kDefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!platform->window) {
-      error = SDL_GetError();
-      return nullptr;
+    for (int samples : {kMultisamples, 0}) {
+      if (platform->OpenWindow(size, samples, error)) break;
+      platform->CloseWindow();
     }
-    platform->context = SDL_GL_CreateContext(platform->window);
-    if (!platform->context) {
-      error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-      return nullptr;
-    }
+    if (!platform->context) return nullptr;
     SDL_GL_MakeCurrent(platform->window, platform->context);
     PinLoadedLibraries();
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    if (platform->samples > 0) glEnable(GL_MULTISAMPLE);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -103,14 +94,44 @@ class Platform {
     return platform;
   }
 
+  bool OpenWindow(glm::ivec2 size, int wantedSamples, std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, wantedSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, wantedSamples);
+    window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      error = SDL_GetError();
+      return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+      error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+      return false;
+    }
+    samples = wantedSamples;
+    return true;
+  }
+
+  void CloseWindow() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+  }
+
   ~Platform() {
     if (imgui) {
       ImGui_ImplOpenGL3_Shutdown();
       ImGui_ImplSDL2_Shutdown();
       ImGui::DestroyContext();
     }
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
+    CloseWindow();
     SDL_Quit();
   }
   Platform(const Platform&) = delete;
@@ -118,6 +139,7 @@ class Platform {
 
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  int samples = 0;  // of multisampling; 0 without
   bool imgui = false;
 
  private:
@@ -303,7 +325,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 int RunWindowed(const WindowSettings& settings) {
   std::string error;
-  auto platform = Platform::Open(settings.screenshotPath.empty(), error);
+  const glm::ivec2 size = settings.width > 0 && settings.height > 0 ? glm::ivec2(settings.width, settings.height)
+                                                                   : glm::ivec2(kDefaultWidth, kDefaultHeight);
+  auto platform = Platform::Open(settings.screenshotPath.empty(), size, error);
   if (!platform) {
     std::printf("No display (%s): running headless.\n", error.c_str());
     std::fflush(stdout);
