@@ -44,17 +44,19 @@ FOOD_COLORS = {"Fry": (0.98, 0.82, 0.25, 1), "Burger": (0.62, 0.35, 0.15, 1),
 def held_food(name, tag, chef):
     flat = tag == "Pizza"
     comps = []
+    plate = []
     if flat:
         comps.append(shape("Cylinder", (0.55, 0.04, 0.55), WHITE))
         food = shape("Cylinder", (0.48, 0.06, 0.48), FOOD_COLORS[tag], (0, 0.05, 0))
     else:
-        comps.append(shape("Cylinder", (0.5, 0.5, 0.04), WHITE))
+        # a round plate under the food: a disc about the object's +z, whichever way it is turned
+        plate = [obj("Plate", (0, 0, 0), [shape("Cylinder", (0.5, 0.04, 0.5), WHITE)], rotation=[90, 0, 0])]
         size = {"Fry": (0.25, 0.2, 0.3), "Burger": (0.3, 0.3, 0.22), "Sushi": (0.35, 0.15, 0.12)}[tag]
         food = shape("Box" if tag != "Burger" else "Sphere", size, FOOD_COLORS[tag],
                      (0, 0, size[2] / 2 + 0.02))
     if chef:
         comps.append({"type": "FoodController"})
-    o = obj(name, (0, 1.0, 0.45), comps, [obj("Food", (0, 0, 0), [food])], tag=tag, active=False)
+    o = obj(name, (0, 1.0, 0.45), comps, plate + [obj("Food", (0, 0, 0), [food])], tag=tag, active=False)
     if not flat:
         o["rotation"] = [-90, 0, 0]
     return o
@@ -97,11 +99,9 @@ def staff_model(root, chef, apron):
                        "meat": f"{root}/Model/Patty", "kurek": f"{root}/Model/Peel",
                        "maguro": f"{root}/Model/Fish", "knife": f"{root}/Model/Knife"})
     else:
-        # the waiter: a dark bow, a long dark apron over the level-coloured coat and a tray
-        # held at the side while the hands are free
+        # the waiter: a dark bow and a long dark apron over the level-coloured coat
         children.append(obj("Bow", (0, 0, 0), [shape("Box", (0.3, 0.1, 0.05), DARK, (0, 1.18, 0.22))]))
         children.append(obj("Apron", (0, 0, 0), [shape("Box", (0.42, 0.62, 0.06), WAITER_APRON, (0, 0.42, 0.22))]))
-        children.append(obj("Tray", (0, 0, 0), [shape("Cylinder", (0.46, 0.03, 0.46), STEEL, (0.42, 0.95, 0.05))]))
     children += [held_food("Fries", "Fry", chef), held_food("BurgerPlate", "Burger", chef),
                  held_food("PizzaPlate", "Pizza", chef), held_food("SushiPlate", "Sushi", chef),
                  prop("Money", (0.25, 0.95, 0.35), "Cylinder", (0.25, 0.12, 0.25), GOLD)]

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_debug_hooks.h"
+#include "app/game_presentation_hooks.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/script/input_player.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     int code = app::kNoDisplay;
     if (!options->headless) {
       app::InstallGameDebugHooks();
+      app::InstallGamePresentationHooks();
       code = app::RunWindowed(app::WindowSettingsOf(*options, beforeFrame));
     }
     if (code == app::kNoDisplay) {

@@ -16,6 +16,7 @@
 #include <imgui_impl_sdl.h>
 
 #include "app/window/debug_overlay.h"
+#include "app/window/feedback.h"
 #include "app/window/gl.h"
 #include "app/window/input_mapper.h"
 #include "app/window/screenshot.h"
@@ -29,6 +30,7 @@
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
+#include "core/ui/settings_controls.h"
 
 #ifndef GAME_FONT_PATH
 #define GAME_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -42,6 +44,7 @@ constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
 constexpr int kMultisamples = 4;
+constexpr float kLargeTextScale = 1.2f;
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
 
@@ -190,6 +193,8 @@ class WindowLoop {
     if (options_.beforeFrame) options_.beforeFrame(device_, dt);
     engine::SceneManager::Frame(dt);
     if (device_.GetKeyDown("F1")) overlay_.open = !overlay_.open;
+    if (engine::Scene* scene = ActiveScene()) cues_ = feedback_.Update(*scene, Presentation(), dt);
+    else feedback_.Reset();
   }
 
   static engine::Scene* ActiveScene() {
@@ -203,7 +208,10 @@ class WindowLoop {
     const float pixelsToImGui = windowSize_.x > 0 ? static_cast<float>(windowSize_.x) / static_cast<float>(drawableSize_.x) : 1.0f;
     // The UI first, so that the font atlas holds every size before the ImGui frame begins.
     std::vector<window::UiItem> items;
+    const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
     if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
+    if (engine::PreferenceOn(engine::kLargeTextPreference, false)) window::EnlargeText(items, kLargeTextScale);
+    feedback_.Decorate(camera, glm::vec2(drawableSize_), items);
     fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui, static_cast<double>(start) / static_cast<double>(SDL_GetPerformanceFrequency()));
     ImGui::GetIO().FontGlobalScale = pixelsToImGui;
 
@@ -211,11 +219,11 @@ class WindowLoop {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     window::PaintUi(items, fonts_, *ImGui::GetBackgroundDrawList(), pixelsToImGui);
+    overlay_.top = window::TopBarBottom(items, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
     if (scene) overlay_.Draw(*scene, stats_);
     ImGui::Render();
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
-    const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
     const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClearDepth(1.0);
@@ -309,6 +317,8 @@ class WindowLoop {
   window::InputMapper input_;
   engine::DeviceInUse deviceInUse_;
   window::DebugOverlay overlay_;
+  window::Feedback feedback_;
+  std::vector<window::Cue> cues_;  // of the last game frame
   window::ShapeBatches batches_;
   window::FrameStats stats_;
   glm::ivec2 windowSize_{kDefaultWidth, kDefaultHeight};
