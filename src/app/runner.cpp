@@ -31,6 +31,8 @@ WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame)
                           std::move(beforeFrame)};
   settings.width = options.windowWidth;
   settings.height = options.windowHeight;
+  // A player's session has sound; timed runs (tests, measurements) and screenshots stay silent.
+  settings.audio = options.seconds < 0 && options.screenshotPath.empty();
   return settings;
 }
 

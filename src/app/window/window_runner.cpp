@@ -15,6 +15,8 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "app/window/audio_mixer.h"
+#include "app/window/audio_output.h"
 #include "app/window/debug_overlay.h"
 #include "app/window/feedback.h"
 #include "app/window/gl.h"
@@ -156,6 +158,7 @@ class WindowLoop {
 
   int Run() {
     UpdateSizes();
+    if (options_.audio) audio_ = std::make_unique<window::AudioOutput>(mixer_);
     if (!options_.screenshotPath.empty()) return RunScreenshot();
     return RunInteractive();
   }
@@ -195,6 +198,13 @@ class WindowLoop {
     if (device_.GetKeyDown("F1")) overlay_.open = !overlay_.open;
     if (engine::Scene* scene = ActiveScene()) cues_ = feedback_.Update(*scene, Presentation(), dt);
     else feedback_.Reset();
+    PlaySounds();
+  }
+
+  void PlaySounds() {
+    mixer_.SetSoundOn(engine::PreferenceOn(engine::kSoundPreference, true));
+    mixer_.SetMusicOn(engine::PreferenceOn(engine::kMusicPreference, true));
+    for (window::Cue cue : cues_) mixer_.Play(cue);
   }
 
   static engine::Scene* ActiveScene() {
@@ -319,6 +329,8 @@ class WindowLoop {
   window::DebugOverlay overlay_;
   window::Feedback feedback_;
   std::vector<window::Cue> cues_;  // of the last game frame
+  window::Mixer mixer_;
+  std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
   window::ShapeBatches batches_;
   window::FrameStats stats_;
   glm::ivec2 windowSize_{kDefaultWidth, kDefaultHeight};

@@ -31,6 +31,9 @@ struct WindowSettings {
   // window's own events were fed (an input script plays here). May throw to end the run.
   std::function<void(engine::Device&, float dt)> beforeFrame;
   int width = 0, height = 0;  // the window's size in pixels; 0: 540 x 960
+  // Open the audio device (sound and music as the settings say). Off for tests and measured
+  // runs; without a device the window runs silent.
+  bool audio = false;
 };
 
 // Returned when no display can be opened; the caller then runs headless.
