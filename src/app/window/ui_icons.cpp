@@ -76,7 +76,7 @@ void Gear(ImVec2 c, float r, glm::vec4 color, ImDrawList& list) {
 void Panel(ImVec2 min, ImVec2 max, glm::vec4 color, ImDrawList& list) {
   const float rounding = std::min(max.x - min.x, max.y - min.y) * 0.12f;
   list.AddRectFilled(min, max, Color(color), rounding);
-  const float frame = std::max(1.5f, std::min(max.x - min.x, max.y - min.y) * 0.03f);
+  const float frame = std::clamp(std::min(max.x - min.x, max.y - min.y) * 0.03f, 1.5f, 5.0f);
   list.AddRect(ImVec2(min.x + frame * 0.5f, min.y + frame * 0.5f), ImVec2(max.x - frame * 0.5f, max.y - frame * 0.5f),
                Color(Shade(color, 0.35f)), rounding, 0, frame);
 }
