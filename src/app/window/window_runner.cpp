@@ -19,6 +19,7 @@
 #include "app/window/audio_output.h"
 #include "app/window/debug_overlay.h"
 #include "app/window/feedback.h"
+#include "app/window/frame_pacer.h"
 #include "app/window/gl.h"
 #include "app/window/input_mapper.h"
 #include "app/window/screenshot.h"
@@ -178,7 +179,9 @@ class WindowLoop {
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL2_ProcessEvent(&event);
       if (event.type == SDL_QUIT) open = false;
+      if (IsInput(event.type)) pacer_.Input(Now());
       if (event.type == SDL_WINDOWEVENT) {
+        TrackVisibility(event.window.event);
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.CancelAll();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
@@ -188,6 +191,28 @@ class WindowLoop {
       input_.Handle(event, pointerFree);
     }
     return open;
+  }
+
+  static bool IsInput(Uint32 type) {
+    return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
+           type == SDL_MOUSEWHEEL || type == SDL_FINGERDOWN || type == SDL_FINGERUP || type == SDL_FINGERMOTION ||
+           type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT;
+  }
+
+  void TrackVisibility(Uint8 windowEvent) {
+    switch (windowEvent) {
+      case SDL_WINDOWEVENT_MINIMIZED: pacer_.SetMinimised(true); break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED: pacer_.SetMinimised(false); break;
+      case SDL_WINDOWEVENT_HIDDEN: pacer_.SetHidden(true); break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED: pacer_.SetHidden(false); break;
+      default: break;
+    }
+  }
+
+  static double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
   }
 
   // One frame of the game, after what the settings feed first. The overlay's key is read from
@@ -252,6 +277,7 @@ class WindowLoop {
 
     stats_.drawMilliseconds = Seconds(start, SDL_GetPerformanceCounter()) * 1000.0f;
     stats_.shapes = batches_.count();
+    signature_ = window::PictureSignature(batches_, items);
     stats_.drawCalls = drawCalls;
     drawnSeconds_ += stats_.drawMilliseconds / 1000.0;
     ++drawnFrames_;
@@ -289,18 +315,33 @@ class WindowLoop {
     Uint64 last = begin, statsStart = begin;
     int statsFrames = 0;
     double gameSeconds = 0.0;
-    float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
+    float measured = 1.0f / 60.0f;  // the first frame has nothing to measure
+    bool throttled = false;
     while (!StopWanted(options_) && PollEvents(true)) {
       UpdateSizes();
-      RunFrame(dt);
-      gameSeconds += dt;
-      Draw(ActiveScene());
-      SDL_GL_SwapWindow(platform_.window);
+      // At full rate a long frame is a hitch and the game's step is clamped; at a lowered rate
+      // the time between frames is made up in steps, so that the game runs at its own pace.
+      const int steps = throttled ? std::clamp(static_cast<int>(std::ceil(measured / kMaxFrameTime)), 1, 10) : 1;
+      const float dt = throttled ? measured / static_cast<float>(steps) : std::min(measured, kMaxFrameTime);
+      for (int i = 0; i < steps; ++i) {
+        RunFrame(std::min(dt, kMaxFrameTime));
+        gameSeconds += std::min(dt, kMaxFrameTime);
+      }
+      if (pacer_.drawing()) {
+        Draw(ActiveScene());
+        SDL_GL_SwapWindow(platform_.window);
+        pacer_.Drawn(Now(), signature_);
+      }
+      const double interval = pacer_.Interval(Now());
+      throttled = interval > 0.0;
+      if (throttled) {
+        const double spent = static_cast<double>(Seconds(last, SDL_GetPerformanceCounter()));
+        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+      }
 
       const Uint64 now = SDL_GetPerformanceCounter();
-      const float measured = Seconds(last, now);
+      measured = Seconds(last, now);
       last = now;
-      dt = std::min(measured, kMaxFrameTime);
       ++statsFrames;
       if (const float span = Seconds(statsStart, now); span >= 0.5f) {
         stats_.framesPerSecond = static_cast<float>(statsFrames) / span;
@@ -329,6 +370,8 @@ class WindowLoop {
   window::DebugOverlay overlay_;
   window::Feedback feedback_;
   std::vector<window::Cue> cues_;  // of the last game frame
+  window::FramePacer pacer_;
+  std::uint64_t signature_ = 0;  // of the last drawn picture
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
   window::ShapeBatches batches_;
