@@ -300,10 +300,10 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, le
                layer=STATION_LAYER, active=active)
 
 def box_shadow(size):
-    """A soft shadow under a box standing on the floor (size: its width and depth)."""
+    """A shadow under a box standing on the floor (size: its width and depth); one slab, as
+    furniture stands still and a hard edge shows less there than under a moving agent."""
     w, d = size
-    return obj("Shadow", (0, 0, 0), [shape("Box", (w + 0.35, 0.002, d + 0.35), (0, 0, 0, 0.14), (0, 0.035, 0)),
-                                     shape("Box", (w + 0.12, 0.002, d + 0.12), (0, 0, 0, 0.16), (0, 0.037, 0))])
+    return obj("Shadow", (0, 0, 0), [shape("Box", (w + 0.25, 0.002, d + 0.25), (0, 0, 0, 0.2), (0, 0.035, 0))])
 
 # Floor layers, each a thin slab with its own height so that no two faces share a plane: the
 # floor's top at 0, the kitchen's tiles, the station and waiter patches, then shadows and marks.
@@ -328,7 +328,8 @@ def table(i, x, z, active):
             "platerPoint": f"{name}/Plate Spot", "directionPos": f"{name}/Service",
             "moneys": f"{name}/Money"}}}],
         [obj("Top", (0, 0, -1.05), [shape("Cylinder", (1.2, 0.78, 1.2), WOOD, (0, 0.39, 0))],
-             [block((1.1, 0.78, 1.1), (0, 0.39, 0)), shadow(0.75)]),
+             [block((1.1, 0.78, 1.1), (0, 0.39, 0)),
+          obj("Shadow", (0, 0, 0), [shape("Cylinder", (1.45, 0.002, 1.45), (0, 0, 0, 0.2), (0, 0.035, 0))])]),
          obj("Chair", (0, 0, 0.05), [shape("Box", (0.5, 0.45, 0.5), (0.5, 0.3, 0.2, 1), (0, 0.22, 0))]),
          obj("Seat", (0, 0, 0)),
          obj("Plate Spot", (0, 0.8, -0.95)),

@@ -51,6 +51,16 @@ constexpr float kLargeTextScale = 1.2f;
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
 
+// Whether the current GL context draws on the processor (llvmpipe, softpipe and the like).
+bool IsSoftwareRenderer() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  const std::string name(renderer);
+  for (const char* software : {"llvmpipe", "softpipe", "Software", "SwiftShader"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
+
 // Keeps every shared library that is loaded now loaded to the end of the process. SDL loads
 // the X, GL and desktop-bus libraries itself and unloads them at SDL_Quit; some of them keep
 // allocations for the life of the process, which a leak checker could then no longer tell
@@ -80,11 +90,15 @@ class Platform {
     }
     auto platform = std::unique_ptr<Platform>(new Platform);
     for (int samples : {kMultisamples, 0}) {
-      if (platform->OpenWindow(size, samples, error)) break;
+      if (platform->OpenWindow(size, samples, error)) {
+        SDL_GL_MakeCurrent(platform->window, platform->context);
+        // A software renderer pays for every sample on the processor: a third of the frame
+        // rate for smoother edges is not worth it there.
+        if (samples == 0 || !IsSoftwareRenderer()) break;
+      }
       platform->CloseWindow();
     }
     if (!platform->context) return nullptr;
-    SDL_GL_MakeCurrent(platform->window, platform->context);
     PinLoadedLibraries();
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     if (platform->samples > 0) glEnable(GL_MULTISAMPLE);
