@@ -35,7 +35,7 @@ GOLD = (0.98, 0.80, 0.15, 1)
 WOOD = (0.62, 0.42, 0.25, 1)
 STEEL = (0.7, 0.72, 0.75, 1)
 FOOD_COLORS = {"Fry": (0.98, 0.82, 0.25, 1), "Burger": (0.62, 0.35, 0.15, 1),
-               "Pizza": (0.93, 0.45, 0.20, 1), "Sushi": (0.95, 0.55, 0.55, 1)}
+               "Pizza": (0.93, 0.45, 0.20, 1), "Sushi": (0.97, 0.6, 0.78, 1)}
 
 # ---- held food objects: the plates that are copied onto the counter and the tables ------------------
 # Fries, burger and sushi plates stand on their local +z axis (the placed copies are turned -90
@@ -116,10 +116,11 @@ def staff_model(root, chef, apron):
 
 # The level colours, by level (entry 0 is never shown by placed staff; levels past the end show
 # the last one). Channels 0-255; they tint the body, so the chef's white apron shows them as they
-# are and the waiter's pale one nearly so.
-LEVEL_COLORS = [[255, 255, 255, 255], [245, 245, 245, 255], [130, 220, 120, 255],
-                [110, 175, 255, 255], [185, 125, 255, 255], [255, 175, 60, 255],
-                [255, 90, 90, 255]]
+# are and the waiter's pale one nearly so. Hues of a palette that stays apart for the common
+# colour-vision deficiencies, and of different lightness, so that levels differ in grey too.
+LEVEL_COLORS = [[255, 255, 255, 255], [245, 245, 245, 255], [0, 170, 125, 255],
+                [86, 180, 233, 255], [240, 228, 66, 255], [204, 121, 167, 255],
+                [213, 94, 0, 255]]
 
 def staff_template(root, chef):
     select = [{"target": {"object": root, "component": "DragManager"}, "action": "Sellected"}]
