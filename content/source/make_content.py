@@ -27,13 +27,15 @@ def obj(name, position=None, components=None, children=None, **extra):
     return o
 
 WHITE = (0.95, 0.95, 0.95, 1)
+CHEF_SCARF = (0.12, 0.16, 0.3, 1)
+WAITER_APRON = (0.12, 0.12, 0.16, 1)
 SKIN = (0.96, 0.80, 0.66, 1)
 DARK = (0.2, 0.2, 0.22, 1)
 GOLD = (0.98, 0.80, 0.15, 1)
 WOOD = (0.62, 0.42, 0.25, 1)
 STEEL = (0.7, 0.72, 0.75, 1)
 FOOD_COLORS = {"Fry": (0.98, 0.82, 0.25, 1), "Burger": (0.62, 0.35, 0.15, 1),
-               "Pizza": (0.93, 0.45, 0.20, 1), "Sushi": (0.95, 0.55, 0.55, 1)}
+               "Pizza": (0.93, 0.45, 0.20, 1), "Sushi": (0.97, 0.6, 0.78, 1)}
 
 # ---- held food objects: the plates that are copied onto the counter and the tables ------------------
 # Fries, burger and sushi plates stand on their local +z axis (the placed copies are turned -90
@@ -42,17 +44,19 @@ FOOD_COLORS = {"Fry": (0.98, 0.82, 0.25, 1), "Burger": (0.62, 0.35, 0.15, 1),
 def held_food(name, tag, chef):
     flat = tag == "Pizza"
     comps = []
+    plate = []
     if flat:
         comps.append(shape("Cylinder", (0.55, 0.04, 0.55), WHITE))
         food = shape("Cylinder", (0.48, 0.06, 0.48), FOOD_COLORS[tag], (0, 0.05, 0))
     else:
-        comps.append(shape("Cylinder", (0.5, 0.5, 0.04), WHITE))
+        # a round plate under the food: a disc about the object's +z, whichever way it is turned
+        plate = [obj("Plate", (0, 0, 0), [shape("Cylinder", (0.5, 0.04, 0.5), WHITE)], rotation=[90, 0, 0])]
         size = {"Fry": (0.25, 0.2, 0.3), "Burger": (0.3, 0.3, 0.22), "Sushi": (0.35, 0.15, 0.12)}[tag]
         food = shape("Box" if tag != "Burger" else "Sphere", size, FOOD_COLORS[tag],
                      (0, 0, size[2] / 2 + 0.02))
     if chef:
         comps.append({"type": "FoodController"})
-    o = obj(name, (0, 1.0, 0.45), comps, [obj("Food", (0, 0, 0), [food])], tag=tag, active=False)
+    o = obj(name, (0, 1.0, 0.45), comps, plate + [obj("Food", (0, 0, 0), [food])], tag=tag, active=False)
     if not flat:
         o["rotation"] = [-90, 0, 0]
     return o
@@ -65,6 +69,12 @@ def block(size, centre):
 def prop(name, pos, kind, size, color):
     return obj(name, pos, [shape(kind, size, color)], active=False)
 
+def shadow(radius):
+    """A soft blob shadow on the ground: a darker core inside a fainter rim. Flat discs a little
+    above the floor patches, drawn after the opaque shapes without writing depth."""
+    return obj("Shadow", (0, 0, 0), [shape("Cylinder", (radius * 2, 0.002, radius * 2), (0, 0, 0, 0.16), (0, 0.035, 0)),
+                                     shape("Cylinder", (radius * 1.4, 0.002, radius * 1.4), (0, 0, 0, 0.2), (0, 0.037, 0))])
+
 def staff_model(root, chef, apron):
     children = [
         obj("Body", (0, 0, 0), [shape("Capsule", (0.55, 1.2, 0.45), apron, (0, 0.6, 0))]),
@@ -72,7 +82,11 @@ def staff_model(root, chef, apron):
     ]
     fields = {}
     if chef:
-        children.append(obj("Hat", (0, 0, 0), [shape("Cylinder", (0.34, 0.3, 0.34), WHITE, (0, 1.72, 0))]))
+        # the chef's tall hat: a band and a puffed crown, the silhouette that says "cook"
+        children.append(obj("Hat", (0, 0, 0), [shape("Cylinder", (0.36, 0.32, 0.36), WHITE, (0, 1.74, 0)),
+                                               shape("Sphere", (0.5, 0.3, 0.5), WHITE, (0, 1.96, 0))]))
+        # a dark neckerchief, so that the white coat does not melt into the white hat
+        children.append(obj("Scarf", (0, 0, 0), [shape("Box", (0.36, 0.08, 0.1), CHEF_SCARF, (0, 1.2, 0.2))]))
         children += [
             prop("FryBasket", (0.25, 0.95, 0.4), "Box", (0.3, 0.15, 0.3), STEEL),
             prop("Spatula", (0.3, 1.0, 0.35), "Box", (0.08, 0.02, 0.35), STEEL),
@@ -85,7 +99,9 @@ def staff_model(root, chef, apron):
                        "meat": f"{root}/Model/Patty", "kurek": f"{root}/Model/Peel",
                        "maguro": f"{root}/Model/Fish", "knife": f"{root}/Model/Knife"})
     else:
+        # the waiter: a dark bow and a long dark apron over the level-coloured coat
         children.append(obj("Bow", (0, 0, 0), [shape("Box", (0.3, 0.1, 0.05), DARK, (0, 1.18, 0.22))]))
+        children.append(obj("Apron", (0, 0, 0), [shape("Box", (0.42, 0.62, 0.06), WAITER_APRON, (0, 0.42, 0.22))]))
     children += [held_food("Fries", "Fry", chef), held_food("BurgerPlate", "Burger", chef),
                  held_food("PizzaPlate", "Pizza", chef), held_food("SushiPlate", "Sushi", chef),
                  prop("Money", (0.25, 0.95, 0.35), "Cylinder", (0.25, 0.12, 0.25), GOLD)]
@@ -100,10 +116,11 @@ def staff_model(root, chef, apron):
 
 # The level colours, by level (entry 0 is never shown by placed staff; levels past the end show
 # the last one). Channels 0-255; they tint the body, so the chef's white apron shows them as they
-# are and the waiter's pale one nearly so.
-LEVEL_COLORS = [[255, 255, 255, 255], [245, 245, 245, 255], [130, 220, 120, 255],
-                [110, 175, 255, 255], [185, 125, 255, 255], [255, 175, 60, 255],
-                [255, 90, 90, 255]]
+# are and the waiter's pale one nearly so. Hues of a palette that stays apart for the common
+# colour-vision deficiencies, and of different lightness, so that levels differ in grey too.
+LEVEL_COLORS = [[255, 255, 255, 255], [245, 245, 245, 255], [0, 170, 125, 255],
+                [86, 180, 233, 255], [240, 228, 66, 255], [204, 121, 167, 255],
+                [213, 94, 0, 255]]
 
 DRAG_HEIGHT = 0.8  # how high a carried staff member's feet hover over the floor
 
@@ -127,21 +144,64 @@ def staff_template(root, chef):
         {"type": "ReferenceController"},
     ]
     apron = WHITE if chef else (0.8, 0.88, 1.0, 1)
-    return obj(root, None, comps, [staff_model(root, chef, apron)], tag="Staff")
+    return obj(root, None, comps, [staff_model(root, chef, apron), shadow(0.42)], tag="Staff")
 
-CUSTOMER_LOOKS = [("Customer", (0.85, 0.3, 0.3, 1)), ("CustomerGreen", (0.3, 0.7, 0.4, 1)),
-                  ("CustomerBlue", (0.3, 0.5, 0.85, 1)), ("CustomerPurple", (0.6, 0.4, 0.75, 1))]
+# Template names stay as they are (scenes refer to them); the clothes are muted two-tone mixes
+# that none of the staff's level colours (saturated, single-coloured coats) come near.
+CUSTOMER_LOOKS = [("Customer", ((0.55, 0.25, 0.32, 1), (0.25, 0.25, 0.3, 1), (0.25, 0.16, 0.1, 1))),
+                  ("CustomerGreen", ((0.42, 0.45, 0.22, 1), (0.45, 0.32, 0.2, 1), (0.1, 0.08, 0.06, 1))),
+                  ("CustomerBlue", ((0.2, 0.42, 0.45, 1), (0.55, 0.5, 0.4, 1), (0.55, 0.4, 0.2, 1))),
+                  ("CustomerPurple", ((0.72, 0.62, 0.45, 1), (0.3, 0.22, 0.35, 1), (0.35, 0.2, 0.12, 1)))]
 
-def customer_template(root, color):
-    icons = []
-    for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"), ("PizzaIcon", "Pizza"),
-                      ("SushiIcon", "Sushi")):
-        icons.append(prop(name, (0, 0, -0.05), "Sphere", (0.3, 0.3, 0.3), FOOD_COLORS[tag]))
-    bubble = obj("Bubble", (0, 2.3, 0), [shape("Sphere", (0.55, 0.55, 0.2), WHITE)], icons,
-                 active=False)
+FRY_RED = (0.8, 0.15, 0.12, 1)
+MEAT = (0.35, 0.18, 0.08, 1)
+NORI = (0.1, 0.14, 0.1, 1)
+RICE = (0.97, 0.97, 0.92, 1)
+
+def part(name, kind, size, color, pos, rotation=None):
+    extra = {"rotation": list(rotation)} if rotation else {}
+    return obj(name, pos, [shape(kind, size, color)], **extra)
+
+def order_icon(name, tag):
+    """A food's icon in the order bubble, drawn in the bubble's plane (x right, y up, z towards
+    the viewer) so that the four foods differ by outline: fries are upright sticks in a carton,
+    the burger a domed stack, the pizza a slice (a diamond), the sushi a round roll."""
+    z = 0.13
+    if tag == "Fry":
+        parts = [part(f"Stick{i}", "Box", (0.06, 0.26, 0.04), FOOD_COLORS["Fry"], (dx, 0.06, z), (0, 0, tilt))
+                 for i, (dx, tilt) in enumerate(((-0.08, 10), (0, 0), (0.08, -10)))]
+        parts.append(part("Carton", "Box", (0.26, 0.16, 0.05), FRY_RED, (0, -0.08, z + 0.02)))
+    elif tag == "Burger":
+        parts = [part("Bun", "Sphere", (0.36, 0.2, 0.05), FOOD_COLORS["Burger"], (0, 0.04, z)),
+                 part("Patty", "Box", (0.36, 0.06, 0.05), MEAT, (0, -0.05, z + 0.01)),
+                 part("Base", "Box", (0.32, 0.07, 0.05), FOOD_COLORS["Burger"], (0, -0.11, z))]
+    elif tag == "Pizza":
+        parts = [part("Slice", "Box", (0.24, 0.24, 0.04), FOOD_COLORS["Pizza"], (0, 0, z), (0, 0, 45)),
+                 part("Crust", "Box", (0.26, 0.05, 0.045), (0.75, 0.5, 0.2, 1), (0, 0.15, z + 0.005)),
+                 part("Pepperoni", "Cylinder", (0.07, 0.02, 0.07), (0.65, 0.08, 0.08, 1), (0, -0.02, z + 0.03), (90, 0, 0))]
+    else:
+        parts = [part("Nori", "Cylinder", (0.32, 0.04, 0.32), NORI, (0, 0, z), (90, 0, 0)),
+                 part("Rice", "Cylinder", (0.24, 0.02, 0.24), RICE, (0, 0, z + 0.02), (90, 0, 0)),
+                 part("Fish", "Cylinder", (0.1, 0.02, 0.1), FOOD_COLORS["Sushi"], (0, 0, z + 0.035), (90, 0, 0))]
+    return obj(name, (0, 0, 0), None, parts, active=False)
+
+# The bubble faces a seated customer's viewer: customers sit turned round (towards the
+# camera), and the bubble leans back by the camera's pitch so that it is seen face on.
+BUBBLE_TILT = -62
+
+def customer_template(root, look):
+    top, legs, hair = look
+    icons = [order_icon(name, tag) for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"),
+                                                     ("PizzaIcon", "Pizza"), ("SushiIcon", "Sushi"))]
+    # just above the seated customer's head, with a small dot that ties it to the head
+    bubble = obj("Bubble", (0, 1.9, 0), [shape("Sphere", (0.62, 0.62, 0.16), WHITE),
+                                         shape("Sphere", (0.12, 0.12, 0.08), WHITE, (0, -0.38, 0))],
+                 icons, active=False, rotation=[BUBBLE_TILT, 0, 0])
     model = obj("Model", (0, 0, 0), [{"type": "Animator"}, {"type": "AnimationController"}], [
-        obj("Body", (0, 0, 0), [shape("Capsule", (0.5, 1.15, 0.42), color, (0, 0.58, 0))]),
+        obj("Body", (0, 0, 0), [shape("Capsule", (0.5, 1.15, 0.42), top, (0, 0.58, 0))]),
+        obj("Legs", (0, 0, 0), [shape("Cylinder", (0.44, 0.45, 0.38), legs, (0, 0.23, 0))]),
         obj("Head", (0, 0, 0), [shape("Sphere", (0.4, 0.4, 0.4), SKIN, (0, 1.36, 0))]),
+        obj("Hair", (0, 0, 0), [shape("Sphere", (0.42, 0.22, 0.42), hair, (0, 1.5, -0.02))]),
     ])
     comps = [
         {"type": "NavMeshAgent", "fields": {"speed": 2.2, "acceleration": 12, "angularSpeed": 540,
@@ -151,7 +211,7 @@ def customer_template(root, color):
                                   "cips": f"{root}/Bubble/FryIcon", "burger": f"{root}/Bubble/BurgerIcon",
                                   "pizza": f"{root}/Bubble/PizzaIcon", "susi": f"{root}/Bubble/SushiIcon"}},
     ]
-    return obj(root, None, comps, [model, bubble], tag="Customer")
+    return obj(root, None, comps, [model, bubble, shadow(0.38)], tag="Customer")
 
 def write(path, data, header):
     with open(path, "w") as f:
@@ -221,16 +281,19 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, le
                 "_buildController": name,
                 "tablePosition": f"{path}/To Counter",
                 "dropPosition": f"{path}/Counter Drop",
-                "areaPosition": f"{name}/Area"}}],
+                "areaPosition": f"{path}/Rest"}}],
             [obj("Top", (0, 0, 0.95), [shape("Box", (1.3, 0.9, 0.7), STEEL, (0, 0.45, 0))],
-                 [block((1.3, 0.9, 0.7), (0, 0.45, 0)),
+                 [block((1.3, 0.9, 0.7), (0, 0.45, 0)), box_shadow((1.3, 0.7)),
                   obj("Prop", (0, 0.95, 0), [shape("Box" if tag != "Pizza" else "Cylinder", (0.35, 0.15, 0.35), FOOD_COLORS[tag])])]),
              # kitchen side of the counter, in front of this bench's column
              obj("To Counter", (0, 0, COUNTER_Z + 1.0 - (cz + 0.6))),
-             obj("Counter Drop", (0, 1.0, COUNTER_Z - (cz + 0.6)))],
+             obj("Counter Drop", (0, 1.0, COUNTER_Z - (cz + 0.6))),
+             # where this bench's chef waits after serving: in its own column, so that the
+             # chefs of neighbouring benches never meet on one spot
+             obj("Rest", (0, 0, -1.4))],
             tag=tag))
     area = obj("Area", (0, 0, -0.8))
-    floor = obj("Floor Area", (0, 0, 0.3), [shape("Box", (4.2, 0.02, 2.6), (0.86, 0.86, 0.8, 1), (0, 0.01, 0))])
+    floor = obj("Floor Area", (0, 0, 0.3), [shape("Box", (4.2, 0.004, 2.6), STATION_FLOOR, (0, PATCH_Y, 0))])
     arrow = obj("Arrow", (0, 0.05, 0.3), [shape("Box", (4.0, 0.04, 2.4), (0.3, 0.9, 0.4, 0.6))], active=False)
     menu = obj("Menu", (0, 0, 0), tag=tag)
     pool = points("Idle Points", [(-0.7, 0, -0.8), (0.7, 0, -0.8)], name)
@@ -240,6 +303,27 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, le
     return obj(name, (cx, 0, cz), comps, [floor, arrow, menu, area] + benches + [pool],
                layer=STATION_LAYER, active=active)
 
+def box_shadow(size):
+    """A shadow under a box standing on the floor (size: its width and depth); one slab, as
+    furniture stands still and a hard edge shows less there than under a moving agent."""
+    w, d = size
+    return obj("Shadow", (0, 0, 0), [shape("Box", (w + 0.25, 0.002, d + 0.25), (0, 0, 0, 0.2), (0, 0.035, 0))])
+
+# Floor layers, each a thin slab with its own height so that no two faces share a plane: the
+# floor's top at 0, the kitchen's tiles, the station and waiter patches, then shadows and marks.
+KITCHEN_Y, PATCH_Y, MARK_Y = 0.008, 0.02, 0.028
+KITCHEN_FLOOR = (0.45, 0.5, 0.56, 1)
+STATION_FLOOR = (0.64, 0.55, 0.47, 1)
+ENTRANCE_BLUE = (0.15, 0.45, 0.85, 1)
+EXIT_ORANGE = (0.95, 0.6, 0.1, 1)
+
+def arrow_mark(inward, color):
+    """A flat arrow on a door mat: pointing into the room (+z) at the entrance, out at the exit."""
+    sign = 1 if inward else -1
+    return [obj("Arrow Left", (-0.15, MARK_Y, 0.08 * sign), [shape("Box", (0.12, 0.004, 0.45), color)], rotation=[0, 45 * sign, 0]),
+            obj("Arrow Right", (0.15, MARK_Y, 0.08 * sign), [shape("Box", (0.12, 0.004, 0.45), color)], rotation=[0, -45 * sign, 0]),
+            obj("Arrow Stem", (0, MARK_Y, -0.12 * sign), [shape("Box", (0.12, 0.004, 0.5), color)])]
+
 def table(i, x, z, active):
     name = f"Table {i + 1}"
     return obj(name, (x, 0, z), [
@@ -248,7 +332,8 @@ def table(i, x, z, active):
             "platerPoint": f"{name}/Plate Spot", "directionPos": f"{name}/Service",
             "moneys": f"{name}/Money"}}}],
         [obj("Top", (0, 0, -1.05), [shape("Cylinder", (1.2, 0.78, 1.2), WOOD, (0, 0.39, 0))],
-             [block((1.1, 0.78, 1.1), (0, 0.39, 0))]),
+             [block((1.1, 0.78, 1.1), (0, 0.39, 0)),
+          obj("Shadow", (0, 0, 0), [shape("Cylinder", (1.45, 0.002, 1.45), (0, 0, 0, 0.2), (0, 0.035, 0))])]),
          obj("Chair", (0, 0, 0.05), [shape("Box", (0.5, 0.45, 0.5), (0.5, 0.3, 0.2, 1), (0, 0.22, 0))]),
          obj("Seat", (0, 0, 0)),
          obj("Plate Spot", (0, 0.8, -0.95)),
@@ -260,14 +345,44 @@ TABLES = [(-4.2, -1.0), (0.2, -1.0), (-4.2, -4.2), (0.2, -4.2),
           (-4.2, -7.4), (0.2, -7.4), (-4.2, -10.6), (0.2, -10.6)]
 
 def ui():
-    def element(name, anchor, pos, size, comps, children=None):
-        return obj(name, None, [{"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}] + comps, children)
-    bar = element("Top Bar", [0.5, 1], [0, -80], [1080, 160], [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.55], "raycastTarget": False}}])
-    money_icon = element("Money Icon", [0, 1], [90, -80], [90, 90], [{"type": "Image", "fields": {"color": list(GOLD), "raycastTarget": False}}])
-    money = element("Money", [0, 1], [330, -80], [360, 110], [{"type": "Text", "fields": {"text": "58", "fontSize": 72, "alignment": "Left"}}])
-    gem_icon = element("Gem Icon", [1, 1], [-420, -80], [90, 90], [{"type": "Image", "fields": {"color": [0.3, 0.9, 1.0, 1], "raycastTarget": False}}])
-    gems = element("Gems", [1, 1], [-180, -80], [360, 110], [{"type": "Text", "fields": {"text": "20", "fontSize": 72, "alignment": "Left"}}])
-    return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems])
+    def element(name, anchor, pos, size, comps, children=None, **extra):
+        return obj(name, None, [{"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}] + comps, children, **extra)
+    safe = {"type": "SafeArea"}
+    def image(color, sprite="", target=False):
+        return {"type": "Image", "fields": {"color": list(color), "sprite": sprite, "raycastTarget": target}}
+    def label(text, size, align="Center", color=(1, 1, 1, 1)):
+        return {"type": "Text", "fields": {"text": text, "fontSize": size, "alignment": align, "color": list(color)}}
+    def click(path, component, action):
+        return {"type": "Button", "fields": {"onClick": [{"target": {"object": path, "component": component}, "action": action}]}}
+    # The bar is solid and framed, and reaches up behind a phone's notch; its icons, labels and
+    # button stay inside the safe area below it.
+    bar = element("Top Bar", [0.5, 1], [0, -80], [1080, 160], [image((0.16, 0.2, 0.3, 1), "panel"), {"type": "SafeArea", "fields": {"extendToEdge": True}}])
+    money_icon = element("Money Icon", [0, 1], [90, -80], [90, 90], [image(GOLD, "coin"), safe])
+    money = element("Money", [0, 1], [330, -80], [360, 110], [label("58", 72, "Left"), safe])
+    gem_icon = element("Gem Icon", [1, 1], [-500, -80], [90, 90], [image((0.3, 0.9, 1.0, 1), "gem"), safe])
+    gems = element("Gems", [1, 1], [-270, -80], [300, 110], [label("20", 72, "Left"), safe])
+    settings = element("Settings Button", [1, 1], [-75, -80], [100, 100], [
+        image((0.92, 0.92, 0.95, 1), "gear", True), safe,
+        click("Canvas/Settings Button", "PanelSwitch", "Toggle"),
+        {"type": "PanelSwitch", "fields": {"panel": "Canvas/Settings Panel"}}])
+    def row(i, name, text, key):
+        y = 130 - 150 * i
+        path = f"Canvas/Settings Panel/{name}"
+        return [element(f"{name} Label", [0.5, 0.5], [-110, y], [420, 100], [label(text, 56, "Left")]),
+                element(name, [0.5, 0.5], [230, y], [170, 84], [
+                    image((0.2, 0.7, 0.35, 1), "toggle_on", True), click(path, "PreferenceToggle", "Flip"),
+                    {"type": "PreferenceToggle", "fields": {"key": key, "defaultOn": key != "settings.largeText"}}])]
+    panel_children = [element("Title", [0.5, 1], [0, -80], [700, 100], [label("Settings", 64)])]
+    for i, (name, text, key) in enumerate((("Sound", "Sound", "settings.sound"), ("Music", "Music", "settings.music"),
+                                           ("Larger Text", "Larger text", "settings.largeText"))):
+        panel_children += row(i, name, text, key)
+    panel_children.append(element("Close", [0.5, 0], [0, 90], [300, 100], [
+        image((0.3, 0.36, 0.5, 1), "panel", True), label("Close", 52),
+        click("Canvas/Settings Button", "PanelSwitch", "Toggle")]))
+    # The panel takes every press on it, so that nothing behind it is picked up meanwhile.
+    panel = element("Settings Panel", [0.5, 0.5], [0, 100], [820, 760], [image((0.16, 0.2, 0.3, 0.97), "panel", True)],
+                    panel_children, active=False)
+    return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems, settings, panel])
 
 def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
@@ -280,7 +395,7 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         shape("Box", (16, 0.2, 30), (0.93, 0.88, 0.78, 1)),
         {"type": "BoxCollider", "fields": {"size": [16, 0.2, 30]}},
         {"type": "NavMeshFloor"}]))
-    objects.append(obj("Kitchen Floor", (0, 0.005, 8.5), [shape("Box", (16, 0.01, 11), (0.8, 0.82, 0.85, 1))]))
+    objects.append(obj("Kitchen Floor", (0, KITCHEN_Y, 8.5), [shape("Box", (16, 0.004, 11), KITCHEN_FLOOR)]))
     objects.append(obj("Walls", None, None, [
         obj("Back Wall", (0, 0, 13.8), [shape("Box", (16, 2.5, 0.4), (0.9, 0.9, 0.95, 1), (0, 1.25, 0))]),
         obj("Left Wall", (-7.8, 0, -1), [shape("Box", (0.4, 1.2, 30), (0.9, 0.9, 0.95, 1), (0, 0.6, 0))]),
@@ -299,18 +414,22 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points", "arrow": "Waiter Station/Arrow"}},
         {"type": "BoxCollider", "fields": {"size": [2.4, 0.1, 5.0], "isTrigger": True}},
         roster(f"{keys}.waiters", "Waiter", "Waiter Station/Staff Spawn", staff.get("Waiter"))],
-        [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.02, 5.0), (0.75, 0.82, 0.92, 1), (0, 0.01, 0))]),
+        [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.004, 5.0), (0.62, 0.7, 0.8, 1), (0, PATCH_Y, 0))]),
          obj("Staff Spawn", (0, 0, 0)),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
          points("Waiting Points", [(0, 0, 1.8 - 1.2 * i) for i in range(4)], "Waiter Station")],
         layer=STATION_LAYER))
     objects.append(obj("Cashier", (5.6, 0, -9.6), None, [
         obj("Desk", (1.0, 0, 0), [shape("Box", (0.9, 1.1, 1.6), (0.35, 0.3, 0.45, 1), (0, 0.55, 0))],
-            [block((0.9, 1.1, 1.6), (0, 0.55, 0))]),
+            [block((0.9, 1.1, 1.6), (0, 0.55, 0)), box_shadow((0.9, 1.6))]),
         obj("Till", (1.0, 1.1, 0), [shape("Box", (0.5, 0.3, 0.4), DARK, (0, 0.15, 0))])]))
     objects.append(obj("Wait Point", (4.4, 0, -2.0)))
-    objects.append(obj("Entrance", (-5.8, 0, -14.2), [shape("Box", (1.6, 0.03, 1.0), (0.4, 0.7, 0.4, 1))]))
-    objects.append(obj("Exit", (3.4, 0, -14.2), [shape("Box", (1.6, 0.03, 1.0), (0.8, 0.4, 0.3, 1))]))
+    # Entrance and exit differ by colour (blue and orange, apart for the common colour-vision
+    # deficiencies) and by their arrows: in at the entrance, out at the exit.
+    objects.append(obj("Entrance", (-5.8, 0, -14.2), [shape("Box", (1.6, 0.004, 1.0), ENTRANCE_BLUE, (0, PATCH_Y, 0))],
+                       arrow_mark(True, WHITE)))
+    objects.append(obj("Exit", (3.4, 0, -14.2), [shape("Box", (1.6, 0.004, 1.0), EXIT_ORANGE, (0, PATCH_Y, 0))],
+                       arrow_mark(False, DARK)))
     for i, (x, z) in enumerate(TABLES):
         objects.append(table(i, x, z, all_open or i < 4))
     objects.append(obj("TableManager", None, [{"type": "TableManager", "fields": {

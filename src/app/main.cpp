@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_debug_hooks.h"
+#include "app/game_presentation_hooks.h"
 #include "app/options.h"
 #include "app/report/economy_report.h"
 #include "app/report/economy_sampler.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     int code = app::kNoDisplay;
     if (!options->headless) {
       app::InstallGameDebugHooks();
+      app::InstallGamePresentationHooks();
       app::WindowSettings settings = app::WindowSettingsOf(*options, beforeFrame);
       if (!startup.SavesToFile())
         settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace app {
@@ -66,6 +67,7 @@ std::string UsageText() {
          "                       DIR (a CSV per seed; plots and a summary of every run there)\n"
          "  --away               headless: first run the restaurant for the time since the save\n"
          "                       was last committed (at most 2 hours; the window always does)\n"
+         "  --window WxH         open the window at W x H pixels (default 540x960)\n"
          "  --help               show this help\n";
 }
 
@@ -122,6 +124,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!path(options.savePath)) return std::nullopt;
     } else if (arg == "--input") {
       if (!path(options.inputPath)) return std::nullopt;
+    } else if (arg == "--window") {
+      if (!value(text)) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0, rest = 0;
+      if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+          h < 64 || w > 8192 || h > 8192) {
+        error = "--window needs a size such as 1080x2340 (64 to 8192 pixels a side), not '" + text + "'";
+        return std::nullopt;
+      }
+      options.windowWidth = w;
+      options.windowHeight = h;
     } else if (arg == "--screenshot") {
       if (!path(options.screenshotPath)) return std::nullopt;
     } else if (arg == "--record") {

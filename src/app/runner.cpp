@@ -30,6 +30,10 @@ WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame)
   WindowSettings settings{options.seconds, options.step, options.screenshotPath, &StopRequested(),
                           std::move(beforeFrame), {}};
   settings.fixedStep = !options.recordPath.empty();
+  settings.width = options.windowWidth;
+  settings.height = options.windowHeight;
+  // A player's session has sound; timed runs (tests, measurements) and screenshots stay silent.
+  settings.audio = options.seconds < 0 && options.screenshotPath.empty();
   return settings;
 }
 

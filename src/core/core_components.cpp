@@ -6,6 +6,7 @@
 #include "core/nav/navigation.h"
 #include "core/scene/game_object.h"
 #include "core/scene/registry.h"
+#include "core/ui/settings_controls.h"
 #include "core/ui/ui.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ namespace engine {
 void RegisterCoreComponents() {
   RegisterSceneComponents();
   RegisterUiComponents();
+  RegisterSettingsControls();
   RegisterFingerComponents();
   RegisterNavigationComponents();
   // Navigation content that the mesh build cannot take, or that gives no walkable area, is

@@ -72,7 +72,7 @@ std::vector<std::string> AgentLines(const engine::Scene& scene) {
 
 void DebugOverlay::Draw(engine::Scene& scene, const FrameStats& stats) {
   if (!open) return;
-  ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(ImVec2(8, top), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(330, 300), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.8f);
   if (!ImGui::Begin("Debug (F1)", &open)) {

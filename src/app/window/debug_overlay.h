@@ -26,6 +26,8 @@ class DebugOverlay {
  public:
   bool open = false;
   bool showNavMesh = true;
+  // Where the overlay's window first opens, in ImGui coordinates: below the HUD's top bar.
+  float top = 8.0f;
 
   // The ImGui window (inside an ImGui frame).
   void Draw(engine::Scene& scene, const FrameStats& stats);

@@ -26,6 +26,7 @@ void Walk(const engine::Transform& node, float screenHeight, bool dimmed, std::v
       UiItem item = base;
       item.color = glm::clamp(image->color * tint, glm::vec4(0.0f), glm::vec4(1.0f));
       item.sprite = image->sprite;
+      item.source = image;
       if (item.color.w > 0.0f) out.push_back(std::move(item));
     }
     if (const auto* text = object.GetComponent<engine::Text>(); text && text->enabled() && !text->text.empty()) {
@@ -35,6 +36,7 @@ void Walk(const engine::Transform& node, float screenHeight, bool dimmed, std::v
       item.text = text->text;
       item.pixelSize = text->fontSize * engine::Canvas::ScaleFactor(object.scene().device()) * std::abs(node.lossyScale().y);
       item.alignment = text->alignment;
+      item.source = text;
       if (item.color.w > 0.0f && item.pixelSize >= 1.0f) out.push_back(std::move(item));
     }
   }
@@ -55,6 +57,18 @@ std::vector<UiItem> CollectUi(const engine::Scene& scene, float screenHeight) {
     Walk(canvas->transform(), screenHeight, false, items);
   }
   return items;
+}
+
+void EnlargeText(std::vector<UiItem>& items, float factor) {
+  for (UiItem& item : items)
+    if (item.kind == UiItem::Kind::Text) item.pixelSize *= factor;
+}
+
+float TopBarBottom(const std::vector<UiItem>& items, float screenHeight) {
+  float bottom = 0.0f;
+  for (const UiItem& item : items)
+    if (item.min.y >= 0.0f && item.max.y <= screenHeight * 0.25f) bottom = std::max(bottom, item.max.y);
+  return bottom;
 }
 
 }  // namespace app::window

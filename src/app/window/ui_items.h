@@ -30,6 +30,7 @@ struct UiItem {
   std::string text;        // Text
   float pixelSize = 0.0f;  // Text: the font's height in drawable pixels
   engine::Text::Alignment alignment = engine::Text::Alignment::Center;
+  const engine::Component* source = nullptr;  // the Image or Text it was made from, if any
 };
 
 // How much a non-interactable button's graphics are darkened and faded.
@@ -37,5 +38,13 @@ constexpr glm::vec4 kDimmed{0.55f, 0.55f, 0.55f, 0.7f};
 
 // Every visible UI element of scene for a screen of the given height in pixels.
 std::vector<UiItem> CollectUi(const engine::Scene& scene, float screenHeight);
+
+// Labels drawn larger by factor (the larger-text setting); their boxes stay, and text that no
+// longer fits wraps.
+void EnlargeText(std::vector<UiItem>& items, float factor);
+
+// The lowest edge (largest y) of the items that lie wholly in the top quarter of a screen of
+// that height: where the HUD's top bar ends; 0 without any.
+float TopBarBottom(const std::vector<UiItem>& items, float screenHeight);
 
 }  // namespace app::window

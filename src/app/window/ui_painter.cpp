@@ -13,6 +13,8 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
+#include "app/window/ui_icons.h"
+
 namespace app::window {
 namespace {
 
@@ -153,6 +155,7 @@ void PaintUi(const std::vector<UiItem>& items, const FontCache& fonts, ImDrawLis
       continue;
     }
     const ImVec2 min(item.min.x * k, item.min.y * k), max(item.max.x * k, item.max.y * k);
+    if (PaintIcon(item.sprite, {min.x, min.y}, {max.x, max.y}, item.color, list)) continue;
     const ImU32 color = ToColor(item.color);
     // A few built-in sprites by name; any other sprite draws as its plain rectangle.
     const std::string sprite = Lower(item.sprite);

@@ -15,7 +15,11 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "app/window/audio_mixer.h"
+#include "app/window/audio_output.h"
 #include "app/window/debug_overlay.h"
+#include "app/window/feedback.h"
+#include "app/window/frame_pacer.h"
 #include "app/window/gl.h"
 #include "app/window/input_mapper.h"
 #include "app/window/screenshot.h"
@@ -29,6 +33,7 @@
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
+#include "core/ui/settings_controls.h"
 
 #ifndef GAME_FONT_PATH
 #define GAME_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -41,8 +46,20 @@ namespace {
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
+constexpr int kMultisamples = 4;
+constexpr float kLargeTextScale = 1.2f;
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
+
+// Whether the current GL context draws on the processor (llvmpipe, softpipe and the like).
+bool IsSoftwareRenderer() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  const std::string name(renderer);
+  for (const char* software : {"llvmpipe", "softpipe", "Software", "SwiftShader"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
 
 // Keeps every shared library that is loaded now loaded to the end of the process. SDL loads
 // the X, GL and desktop-bus libraries itself and unloads them at SDL_Quit; some of them keep
@@ -63,7 +80,8 @@ void PinLoadedLibraries() {
 class Platform {
  public:
   // Returns nullptr, with the reason in error, when there is no display (or no GL 3.3).
-  static std::unique_ptr<Platform> Open(bool vsync, bool screenshot, std::string& error) {
+  // Asks for multisampled anti-aliasing first and opens without it where the driver has none.
+  static std::unique_ptr<Platform> Open(bool vsync, bool screenshot, glm::ivec2 size, std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, never also as a mouse
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -82,26 +100,19 @@ class Platform {
       }
     }
     auto platform = std::unique_ptr<Platform>(new Platform);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    platform->window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                        kDefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!platform->window) {
-      error = SDL_GetError();
-      return nullptr;
+    for (int samples : {kMultisamples, 0}) {
+      if (platform->OpenWindow(size, samples, error)) {
+        SDL_GL_MakeCurrent(platform->window, platform->context);
+        // A software renderer pays for every sample on the processor: a third of the frame
+        // rate for smoother edges is not worth it there.
+        if (samples == 0 || !IsSoftwareRenderer()) break;
+      }
+      platform->CloseWindow();
     }
-    platform->context = SDL_GL_CreateContext(platform->window);
-    if (!platform->context) {
-      error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-      return nullptr;
-    }
-    SDL_GL_MakeCurrent(platform->window, platform->context);
+    if (!platform->context) return nullptr;
     PinLoadedLibraries();
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    if (platform->samples > 0) glEnable(GL_MULTISAMPLE);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -114,14 +125,44 @@ class Platform {
     return platform;
   }
 
+  bool OpenWindow(glm::ivec2 size, int wantedSamples, std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, wantedSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, wantedSamples);
+    window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      error = SDL_GetError();
+      return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+      error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+      return false;
+    }
+    samples = wantedSamples;
+    return true;
+  }
+
+  void CloseWindow() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+  }
+
   ~Platform() {
     if (imgui) {
       ImGui_ImplOpenGL3_Shutdown();
       ImGui_ImplSDL2_Shutdown();
       ImGui::DestroyContext();
     }
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
+    CloseWindow();
     SDL_Quit();
   }
   Platform(const Platform&) = delete;
@@ -129,6 +170,7 @@ class Platform {
 
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  int samples = 0;  // of multisampling; 0 without
   bool imgui = false;
 
  private:
@@ -142,6 +184,7 @@ class WindowLoop {
 
   int Run() {
     UpdateSizes();
+    if (options_.audio) audio_ = std::make_unique<window::AudioOutput>(mixer_);
     if (!options_.screenshotPath.empty()) return RunScreenshot();
     return RunInteractive();
   }
@@ -161,7 +204,9 @@ class WindowLoop {
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL2_ProcessEvent(&event);
       if (event.type == SDL_QUIT) open = false;
+      if (IsInput(event.type)) pacer_.Input(Now());
       if (event.type == SDL_WINDOWEVENT) {
+        TrackVisibility(event.window.event);
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.CancelAll();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
@@ -173,12 +218,43 @@ class WindowLoop {
     return open;
   }
 
+  static bool IsInput(Uint32 type) {
+    return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
+           type == SDL_MOUSEWHEEL || type == SDL_FINGERDOWN || type == SDL_FINGERUP || type == SDL_FINGERMOTION ||
+           type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT;
+  }
+
+  void TrackVisibility(Uint8 windowEvent) {
+    switch (windowEvent) {
+      case SDL_WINDOWEVENT_MINIMIZED: pacer_.SetMinimised(true); break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED: pacer_.SetMinimised(false); break;
+      case SDL_WINDOWEVENT_HIDDEN: pacer_.SetHidden(true); break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED: pacer_.SetHidden(false); break;
+      default: break;
+    }
+  }
+
+  static double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+
   // One frame of the game, after what the settings feed first. The overlay's key is read from
   // the frame's keys, so that an input script's F1 opens it as the keyboard's does.
   void RunFrame(float dt) {
     if (options_.beforeFrame) options_.beforeFrame(device_, dt);
     engine::SceneManager::Frame(dt);
     if (device_.GetKeyDown("F1")) overlay_.open = !overlay_.open;
+    if (engine::Scene* scene = ActiveScene()) cues_ = feedback_.Update(*scene, Presentation(), dt);
+    else feedback_.Reset();
+    PlaySounds();
+  }
+
+  void PlaySounds() {
+    mixer_.SetSoundOn(engine::PreferenceOn(engine::kSoundPreference, true));
+    mixer_.SetMusicOn(engine::PreferenceOn(engine::kMusicPreference, true));
+    for (window::Cue cue : cues_) mixer_.Play(cue);
   }
 
   static engine::Scene* ActiveScene() {
@@ -192,7 +268,10 @@ class WindowLoop {
     const float pixelsToImGui = windowSize_.x > 0 ? static_cast<float>(windowSize_.x) / static_cast<float>(drawableSize_.x) : 1.0f;
     // The UI first, so that the font atlas holds every size before the ImGui frame begins.
     std::vector<window::UiItem> items;
+    const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
     if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
+    if (engine::PreferenceOn(engine::kLargeTextPreference, false)) window::EnlargeText(items, kLargeTextScale);
+    feedback_.Decorate(camera, glm::vec2(drawableSize_), items);
     fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui, static_cast<double>(start) / static_cast<double>(SDL_GetPerformanceFrequency()));
     ImGui::GetIO().FontGlobalScale = pixelsToImGui;
 
@@ -200,12 +279,12 @@ class WindowLoop {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     window::PaintUi(items, fonts_, *ImGui::GetBackgroundDrawList(), pixelsToImGui);
+    overlay_.top = window::TopBarBottom(items, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
     if (scene) overlay_.Draw(*scene, stats_);
     if (!options_.notice.empty()) DrawNotice(options_.notice);
     ImGui::Render();
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
-    const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
     const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClearDepth(1.0);
@@ -224,6 +303,7 @@ class WindowLoop {
 
     stats_.drawMilliseconds = Seconds(start, SDL_GetPerformanceCounter()) * 1000.0f;
     stats_.shapes = batches_.count();
+    signature_ = window::PictureSignature(batches_, items);
     stats_.drawCalls = drawCalls;
     drawnSeconds_ += stats_.drawMilliseconds / 1000.0;
     ++drawnFrames_;
@@ -277,18 +357,38 @@ class WindowLoop {
     Uint64 last = begin, statsStart = begin;
     int statsFrames = 0;
     double gameSeconds = 0.0;
-    float dt = options_.fixedStep ? options_.step : 1.0f / 60.0f;  // the first has nothing to measure
+    float measured = 1.0f / 60.0f;  // the first frame has nothing to measure
+    bool throttled = false;
     while (!StopWanted(options_) && PollEvents(true)) {
       UpdateSizes();
-      RunFrame(dt);
-      gameSeconds += dt;
-      Draw(ActiveScene());
-      SDL_GL_SwapWindow(platform_.window);
+      // At full rate a long frame is a hitch and the game's step is clamped; at a lowered rate
+      // the time between frames is made up in steps, so that the game runs at its own pace.
+      // A recording runs one fixed step a frame, so that its replay runs the same frames.
+      const int steps = throttled && !options_.fixedStep
+                            ? std::clamp(static_cast<int>(std::ceil(measured / kMaxFrameTime)), 1, 10)
+                            : 1;
+      const float dt = options_.fixedStep ? options_.step
+                       : throttled        ? measured / static_cast<float>(steps)
+                                          : std::min(measured, kMaxFrameTime);
+      for (int i = 0; i < steps; ++i) {
+        RunFrame(std::min(dt, kMaxFrameTime));
+        gameSeconds += std::min(dt, kMaxFrameTime);
+      }
+      if (pacer_.drawing()) {
+        Draw(ActiveScene());
+        SDL_GL_SwapWindow(platform_.window);
+        pacer_.Drawn(Now(), signature_);
+      }
+      const double interval = pacer_.Interval(Now());
+      throttled = interval > 0.0;
+      if (throttled) {
+        const double spent = static_cast<double>(Seconds(last, SDL_GetPerformanceCounter()));
+        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+      }
 
       const Uint64 now = SDL_GetPerformanceCounter();
-      const float measured = Seconds(last, now);
+      measured = Seconds(last, now);
       last = now;
-      dt = options_.fixedStep ? options_.step : std::min(measured, kMaxFrameTime);
       ++statsFrames;
       if (const float span = Seconds(statsStart, now); span >= 0.5f) {
         stats_.framesPerSecond = static_cast<float>(statsFrames) / span;
@@ -315,6 +415,12 @@ class WindowLoop {
   window::InputMapper input_;
   engine::DeviceInUse deviceInUse_;
   window::DebugOverlay overlay_;
+  window::Feedback feedback_;
+  std::vector<window::Cue> cues_;  // of the last game frame
+  window::FramePacer pacer_;
+  std::uint64_t signature_ = 0;  // of the last drawn picture
+  window::Mixer mixer_;
+  std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
   window::ShapeBatches batches_;
   window::FrameStats stats_;
   glm::ivec2 windowSize_{kDefaultWidth, kDefaultHeight};
@@ -331,7 +437,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 int RunWindowed(const WindowSettings& settings) {
   std::string error;
-  auto platform = Platform::Open(settings.screenshotPath.empty(), !settings.screenshotPath.empty(), error);
+  const glm::ivec2 size = settings.width > 0 && settings.height > 0 ? glm::ivec2(settings.width, settings.height)
+                                                                   : glm::ivec2(kDefaultWidth, kDefaultHeight);
+  auto platform = Platform::Open(settings.screenshotPath.empty(), !settings.screenshotPath.empty(), size, error);
   if (!platform) {
     std::printf("No display (%s): running headless.\n", error.c_str());
     std::fflush(stdout);

@@ -34,6 +34,10 @@ struct WindowSettings {
   // Every frame advances the game by step, however long it took (a recorded run replays
   // exactly); otherwise by the time the frame took.
   bool fixedStep = false;
+  int width = 0, height = 0;  // the window's size in pixels; 0: 540 x 960
+  // Open the audio device (sound and music as the settings say). Off for tests and measured
+  // runs; without a device the window runs silent.
+  bool audio = false;
 };
 
 // Returned when no display can be opened (SDL's offscreen and dummy drivers count as none unless a

@@ -9,6 +9,7 @@
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
 #include "core/ui/pointer_system.h"
+#include "core/ui/safe_area.h"
 
 namespace engine {
 namespace {
@@ -18,15 +19,37 @@ struct ScreenRect {
   glm::vec2 size{0.0f};
 };
 
-void LayoutTree(Transform& node, ScreenRect parent, float scale) {
+// The parent's rectangle less the screen's margins, where it reaches into them.
+ScreenRect InsideSafeArea(ScreenRect parent, glm::vec2 screen, SafeInsets insets) {
+  const float top = std::min(parent.min.y + parent.size.y, screen.y - insets.top);
+  const float bottom = std::max(parent.min.y, insets.bottom);
+  return {{parent.min.x, bottom}, {parent.size.x, std::max(top - bottom, 0.0f)}};
+}
+
+void LayoutTree(Transform& node, ScreenRect parent, float scale, glm::vec2 screen) {
   ScreenRect rect = parent;
   if (auto* r = node.gameObject().GetComponent<RectTransform>()) {
-    const glm::vec2 centre = parent.min + r->anchor * parent.size + r->anchoredPosition * scale;
+    auto* safe = node.gameObject().GetComponent<SafeArea>();
+    const SafeInsets insets = safe ? SafeInsetsOf(static_cast<int>(screen.x), static_cast<int>(screen.y)) : SafeInsets{};
+    if (safe) {
+      parent = InsideSafeArea(parent, screen, insets);
+      if (!safe->hasBaseSize) safe->baseSize = r->size;
+      safe->hasBaseSize = true;
+      r->size = safe->baseSize;
+    }
+    glm::vec2 centre = parent.min + r->anchor * parent.size + r->anchoredPosition * scale;
     rect.size = r->size * scale;
+    if (safe && safe->extendToEdge && scale > 0.0f) {
+      // Grow over the margin on the anchor's side, the far edge staying where it was.
+      const float grow = r->anchor.y >= 0.5f ? insets.top : insets.bottom;
+      rect.size.y += grow;
+      centre.y += (r->anchor.y >= 0.5f ? 0.5f : -0.5f) * grow;
+      r->size.y = rect.size.y / scale;
+    }
     rect.min = centre - rect.size * 0.5f;
     node.position(glm::vec3(centre, 0.0f));
   }
-  for (Transform* child : node.children()) LayoutTree(*child, rect, scale);
+  for (Transform* child : node.children()) LayoutTree(*child, rect, scale, screen);
 }
 
 // Lays the canvases out again when the screen changed size since the last frame (and once at
@@ -74,7 +97,7 @@ void Canvas::Layout() {
   const float scale = ScaleFactor(device);
   // The canvas first: its children's positions are set in world space below it.
   transform().position(glm::vec3(screen.size * 0.5f, 0.0f));
-  for (Transform* child : transform().children()) LayoutTree(*child, screen, scale);
+  for (Transform* child : transform().children()) LayoutTree(*child, screen, scale, screen.size);
 }
 
 void Canvas::Visit(FieldVisitor& visitor) {
@@ -153,6 +176,7 @@ void RegisterUiComponents() {
   r.Register<Image>("Image");
   r.Register<Text>("Text");
   r.Register<Button>("Button");
+  r.Register<SafeArea>("SafeArea");
   r.Action<Button>("Click", &Button::Click);
   static bool installed = false;  // registering twice must not add a second setup
   if (!installed) AddSceneSetup([](Scene& scene) { scene.System<PointerSystem>(); });
