@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/scene/fields.h"
 #include "core/scene/game_object.h"
 #include "core/scene/physics.h"
 #include "core/scene/transform.h"
@@ -25,9 +26,18 @@ void BoardCollider::Fit() {
   // Transform's space, so its scale is divided out.
   const glm::vec3 scale = glm::max(glm::abs(transform().lossyScale()), glm::vec3(1e-6f));
   const glm::vec2 size = glm::abs(r->screenSize());
-  const float depthOffset = kNear + kDepth * 0.5f - transform().position().z;
+  const float depthOffset = near + kDepth * 0.5f - transform().position().z;
   b->size = glm::vec3(size.x, size.y, kDepth) / scale;
   b->center = glm::vec3(0.0f, 0.0f, depthOffset) / scale;
+}
+
+}  // namespace game
+
+namespace game {
+
+void BoardCollider::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("near", near);
 }
 
 }  // namespace game

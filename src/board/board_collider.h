@@ -1,6 +1,7 @@
 // Keeps a board element's BoxCollider on its rectangle on the screen, so that a ray from a
 // pointer's screen position (pixel x, pixel y, depth 0) along +z meets it: the collider covers
-// the element's pixels and lies between depths kNear and kNear + kDepth. It follows the layout
+// the element's pixels and lies between depths `near` and `near` + kDepth. Cells lie nearer than
+// the panel behind them, so that a ray over a cell meets the cell first. It follows the layout
 // every frame (a changed screen size moves and resizes the elements).
 #pragma once
 
@@ -16,14 +17,16 @@ namespace game {
 
 class BoardCollider : public engine::Behaviour {
  public:
-  static constexpr float kNear = 10.0f;
   static constexpr float kDepth = 10.0f;
+
+  float near = 10.0f;
 
   // The BoxCollider and RectTransform of this object, taken when it is created.
   engine::Ref<engine::BoxCollider> box;
   engine::Ref<engine::RectTransform> rect;
 
   void Fit();
+  void Visit(engine::FieldVisitor& v) override;
 
  protected:
   void Awake() override;

@@ -31,7 +31,8 @@ class EnvoyController : public engine::Behaviour, public StaffDragIcon {
   static constexpr float kBoardRay = 5000.0f;
   static engine::Ref<EnvoyController> instance;
 
-  bool video = false;  // the carry ends on the mouse's primary button going up, else the first touch
+  bool video =
+      false;  // the carry ends on the mouse's primary button going up, else the first touch
   int Level = 0;
   int layer = 0;  // the board's collider layers (bit n for layer n)
   engine::Ref<engine::Image> _sprite;

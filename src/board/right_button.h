@@ -28,7 +28,7 @@ class RightButton : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> slots;  // the board's icons
   float cost = 0.0f;
   engine::Ref<engine::Button> myButton;
-  glm::vec4 affordColor{1.0f};                     // the price while it can be paid
+  glm::vec4 affordColor{1.0f};                      // the price while it can be paid
   glm::vec4 tooDearColor{1.0f, 0.45f, 0.4f, 1.0f};  // and while it cannot
 
   // The price of the purchase after count earlier ones, from table (0 with an empty table).

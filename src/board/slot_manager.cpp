@@ -51,7 +51,9 @@ int SlotManager::cellLevel() const {
   return slot ? slot->level : 0;
 }
 
-void SlotManager::SellectSprite() { ShowLevelImage(Sprites, cellLevel(), _sprite.Get(), levelText.Get()); }
+void SlotManager::SellectSprite() {
+  ShowLevelImage(Sprites, cellLevel(), _sprite.Get(), levelText.Get());
+}
 
 void SlotManager::ShowIconImage(bool on) {
   if (engine::Image* image = _sprite.Get()) image->enabled(on);
@@ -86,10 +88,12 @@ void SlotManager::SellectedSlot() {
 
   if (!_myParent) _myParent = transform().parent();
   transform().SetParent(movingParent.Get(), true);
-  const glm::vec3 at = engine::FingerWorldPosition(*pressing, kSpawnDistance).value_or(glm::vec3(0.0f));
+  const glm::vec3 at =
+      engine::FingerWorldPosition(*pressing, kSpawnDistance).value_or(glm::vec3(0.0f));
   engine::GameObject& staff = scene().Instantiate(*prefab, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   myStaf = &staff;
-  if (auto* selectable = staff.GetComponent<engine::FingerSelectable>()) selectable->Select(dragFinger_);
+  if (auto* selectable = staff.GetComponent<engine::FingerSelectable>())
+    selectable->Select(dragFinger_);
   if (auto* handle = staff.GetComponent<DragManager>()) handle->used = false;
   myStafMesh = ModelOf(staff);
   _stafController = staff.GetComponent<ChefController>();

@@ -46,7 +46,7 @@ class SlotManager : public engine::Behaviour {
   bool envoy = false;
   engine::Ref<engine::GameObject> chefPrefab;
   engine::Ref<engine::Transform> movingParent;
-  std::vector<IconImage> Sprites;  // by level, 0 to 6
+  std::vector<IconImage> Sprites;       // by level, 0 to 6
   engine::Ref<engine::Text> levelText;  // the level as a number
   engine::Ref<engine::Transform> _myParent;
   engine::Ref<Slot> _mySLot;

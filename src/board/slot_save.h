@@ -27,7 +27,7 @@ class SlotSave : public engine::Behaviour {
 
   std::string slotKey;
   engine::Ref<Slot> _slotManager;
-  bool b = false;  // the shown flag as last loaded
+  bool b = false;                      // the shown flag as last loaded
   engine::Ref<engine::GameObject> cc;  // offers the camera switch lock (CameraSwitchLock)
 
   void LoadSlot();

@@ -53,17 +53,18 @@ class BoardRestaurant : public StaffRestaurant {
     canvas = &canvasObject.transform();
     panel = &Element(canvasObject, "Panel", {0.5f, 0.12f}, {0, 0}, {1040, 380});
     panel->tag("Panel");
-    Collide(*panel);
+    Collide(*panel).near = 30.0f;
     for (int i = 0; i < kCells; ++i) AddCell(i);
     engine::GameObject& buyObject = Element(canvasObject, "Buy", {0.5f, 0.3f}, {0, 0}, {400, 120});
     buyObject.AddComponent<engine::Button>();
     buy = &buyObject.AddComponent<game::RightButton>();
     buy->chef = true;
-    buy->costText = &Element(buyObject, "Price", {0.5f, 0.5f}, {0, 0}, {300, 100})
-                         .AddComponent<engine::Text>();
+    buy->costText =
+        &Element(buyObject, "Price", {0.5f, 0.5f}, {0, 0}, {300, 100}).AddComponent<engine::Text>();
     for (game::SlotManager* icon : icons) buy->slots.push_back(&icon->gameObject());
     buyObject.GetComponent<engine::Button>()->onClick.push_back({buy, "GetAStafIcon"});
-    engine::GameObject& envoyObject = Element(canvasObject, "Envoy", {0.5f, 0.5f}, {0, 0}, {150, 150});
+    engine::GameObject& envoyObject =
+        Element(canvasObject, "Envoy", {0.5f, 0.5f}, {0, 0}, {150, 150});
     envoyObject.GetComponent<engine::Image>()->raycastTarget = false;
     envoy = &envoyObject.AddComponent<game::EnvoyController>();
     envoy->video = true;
@@ -93,7 +94,10 @@ class BoardRestaurant : public StaffRestaurant {
   }
 
   glm::vec2 CellAt(int i) const {
-    return cells[static_cast<std::size_t>(i)]->gameObject().GetComponent<engine::RectTransform>()->screenCenter();
+    return cells[static_cast<std::size_t>(i)]
+        ->gameObject()
+        .GetComponent<engine::RectTransform>()
+        ->screenCenter();
   }
   // Beside cell i's icon, still on the cell.
   glm::vec2 CellEdge(int i) const { return CellAt(i) + glm::vec2(0.0f, 90.0f); }
@@ -101,7 +105,9 @@ class BoardRestaurant : public StaffRestaurant {
     return panel->GetComponent<engine::RectTransform>()->screenCenter() + glm::vec2(480.0f, 170.0f);
   }
   glm::vec2 ScreenOf(glm::vec3 world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
-  glm::vec2 StationAt(const game::BuildController& s) const { return ScreenOf(s.transform().position()); }
+  glm::vec2 StationAt(const game::BuildController& s) const {
+    return ScreenOf(s.transform().position());
+  }
   glm::vec2 Away() const { return ScreenOf({0.0f, 0.0f, 0.0f}); }
 
   void Press(glm::vec2 at) {
@@ -113,7 +119,8 @@ class BoardRestaurant : public StaffRestaurant {
   void MoveTo(glm::vec2 to, int steps = 4) {
     const glm::vec2 from = scene().device().mousePosition();
     for (int s = 1; s <= steps; ++s) {
-      scene().device().QueueMousePosition(glm::mix(from, to, static_cast<float>(s) / static_cast<float>(steps)));
+      scene().device().QueueMousePosition(
+          glm::mix(from, to, static_cast<float>(s) / static_cast<float>(steps)));
       Run(1);
     }
   }
@@ -156,15 +163,15 @@ class BoardRestaurant : public StaffRestaurant {
     return o;
   }
 
-  void Collide(engine::GameObject& o) {
+  game::BoardCollider& Collide(engine::GameObject& o) {
     o.layer(kBoardLayer);
     o.AddComponent<engine::BoxCollider>().isTrigger = true;
-    o.AddComponent<game::BoardCollider>();
+    return o.AddComponent<game::BoardCollider>();
   }
 
   void AddCell(int i) {
-    engine::GameObject& cell =
-        Element(*panel, "Cell " + std::to_string(i + 1), {0.5f, 0.5f}, {-375.0f + 250.0f * static_cast<float>(i), 0}, {200, 200});
+    engine::GameObject& cell = Element(*panel, "Cell " + std::to_string(i + 1), {0.5f, 0.5f},
+                                       {-375.0f + 250.0f * static_cast<float>(i), 0}, {200, 200});
     cell.tag("Slot");
     Collide(cell);
     cells.push_back(&cell.AddComponent<game::Slot>());
@@ -199,5 +206,25 @@ class BoardRestaurant : public StaffRestaurant {
     t.transform().GetChild(0)->gameObject().AddComponent<game::TypeController>();
   }
 };
+
+}  // namespace test
+
+namespace test {
+
+// What a restart keeps: the board's, the rosters' and the wallet's records, copied into the
+// store of a fresh restaurant before it starts.
+inline void CarryOver(engine::SaveStore& from, engine::SaveStore& to) {
+  for (int i = 1; i <= BoardRestaurant::kCells; ++i) {
+    const std::string key = "cell." + std::to_string(i);
+    if (from.HasKey(key + "midSlot")) to.SetInt(key + "midSlot", from.GetInt(key + "midSlot"));
+    if (from.HasKey(key + "midSlotEnable"))
+      to.SetBool(key + "midSlotEnable", from.GetBool(key + "midSlotEnable"));
+  }
+  for (const char* key : {"fry", "waiters"})
+    if (from.HasKey(key)) to.SetIntList(key, from.GetIntList(key));
+  for (const char* key : {"TatalChef", "TotalWaiter"})
+    if (from.HasKey(key)) to.SetInt(key, from.GetInt(key));
+  if (from.HasKey("Money")) to.SetFloat("Money", from.GetFloat("Money"));
+}
 
 }  // namespace test

@@ -16,11 +16,12 @@ TEST(BoardDrop, MergesOnlyEqualLevelsIntoTheTargetsCell) {
     std::string picture;
     std::string label;
   };
-  for (const Case& c : {Case{2, 2, 3, "level3", "3"}, Case{2, 3, 3, "level3", "3"},
-                        Case{6, 6, 7, "level6", "7"}}) {
+  for (const Case& c :
+       {Case{2, 2, 3, "level3", "3"}, Case{2, 3, 3, "level3", "3"}, Case{6, 6, 7, "level6", "7"}}) {
     SCOPED_TRACE(std::to_string(c.dropped) + " on " + std::to_string(c.target));
     BoardRestaurant r;
-    auto& label = r.scene().CreateObject("Label", &r.icons[1]->transform()).AddComponent<engine::Text>();
+    auto& label =
+        r.scene().CreateObject("Label", &r.icons[1]->transform()).AddComponent<engine::Text>();
     r.icons[1]->levelText = &label;
     r.Put(0, c.dropped);
     r.Put(1, c.target);
