@@ -54,7 +54,8 @@ class GameData : public engine::Behaviour {
   void AddMoney();  // SetMoney(100000)
   void AddGem();    // SetGem(100)
 
-  // The amount the money label is showing (counting up to totalMoney after a credit).
+  // The amount the money label is showing (counting up to totalMoney after a credit), never
+  // below zero nor above the balance.
   float shownMoney() const;
 
   void Visit(engine::FieldVisitor& v) override;
@@ -70,9 +71,11 @@ class GameData : public engine::Behaviour {
   std::vector<std::shared_ptr<float>> counting_;
 };
 
-// The label text of an amount of money: its integer part, truncated toward zero.
+// The label text of an amount of money: its integer part, truncated toward zero, in plain digits
+// at any size ("3000000000").
 std::string MoneyLabel(float money);
-// The label text of a gem balance: the float's shortest plain form ("20", "1.5").
+// The label text of a gem balance (and of prices): whole values in plain digits ("100000"),
+// others in the float's shortest form ("1.5").
 std::string GemLabel(float gem);
 
 }  // namespace game
