@@ -257,7 +257,7 @@ def table(i, x, z, active):
 TABLES = [(-4.2, -1.0), (0.2, -1.0), (-4.2, -4.2), (0.2, -4.2),
           (-4.2, -7.4), (0.2, -7.4), (-4.2, -10.6), (0.2, -10.6)]
 
-def ui():
+def ui(board_keys="board"):
     def element(name, anchor, pos, size, comps, children=None):
         return obj(name, None, [{"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}] + comps, children)
     bar = element("Top Bar", [0.5, 1], [0, -80], [1080, 160], [{"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.55], "raycastTarget": False}}])
@@ -265,7 +265,7 @@ def ui():
     money = element("Money", [0, 1], [330, -80], [360, 110], [{"type": "Text", "fields": {"text": "58", "fontSize": 72, "alignment": "Left"}}])
     gem_icon = element("Gem Icon", [1, 1], [-420, -80], [90, 90], [{"type": "Image", "fields": {"color": [0.3, 0.9, 1.0, 1], "raycastTarget": False}}])
     gems = element("Gems", [1, 1], [-180, -80], [360, 110], [{"type": "Text", "fields": {"text": "20", "fontSize": 72, "alignment": "Left"}}])
-    return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems] + board_ui())
+    return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems] + board_ui(board_keys))
 
 # ---- the merge boards: a chefs' board in the kitchen view's panel, a waiters' board in the
 # restaurant view's panel, each with its buy button; the envoy that carries placed staff back;
@@ -290,7 +290,7 @@ def board_collider(near):
     return [{"type": "BoxCollider", "fields": {"isTrigger": True}},
             {"type": "BoardCollider", "fields": {"near": near}}]
 
-def board_cell(panel_path, kind, index, x, y, template):
+def board_cell(panel_path, kind, index, x, y, template, keys):
     name = f"Cell {index + 1}"
     path = f"{panel_path}/{name}"
     icon_path = f"{path}/Icon"
@@ -306,17 +306,17 @@ def board_cell(panel_path, kind, index, x, y, template):
     return ui_element(name, [0.5, 0.5], [x, y], [CELL, CELL], [
         {"type": "Image", "fields": {"sprite": "round", "color": [1, 1, 1, 0.25]}},
         {"type": "Slot"},
-        {"type": "SlotSave", "fields": {"slotKey": f"board.{kind}.{index + 1}"}}] + board_collider(10),
+        {"type": "SlotSave", "fields": {"slotKey": f"{keys}.{kind}.{index + 1}"}}] + board_collider(10),
         [icon], tag="Slot", layer=BOARD_LAYER)
 
-def board_panel(name, anchor_x, kind, title, template, buy_label):
+def board_panel(name, anchor_x, kind, title, template, buy_label, keys):
     path = f"Canvas/{name}"
     cells = []
     for row in range(BOARD_ROWS):
         for col in range(BOARD_COLUMNS):
             x = (col - (BOARD_COLUMNS - 1) / 2) * CELL_STEP
             y = 175 - row * CELL_STEP
-            cells.append(board_cell(path, kind, len(cells), x, y, template))
+            cells.append(board_cell(path, kind, len(cells), x, y, template, keys))
     button_path = f"{path}/Buy"
     button = ui_element("Buy", [0.5, 0.5], [0, -225], [480, 110], [
         {"type": "Image", "fields": {"sprite": "round", "color": [0.2, 0.62, 0.3, 1]}},
@@ -331,7 +331,8 @@ def board_panel(name, anchor_x, kind, title, template, buy_label):
         {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.7]}}] + board_collider(30),
         [heading] + cells + [button], tag="Panel", layer=BOARD_LAYER)
 
-def board_ui():
+def board_ui(keys):
+    """keys: the prefix of the cells' save keys, so that two scenes never share a board."""
     envoy = ui_element("Envoy", [0.5, 0.5], [0, 0], [ICON, ICON], [
         {"type": "Image", "fields": {"sprite": "round", "raycastTarget": False}},
         {"type": "EnvoyController", "fields": {"video": True, "layer": 1 << BOARD_LAYER, "sprites": ICON_IMAGES,
@@ -339,8 +340,8 @@ def board_ui():
                                                "staffTemplates": [{"template": "Chef"}, {"template": "Waiter"}]}}],
         [level_text(ICON)])
     moving = ui_element("Moving", [0.5, 0.5], [0, 0], [0, 0], [])
-    return [board_panel("Kitchen Panel", 0.25, "chef", "Chefs", "Chef", "Buy chef"),
-            board_panel("Restaurant Panel", 0.75, "waiter", "Waiters", "Waiter", "Buy waiter"),
+    return [board_panel("Kitchen Panel", 0.25, "chef", "Chefs", "Chef", "Buy chef", keys),
+            board_panel("Restaurant Panel", 0.75, "waiter", "Waiters", "Waiter", "Buy waiter", keys),
             envoy, moving]
 
 def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
@@ -399,7 +400,7 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
         "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
         "table_Txt": "tables/table_cost.txt"}}]))
-    objects.append(ui())
+    objects.append(ui("board" if keys == "staff" else keys.replace("staff", "board")))
     objects.append(obj("Wallet", None, [{"type": "GameData", "fields": {"moneyText": "Canvas/Money", "gemText": "Canvas/Gems"}}]))
     return {"objects": objects}
 
