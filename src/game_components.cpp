@@ -107,6 +107,8 @@ void RegisterBoard(engine::ComponentRegistry& registry) {
   registry.Register<EnvoyController>("EnvoyController");
   registry.Action("DeSellected", &EnvoyController::DeSellected);
   registry.Action("UnSellected", &EnvoyController::UnSellected);
+  // Put first among a carried staff member's deselect actions (see EnvoyController).
+  registry.Action("TestBoard", &EnvoyController::TestBoard);
   registry.Register<BoardCollider>("BoardCollider");
 }
 

@@ -1,6 +1,7 @@
 #include "board/envoy_controller.h"
 
 #include "board/slot.h"
+#include "core/finger/finger_selectable.h"
 #include "core/finger/fingers.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
@@ -36,9 +37,31 @@ void EnvoyController::Sellected(engine::GameObject& s) {
   staffMesh = root.childCount() > 0 ? &root.GetChild(0)->gameObject() : nullptr;
   const ChefController* controller = s.GetComponent<ChefController>();
   Level = controller ? controller->level : 0;
+  HookRelease(s, true);
+}
+
+void EnvoyController::HookRelease(engine::GameObject& staff, bool on) {
+  auto* selectable = staff.GetComponent<engine::FingerSelectable>();
+  if (!selectable) return;
+  auto& actions = selectable->onDeselect;
+  std::erase_if(actions, [this](const engine::ButtonAction& a) { return a.target.Get() == this; });
+  if (on) actions.insert(actions.begin(), engine::ButtonAction{this, "TestBoard"});
+}
+
+void EnvoyController::TestBoard() {
+  const std::vector<engine::Finger> fingers = engine::GetFingers(scene());
+  TestBoardAt(fingers.empty() ? engine::Input::mousePosition() : fingers.front().screenPosition);
+}
+
+void EnvoyController::TestBoardAt(glm::vec2 at) {
+  const engine::Ray ray{glm::vec3(at, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+  outHit = engine::Physics::Raycast(scene(), ray, kBoardRay, static_cast<std::uint32_t>(layer));
+  if (engine::GameObject* mesh = staffMesh.Get()) mesh->SetActive(!outHit);
+  ShowImage(outHit.has_value());
 }
 
 void EnvoyController::UnSellected() {
+  if (engine::GameObject* staff = connectedStaf.Get()) HookRelease(*staff, false);
   staffMesh = nullptr;
   connectedStaf = nullptr;
   Level = 0;
@@ -55,14 +78,11 @@ void EnvoyController::Update() {
   if (!fingers.empty() && connectedStaf) {
     const glm::vec2 at = fingers.front().screenPosition;
     transform().position(glm::vec3(at, 0.0f));
-    const engine::Ray ray{glm::vec3(at, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
-    outHit = engine::Physics::Raycast(scene(), ray, kBoardRay, static_cast<std::uint32_t>(layer));
-    if (engine::GameObject* mesh = staffMesh.Get()) mesh->SetActive(!outHit);
-    ShowImage(outHit.has_value());
+    TestBoardAt(at);
   }
   if (CarryEnded() && connectedStaf) {
     DeSellected();
-    connectedStaf = nullptr;
+    ForgetStaff();
   }
   if (const engine::Image* image = _sprite.Get(); image && image->enabled())
     ShowLevelImage(sprites, Level, _sprite.Get(), levelText.Get());
@@ -106,6 +126,7 @@ void EnvoyController::ReturnStaff() {
 }
 
 void EnvoyController::ForgetStaff() {
+  if (engine::GameObject* staff = connectedStaf.Get()) HookRelease(*staff, false);
   staffMesh = nullptr;
   Level = 0;
   connectedStaf = nullptr;

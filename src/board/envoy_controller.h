@@ -3,11 +3,15 @@
 // pointer along +z meets a collider on `layer`) the staff member's body hides and the envoy shows
 // its icon; over the restaurant the other way round.
 //
-// A drop on a free cell turns the staff member into an icon of its level there. A drop on an
-// occupied cell or on the board's background sends it back to where its carry started, and
-// runs its own release again now that its body shows, so that it rejoins a station: its own
-// release ran first, in the frame's input phase, while the body was still hidden. A drop over
-// the restaurant is the staff member's own release alone.
+// The board's handling of a release runs before the staff member's own: at the carry's start
+// the envoy puts its board test (TestBoard) first among the actions of the staff member's
+// deselection, so that at the release the body is hidden exactly when the finger is over the
+// board, and the staff member's own release (which rejoins a station only with its body shown)
+// leaves it to the board. Then, in the envoy's frame: a drop on a free cell turns the staff
+// member into an icon of its level there; a drop on an occupied cell or on the board's
+// background sends it back to where its carry started and runs its own release again, now with
+// its body shown, so that it rejoins its station. A drop over the restaurant is the staff
+// member's own release alone.
 //
 // A staff member tells the envoy of its pickup through the StaffDragIcon of the object named by
 // its DragManager's `envoy`; at its creation the envoy names itself there on the staff
@@ -46,6 +50,9 @@ class EnvoyController : public engine::Behaviour, public StaffDragIcon {
   void Sellected(engine::GameObject& s) override;
   void DeSellected();
   void UnSellected();
+  // The board test at the pointer now: keeps outHit, hides the carried body over the board and
+  // shows it elsewhere, and shows the envoy image the other way round.
+  void TestBoard();
 
   void Visit(engine::FieldVisitor& v) override;
 
@@ -57,8 +64,11 @@ class EnvoyController : public engine::Behaviour, public StaffDragIcon {
  private:
   void ShowImage(bool on);
   bool CarryEnded() const;
+  void TestBoardAt(glm::vec2 screenPos);
   void ReturnStaff();
   void ForgetStaff();
+  // Puts TestBoard first among, or takes it out of, the carried staff member's deselect actions.
+  void HookRelease(engine::GameObject& staff, bool on);
 };
 
 }  // namespace game

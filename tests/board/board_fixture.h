@@ -124,6 +124,11 @@ class BoardRestaurant : public StaffRestaurant {
       Run(1);
     }
   }
+  // Moves and lets go in one frame: what follows the finger has not seen the new place yet.
+  void ReleaseAt(glm::vec2 at) {
+    scene().device().QueueMousePosition(at);
+    Release();
+  }
   void Release() {
     scene().device().QueueMouseButton(0, false);
     Run(1);

@@ -67,6 +67,24 @@ TEST(BuyButton, AFullBoardTakesNothing) {
   EXPECT_EQ(game::GameData::TotalChef(), 0);
 }
 
+TEST(Envoy, AChefLetGoTheMomentItReachesAFreeCellIsOnlyAnIcon) {
+  // Its own release, which runs first, must not put it back into its station's roster.
+  BoardRestaurant r;
+  r.RunSeconds(0.1f);
+  game::AI& chef = r.AddChef(*r.fry, 2);
+  r.fry->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+  r.RunSeconds(0.5f);
+  const engine::Ref<engine::GameObject> object = &chef.gameObject();
+  r.Press(r.ScreenOf(chef.transform().position()));
+  r.MoveTo(r.Away());
+  r.ReleaseAt(r.CellAt(2));
+  r.RunSeconds(0.3f);
+  EXPECT_FALSE(object);
+  EXPECT_EQ(r.Level(2), 2);
+  EXPECT_TRUE(r.Stored("fry").empty());
+  EXPECT_TRUE(r.fry->myStaff.empty());
+}
+
 TEST(BuyButton, ABoughtIconIsThereAfterARestart) {
   engine::SaveStore kept;
   {
