@@ -177,7 +177,6 @@ TEST(BoardPlay, ARandomStormLosesAndDoublesNobodyAndTheMoneyAddsUp) {
     const test::TempFolder folder;
     const fs::path script = folder / "storm.jsonl";
     const std::string seconds = Storm(script, events, seed);
-    fs::copy_file(script, "/tmp/storm_" + std::to_string(seed) + ".jsonl", fs::copy_options::overwrite_existing);
     const GameRun first = Play(folder, script.string(), seconds.c_str());
     const Saved left(folder / "save.db");
     EXPECT_EQ(left.Purchases(), left.chefs + left.waiters) << first.output.substr(0, 2000);
