@@ -154,6 +154,14 @@ std::string Storm(const fs::path& path, int events, std::uint32_t seed) {
   std::ofstream out(path);
   double t = 1.0;
   for (int e = 0; e < events;) {
+    if (pick(4) == 0) {  // a tap on a buy button
+      const std::string button = std::string(R"({"ui": "Canvas/)") + (pick(2) ? "Kitchen" : "Restaurant") + R"( Panel/Buy"})";
+      out << "{\"t\": " << t << ", \"press\": " << button << "}\n";
+      out << "{\"t\": " << t + 0.05 << ", \"release\": " << button << "}\n";
+      e += 2;
+      t += 0.2;
+      continue;
+    }
     out << "{\"t\": " << t << ", \"press\": " << place() << "}\n";
     ++e;
     const int moves = pick(4);
@@ -169,6 +177,8 @@ std::string Storm(const fs::path& path, int events, std::uint32_t seed) {
   return std::to_string(static_cast<int>(t) + 5);
 }
 
+constexpr double kStormMoney = 5000.0;
+
 TEST(BoardPlay, ARandomStormLosesAndDoublesNobodyAndTheMoneyAddsUp) {
   const char* asked = std::getenv("BOARD_SOAK_EVENTS");
   const int events = asked ? std::max(10, std::atoi(asked)) : 1000;
@@ -177,12 +187,18 @@ TEST(BoardPlay, ARandomStormLosesAndDoublesNobodyAndTheMoneyAddsUp) {
     const test::TempFolder folder;
     const fs::path script = folder / "storm.jsonl";
     const std::string seconds = Storm(script, events, seed);
+    {
+      // Money for many purchases, so that the boards fill, merge and empty again.
+      engine::SaveStore store(folder / "save.db");
+      store.SetFloat("Money", kStormMoney);
+    }
     const GameRun first = Play(folder, script.string(), seconds.c_str());
     const Saved left(folder / "save.db");
+    EXPECT_GT(left.chefs + left.waiters, 5) << "the storm bought staff";
     EXPECT_EQ(left.Purchases(), left.chefs + left.waiters) << first.output.substr(0, 2000);
     const double credited = first.summary["moneyCredited"];
-    EXPECT_NEAR(first.summary["moneyEnd"].get<double>(), 58.0 + credited - PricesPaid(left), 0.01);
-    EXPECT_NEAR(left.money, 58.0 + credited - PricesPaid(left), 0.01);
+    EXPECT_NEAR(first.summary["moneyEnd"].get<double>(), kStormMoney + credited - PricesPaid(left), 0.01);
+    EXPECT_NEAR(left.money, kStormMoney + credited - PricesPaid(left), 0.01);
 
     Play(folder, "", "3");
     const Saved after(folder / "save.db");
