@@ -76,7 +76,8 @@ void BM_BoardDrag(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     const float along = static_cast<float>(frame++ % 120) / 119.0f;
-    device.QueueMousePosition(glm::mix(cell, kitchen, along < 0.5f ? along * 2.0f : 2.0f - along * 2.0f));
+    device.QueueMousePosition(
+        glm::mix(cell, kitchen, along < 0.5f ? along * 2.0f : 2.0f - along * 2.0f));
     running.scene.Frame(kStep);
   }
 }

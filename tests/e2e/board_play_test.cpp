@@ -1,7 +1,8 @@
 // The merge board played through input scripts into the game program, headless, on the shipped
-// restaurant: a new player's first minute (buy, merge, place, buy a waiter, place it) kept across
-// a restart, and a seeded storm of random presses, drags and releases after which every staff
-// member bought is on the board or in one roster exactly once and the money adds up.
+// restaurant: a new player's first minute (buy, merge, place, buy a waiter, place it, buy one
+// more of each later) kept across a restart, and a seeded storm of random presses, drags and
+// releases after which every staff member bought is on the board or in one roster exactly once and
+// the money adds up.
 //
 // The storm plays BOARD_SOAK_EVENTS events (1000 when unset; CI runs it so).
 #include <gtest/gtest.h>
@@ -37,9 +38,9 @@ struct GameRun {
 };
 
 GameRun Play(const test::TempFolder& folder, const std::string& script, const char* seconds) {
-  std::vector<std::string> arguments = {"--headless", "--scene", kScene.string(), "--save",
-                                        (folder / "save.db").string(), "--seconds", seconds,
-                                        "--seed", "7", "--json"};
+  std::vector<std::string> arguments = {
+      "--headless", "--scene", kScene.string(), "--save", (folder / "save.db").string(),
+      "--seconds",  seconds,   "--seed",        "7",      "--json"};
   if (!script.empty()) {
     arguments.push_back("--input");
     arguments.push_back(script);
@@ -48,8 +49,9 @@ GameRun Play(const test::TempFolder& folder, const std::string& script, const ch
   EXPECT_EQ(game.ExitCode(), 0) << game.output();
   const std::string& out = game.standardOutput();
   const std::size_t start = out.rfind("\n{");
-  GameRun run{nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false),
-          game.output()};
+  GameRun run{
+      nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false),
+      game.output()};
   EXPECT_FALSE(run.summary.is_discarded()) << out;
   return run;
 }
@@ -77,7 +79,8 @@ struct Saved {
     for (int k = 0; k < 2; ++k)
       for (int i = 1; i <= kCells; ++i) {
         const std::string key = std::string("board.") + kKinds[k] + "." + std::to_string(i);
-        board[k].push_back(store.GetBool(key + "midSlotEnable") ? store.GetInt(key + "midSlot") : 0);
+        board[k].push_back(store.GetBool(key + "midSlotEnable") ? store.GetInt(key + "midSlot")
+                                                                : 0);
       }
     for (int r = 0; r < 5; ++r) rosters[r] = store.GetIntList(kRosters[r]);
     chefs = store.GetInt("TatalChef");
@@ -118,12 +121,15 @@ TEST(BoardPlay, ANewPlayersFirstStaffWorkAndTheBoardIsAsLeftAfterARestart) {
   const Saved left(folder / "save.db");
   EXPECT_EQ(left.rosters[0], std::vector<int>{2}) << "the merged chef at the fry station";
   EXPECT_EQ(left.rosters[4], std::vector<int>{1}) << "the waiter at the waiters' station";
-  EXPECT_EQ(left.chefs, 2);
-  EXPECT_EQ(left.waiters, 1);
-  for (int k = 0; k < 2; ++k) EXPECT_EQ(left.board[k], std::vector<int>(kCells, 0)) << kKinds[k];
+  // Later, with what they earned, one more chef and one more waiter, left on the boards.
+  EXPECT_EQ(left.chefs, 3);
+  EXPECT_EQ(left.waiters, 2);
+  std::vector<int> oneIcon(kCells, 0);
+  oneIcon[0] = 1;
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(left.board[k], oneIcon) << kKinds[k];
   const double start = first.summary["moneyStart"], end = first.summary["moneyEnd"];
   const double credited = first.summary["moneyCredited"];
-  EXPECT_DOUBLE_EQ(end, start - (12 + 16 + 25) + credited);
+  EXPECT_DOUBLE_EQ(end, start - (12 + 16 + 21 + 25 + 29) + credited);
   EXPECT_GT(first.summary["customersPaid"].get<int>(), 0) << "served within the first minute";
 
   const GameRun second = Play(folder, "", "60");
@@ -141,12 +147,16 @@ std::string Storm(const fs::path& path, int events, std::uint32_t seed) {
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
   auto place = [&]() -> std::string {
     switch (pick(6)) {
-      case 0: return std::string(R"({"ui": "Canvas/)") + (pick(2) ? "Kitchen" : "Restaurant") + R"( Panel/Buy"})";
+      case 0:
+        return std::string(R"({"ui": "Canvas/)") + (pick(2) ? "Kitchen" : "Restaurant") +
+               R"( Panel/Buy"})";
       case 1:
       case 2:
         return std::string(R"({"ui": "Canvas/)") + (pick(2) ? "Kitchen" : "Restaurant") +
                " Panel/Cell " + std::to_string(1 + pick(kCells)) + "\"}";
-      case 3: return pick(2) ? R"({"object": "Fry Station/Floor Area"})" : R"({"object": "Waiter Station/Floor Area"})";
+      case 3:
+        return pick(2) ? R"({"object": "Fry Station/Floor Area"})"
+                       : R"({"object": "Waiter Station/Floor Area"})";
       case 4: return R"({"object": "Fry Station/Bench 1"})";
       default: return "[" + std::to_string(pick(1080)) + ", " + std::to_string(pick(1920)) + "]";
     }
@@ -155,7 +165,8 @@ std::string Storm(const fs::path& path, int events, std::uint32_t seed) {
   double t = 1.0;
   for (int e = 0; e < events;) {
     if (pick(4) == 0) {  // a tap on a buy button
-      const std::string button = std::string(R"({"ui": "Canvas/)") + (pick(2) ? "Kitchen" : "Restaurant") + R"( Panel/Buy"})";
+      const std::string button = std::string(R"({"ui": "Canvas/)") +
+                                 (pick(2) ? "Kitchen" : "Restaurant") + R"( Panel/Buy"})";
       out << "{\"t\": " << t << ", \"press\": " << button << "}\n";
       out << "{\"t\": " << t + 0.05 << ", \"release\": " << button << "}\n";
       e += 2;
@@ -197,7 +208,8 @@ TEST(BoardPlay, ARandomStormLosesAndDoublesNobodyAndTheMoneyAddsUp) {
     EXPECT_GT(left.chefs + left.waiters, 5) << "the storm bought staff";
     EXPECT_EQ(left.Purchases(), left.chefs + left.waiters) << first.output.substr(0, 2000);
     const double credited = first.summary["moneyCredited"];
-    EXPECT_NEAR(first.summary["moneyEnd"].get<double>(), kStormMoney + credited - PricesPaid(left), 0.01);
+    EXPECT_NEAR(first.summary["moneyEnd"].get<double>(), kStormMoney + credited - PricesPaid(left),
+                0.01);
     EXPECT_NEAR(left.money, kStormMoney + credited - PricesPaid(left), 0.01);
 
     Play(folder, "", "3");
