@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/save/save_store.h"
 #include "core/scene/fields.h"
+#include "core/save/save_store.h"
 #include "core/scene/scene.h"
 #include "core/tween/tween.h"
 
