@@ -121,7 +121,11 @@ void EnvoyController::ReturnStaff() {
   // Its own release ran while the body was hidden (as on the way onto the board), so it joined
   // nothing; with the body shown it now rejoins its station. Still being dragged: its release
   // is yet to come and sees the body shown.
-  if (handle && !handle->drag) handle->DeSellected();
+  if (handle && !handle->drag) {
+    // Back where the carry started, whatever station the hidden body last hovered over.
+    if (auto* controller = staff->GetComponent<ChefController>()) controller->isArea = false;
+    handle->DeSellected();
+  }
   ForgetStaff();
 }
 

@@ -85,6 +85,27 @@ TEST(Envoy, AChefLetGoTheMomentItReachesAFreeCellIsOnlyAnIcon) {
   EXPECT_TRUE(r.fry->myStaff.empty());
 }
 
+TEST(Envoy, ACarriedChefRefusedByTheBoardRejoinsItsOwnStationNotTheOneUnderTheBoard) {
+  BoardRestaurant r;
+  r.Put(1, 5);
+  // A station under the board's cell 1 on the screen, so the hidden body hovers over it.
+  auto burger = r.MakeKitchen("Burger", 1, {0, 0, 0});
+  burger.station->transform().position(r.camera->ScreenToWorldPoint(glm::vec3(r.CellAt(1), 20.0f)));
+  r.GiveFloor(*burger.station);
+  r.RunSeconds(0.1f);
+  game::AI& chef = r.AddChef(*r.fry, 3);
+  r.fry->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+  r.RunSeconds(0.5f);
+  r.Press(r.ScreenOf(chef.transform().position()));
+  r.MoveTo(r.CellEdge(1));
+  r.Run(2);
+  r.Release();
+  r.RunSeconds(0.2f);
+  EXPECT_EQ(chef.myBuild.Get(), r.fry);
+  EXPECT_EQ(r.Stored("fry"), std::vector<int>{3});
+  EXPECT_TRUE(burger.station->myStaff.empty());
+}
+
 TEST(BuyButton, ABoughtIconIsThereAfterARestart) {
   engine::SaveStore kept;
   {
