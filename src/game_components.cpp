@@ -6,6 +6,13 @@
 #include "agents/point_pool.h"
 #include "agents/table_controller.h"
 #include "analytics/zelvo_event.h"
+#include "board/board_collider.h"
+#include "board/envoy_controller.h"
+#include "board/right_button.h"
+#include "board/slot.h"
+#include "board/slot_manager.h"
+#include "board/slot_save.h"
+#include "board/slot_save_link.h"
 #include "core/content/scene_loader.h"
 #include "core/core_components.h"
 #include "core/scene/registry.h"
@@ -81,6 +88,30 @@ void RegisterKitchen(engine::ComponentRegistry& registry) {
   registry.Action("NavmeshEnable", &ReferenceController::NavmeshEnable);
 }
 
+void RegisterBoard(engine::ComponentRegistry& registry) {
+  registry.Register<Slot>("Slot");
+  registry.Register<SlotManager>("SlotManager");
+  // An icon's FingerDownDetector and FingerSelectable name these as its drag's start and end.
+  registry.Action("SellectedSlot", &SlotManager::SellectedSlot);
+  registry.Action("DeSellected", &SlotManager::DeSellected);
+  registry.Action("SellectSprite", &SlotManager::SellectSprite);
+  registry.Action("RetunrToNormal", &SlotManager::RetunrToNormal);
+  registry.Action("DeSellectedEnvoy", &SlotManager::DeSellectedEnvoy);
+  registry.Register<SlotSave>("SlotSave");
+  registry.Action("LoadSlot", &SlotSave::LoadSlot);
+  registry.Register<SlotSaveLink>("SlotSaveLink");
+  registry.Action("LinkT", &SlotSaveLink::LinkT);
+  registry.Action("LinkF", &SlotSaveLink::LinkF);
+  registry.Register<RightButton>("RightButton");
+  registry.Action("GetAStafIcon", &RightButton::GetAStafIcon);
+  registry.Register<EnvoyController>("EnvoyController");
+  registry.Action("DeSellected", &EnvoyController::DeSellected);
+  registry.Action("UnSellected", &EnvoyController::UnSellected);
+  // Put first among a carried staff member's deselect actions (see EnvoyController).
+  registry.Action("TestBoard", &EnvoyController::TestBoard);
+  registry.Register<BoardCollider>("BoardCollider");
+}
+
 void RegisterEconomy(engine::ComponentRegistry& registry) {
   registry.Register<GameData>("GameData");
   registry.Action("AddMoney", &GameData::AddMoney);
@@ -125,6 +156,7 @@ void RegisterGameComponents() {
   RegisterAgents(registry);
   RegisterService(registry);
   RegisterKitchen(registry);
+  RegisterBoard(registry);
   RegisterEconomy(registry);
   RegisterAnalytics(registry);
 }

@@ -13,6 +13,7 @@ os.makedirs(f"{ROOT}/scenes", exist_ok=True)
 os.makedirs(f"{ROOT}/tables", exist_ok=True)
 
 STATION_LAYER = 8
+BOARD_LAYER = 9  # the colliders that mark the merge boards on the screen
 
 def shape(kind, size, color, offset=(0, 0, 0)):
     return {"type": "RenderShape", "fields": {"shape": kind, "size": list(size),
@@ -344,7 +345,7 @@ def table(i, x, z, active):
 TABLES = [(-4.2, -1.0), (0.2, -1.0), (-4.2, -4.2), (0.2, -4.2),
           (-4.2, -7.4), (0.2, -7.4), (-4.2, -10.6), (0.2, -10.6)]
 
-def ui():
+def ui(board_keys="board"):
     def element(name, anchor, pos, size, comps, children=None, **extra):
         return obj(name, None, [{"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}] + comps, children, **extra)
     safe = {"type": "SafeArea"}
@@ -382,7 +383,84 @@ def ui():
     # The panel takes every press on it, so that nothing behind it is picked up meanwhile.
     panel = element("Settings Panel", [0.5, 0.5], [0, 100], [820, 760], [image((0.16, 0.2, 0.3, 0.97), "panel", True)],
                     panel_children, active=False)
-    return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems, settings, panel])
+    return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems, settings, panel] + board_ui(board_keys))
+
+# ---- the merge boards: a chefs' board in the kitchen view's panel, a waiters' board in the
+# restaurant view's panel, each with its buy button; the envoy that carries placed staff back;
+# the node that dragged icons hang under (last, so drawn over everything) --------------------------
+
+BOARD_COLUMNS, BOARD_ROWS = 4, 3
+CELL, CELL_STEP, ICON = 120, 130, 100
+
+def ui_element(name, anchor, pos, size, comps, children=None, **extra):
+    return obj(name, None, [{"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}] + comps, children, **extra)
+
+def level_text(size):
+    return ui_element("Level", [0.5, 0.5], [0, 0], [size, size],
+                      [{"type": "Text", "fields": {"text": "", "fontSize": 52, "color": list(DARK)}}])
+
+# The icon pictures by level 0 to 6: a rounded tile in the level's colour (the staff's colours),
+# with the level's number on it.
+ICON_IMAGES = [{"sprite": "round", "color": [round(c / 255, 3) for c in col[:3]] + [1]} for col in LEVEL_COLORS]
+ICON_IMAGES[0] = {"sprite": "round", "color": [0.6, 0.6, 0.6, 1]}
+
+def board_collider(near):
+    return [{"type": "BoxCollider", "fields": {"isTrigger": True}},
+            {"type": "BoardCollider", "fields": {"near": near}}]
+
+def board_cell(panel_path, kind, index, x, y, template, keys):
+    name = f"Cell {index + 1}"
+    path = f"{panel_path}/{name}"
+    icon_path = f"{path}/Icon"
+    manager = {"object": icon_path, "component": "SlotManager"}
+    icon = ui_element("Icon", [0.5, 0.5], [0, 0], [ICON, ICON], [
+        {"type": "Image", "fields": {"sprite": "round", "color": ICON_IMAGES[1]["color"]}},
+        {"type": "FingerSelectable", "fields": {"onDeselect": [{"target": manager, "action": "DeSellected"}]}},
+        {"type": "FingerDownDetector", "fields": {"onFingerDown": [{"target": manager, "action": "SellectedSlot"}]}},
+        {"type": "SlotManager", "fields": {"chefPrefab": {"template": template}, "movingParent": "Canvas/Moving",
+                                           "Sprites": ICON_IMAGES, "levelText": f"{icon_path}/Level",
+                                           "layer": 1 << BOARD_LAYER}},
+        {"type": "SlotSaveLink"}], [level_text(ICON)], tag="Icon", active=False)
+    return ui_element(name, [0.5, 0.5], [x, y], [CELL, CELL], [
+        {"type": "Image", "fields": {"sprite": "round", "color": [1, 1, 1, 0.25]}},
+        {"type": "Slot"},
+        {"type": "SlotSave", "fields": {"slotKey": f"{keys}.{kind}.{index + 1}"}}] + board_collider(10),
+        [icon], tag="Slot", layer=BOARD_LAYER)
+
+def board_panel(name, anchor_x, kind, title, template, buy_label, keys):
+    path = f"Canvas/{name}"
+    cells = []
+    for row in range(BOARD_ROWS):
+        for col in range(BOARD_COLUMNS):
+            x = (col - (BOARD_COLUMNS - 1) / 2) * CELL_STEP
+            y = 175 - row * CELL_STEP
+            cells.append(board_cell(path, kind, len(cells), x, y, template, keys))
+    button_path = f"{path}/Buy"
+    button = ui_element("Buy", [0.5, 0.5], [0, -225], [480, 110], [
+        {"type": "Image", "fields": {"sprite": "round", "color": [0.2, 0.62, 0.3, 1]}},
+        {"type": "Button", "fields": {"onClick": [{"target": {"object": button_path, "component": "RightButton"}, "action": "GetAStafIcon"}]}},
+        {"type": "RightButton", "fields": {"costText": f"{button_path}/Price", kind: True,
+                                           "slots": [f"{path}/Cell {i + 1}/Icon" for i in range(len(cells))]}}], [
+        ui_element("Label", [0, 0.5], [140, 0], [260, 90], [{"type": "Text", "fields": {"text": buy_label, "fontSize": 44, "alignment": "Left"}}]),
+        ui_element("Coin", [1, 0.5], [-190, 0], [50, 50], [{"type": "Image", "fields": {"sprite": "circle", "color": list(GOLD), "raycastTarget": False}}]),
+        ui_element("Price", [1, 0.5], [-80, 0], [150, 90], [{"type": "Text", "fields": {"text": "", "fontSize": 48, "alignment": "Left"}}])])
+    heading = ui_element("Title", [0.5, 0.5], [0, 275], [500, 60], [{"type": "Text", "fields": {"text": title, "fontSize": 44}}])
+    return ui_element(name, [anchor_x, 0], [0, 330], [530, 640], [
+        {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.7]}}] + board_collider(30),
+        [heading] + cells + [button], tag="Panel", layer=BOARD_LAYER)
+
+def board_ui(keys):
+    """keys: the prefix of the cells' save keys, so that two scenes never share a board."""
+    envoy = ui_element("Envoy", [0.5, 0.5], [0, 0], [ICON, ICON], [
+        {"type": "Image", "fields": {"sprite": "round", "raycastTarget": False}},
+        {"type": "EnvoyController", "fields": {"video": True, "layer": 1 << BOARD_LAYER, "sprites": ICON_IMAGES,
+                                               "levelText": "Canvas/Envoy/Level",
+                                               "staffTemplates": [{"template": "Chef"}, {"template": "Waiter"}]}}],
+        [level_text(ICON)])
+    moving = ui_element("Moving", [0.5, 0.5], [0, 0], [0, 0], [])
+    return [board_panel("Kitchen Panel", 0.25, "chef", "Chefs", "Chef", "Buy chef", keys),
+            board_panel("Restaurant Panel", 0.75, "waiter", "Waiters", "Waiter", "Buy waiter", keys),
+            envoy, moving]
 
 def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
@@ -444,7 +522,7 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
         "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
         "table_Txt": "tables/table_cost.txt"}}]))
-    objects.append(ui())
+    objects.append(ui("board" if keys == "staff" else keys.replace("staff", "board")))
     objects.append(obj("Wallet", None, [{"type": "GameData", "fields": {"moneyText": "Canvas/Money", "gemText": "Canvas/Gems"}}]))
     return {"objects": objects}
 

@@ -1,5 +1,6 @@
 #include "economy/game_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -49,13 +50,21 @@ void GameData::Sushi_Count(int value) { StoreInt("SushiiCount", value); }
 int GameData::Table_Count() { return LoadInt("TableeCount"); }
 void GameData::Table_Count(int value) { StoreInt("TableeCount", value); }
 
+namespace {
+
+// Plain digits of a whole value, whatever its size (no exponent, no 32-bit wrap, no "-0").
+std::string WholeDigits(double whole) {
+  if (whole == 0.0) return "0";
+  char buffer[400];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
 std::string MoneyLabel(double money) {
-  // Beyond 2^63 (never reached) the label stops growing rather than overflow.
-  const double whole = std::trunc(money);
-  if (!std::isfinite(whole)) return "0";
-  if (whole >= 9.2e18) return std::to_string(INT64_MAX);
-  if (whole <= -9.2e18) return std::to_string(INT64_MIN);
-  return std::to_string(static_cast<std::int64_t>(whole));
+  if (!std::isfinite(money)) return "0";
+  return WholeDigits(std::trunc(money));
 }
 
 std::vector<engine::SaveValueRule> SavedBalanceRules() {
@@ -64,7 +73,8 @@ std::vector<engine::SaveValueRule> SavedBalanceRules() {
 }
 
 std::string GemLabel(float gem) {
-  char buffer[32];
+  if (std::isfinite(gem) && std::trunc(gem) == gem) return WholeDigits(gem);
+  char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, gem);
   return std::string(buffer, result.ptr);
 }
@@ -87,7 +97,9 @@ void GameData::Update() {
 double GameData::shownMoney() const {
   double rest = 0.0;
   for (const auto& r : counting_) rest += static_cast<double>(*r);
-  return totalMoney - rest;
+  // A debit while a credit still counts up (a purchase) would otherwise show the balance less
+  // the whole of what is still to count: below what the player has, even below zero.
+  return std::clamp(totalMoney - rest, std::min(0.0, totalMoney), totalMoney);
 }
 
 void GameData::SetMoney(float m) {

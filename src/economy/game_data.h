@@ -57,7 +57,8 @@ class GameData : public engine::Behaviour {
   void AddMoney();  // SetMoney(100000)
   void AddGem();    // SetGem(100)
 
-  // The amount the money label is showing (counting up to totalMoney after a credit).
+  // The amount the money label is showing (counting up to totalMoney after a credit), never
+  // below zero nor above the balance.
   double shownMoney() const;
 
   void Visit(engine::FieldVisitor& v) override;
@@ -73,12 +74,14 @@ class GameData : public engine::Behaviour {
   std::vector<std::shared_ptr<float>> counting_;
 };
 
-// The label text of an amount of money: its integer part, truncated toward zero.
+// The label text of an amount of money: its integer part, truncated toward zero, in plain digits
+// at any size ("3000000000").
 std::string MoneyLabel(double money);
 
 // What a save must hold for its balances: finite and not negative (SaveStoreSettings::rules).
 std::vector<engine::SaveValueRule> SavedBalanceRules();
-// The label text of a gem balance: the float's shortest plain form ("20", "1.5").
+// The label text of a gem balance (and of prices): whole values in plain digits ("100000"),
+// others in the float's shortest form ("1.5").
 std::string GemLabel(float gem);
 
 }  // namespace game

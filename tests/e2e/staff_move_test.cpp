@@ -150,7 +150,8 @@ std::string RandomPickups(int count, double from, double to, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> kind(0, 5), station(0, 3), bench(1, 2);
   std::uniform_real_distribution<double> waiterX(840, 1040), waiterY(880, 1210);
-  std::uniform_real_distribution<double> diningX(150, 700), diningY(900, 1700);
+  // The dining room above the merge boards (a release over a board takes the staff member onto it).
+  std::uniform_real_distribution<double> diningX(150, 700), diningY(900, 1250);
   std::uniform_real_distribution<double> jitter(-30, 30), chance(0, 1);
   std::ostringstream script;
   const double step = (to - from) / count;

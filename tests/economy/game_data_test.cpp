@@ -210,6 +210,29 @@ TEST(WalletLabels, MoneyTruncatesTowardZeroAndGemsUseTheShortFloatForm) {
   EXPECT_EQ(game::GemLabel(-5.0f), "-5");
 }
 
+TEST(WalletLabels, WholeValuesShowAsPlainDigitsAtAnySize) {
+  EXPECT_EQ(game::GemLabel(100000.0f), "100000");
+  EXPECT_EQ(game::GemLabel(3e9f), "3000000000");
+  EXPECT_EQ(game::GemLabel(1.5f), "1.5");
+  EXPECT_EQ(game::MoneyLabel(3e9f), "3000000000") << "no 32-bit wrap";
+  EXPECT_EQ(game::MoneyLabel(-0.5f), "0");
+}
+
+TEST_F(Wallet, APurchaseDuringACountNeverShowsBelowZeroOrAboveTheBalance) {
+  store.SetFloat("Money", 0.0f);
+  Game g;
+  g.wallet->SetMoney(33.0f);  // counts 0 -> 33
+  g.RunSeconds(0.2f);
+  g.wallet->SetMoney(-23.0f);  // balance 10 while most of the 33 is still to count
+  for (int frame = 0; frame < 90; ++frame) {
+    g.Run(1);
+    const int shown = std::stoi(g.money->text);
+    ASSERT_GE(shown, 0) << "frame " << frame;
+    ASSERT_LE(shown, 10) << "frame " << frame;
+  }
+  EXPECT_EQ(g.money->text, "10");
+}
+
 }  // namespace
 
 namespace {

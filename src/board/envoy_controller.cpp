@@ -1,0 +1,149 @@
+#include "board/envoy_controller.h"
+
+#include "board/slot.h"
+#include "core/finger/finger_selectable.h"
+#include "core/finger/fingers.h"
+#include "core/scene/fields.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
+#include "core/ui/input.h"
+#include "kitchen/chef_controller.h"
+#include "kitchen/drag_manager.h"
+
+namespace game {
+
+engine::Ref<EnvoyController> EnvoyController::instance;
+
+void EnvoyController::Awake() {
+  instance = this;
+  for (const auto& t : staffTemplates)
+    if (engine::GameObject* staffTemplate = t.Get())
+      if (auto* handle = staffTemplate->GetComponent<DragManager>()) handle->envoy = &gameObject();
+}
+
+void EnvoyController::Start() {
+  _sprite = gameObject().GetComponent<engine::Image>();
+  ShowImage(false);
+}
+
+void EnvoyController::ShowImage(bool on) {
+  if (engine::Image* image = _sprite.Get()) image->enabled(on);
+  if (engine::Text* label = levelText.Get()) label->enabled(on);
+}
+
+void EnvoyController::Sellected(engine::GameObject& s) {
+  connectedStaf = &s;
+  const engine::Transform& root = s.transform();
+  staffMesh = root.childCount() > 0 ? &root.GetChild(0)->gameObject() : nullptr;
+  const ChefController* controller = s.GetComponent<ChefController>();
+  Level = controller ? controller->level : 0;
+  HookRelease(s, true);
+}
+
+void EnvoyController::HookRelease(engine::GameObject& staff, bool on) {
+  auto* selectable = staff.GetComponent<engine::FingerSelectable>();
+  if (!selectable) return;
+  auto& actions = selectable->onDeselect;
+  std::erase_if(actions, [this](const engine::ButtonAction& a) { return a.target.Get() == this; });
+  if (on) actions.insert(actions.begin(), engine::ButtonAction{this, "TestBoard"});
+}
+
+void EnvoyController::TestBoard() {
+  const std::vector<engine::Finger> fingers = engine::GetFingers(scene());
+  TestBoardAt(fingers.empty() ? engine::Input::mousePosition() : fingers.front().screenPosition);
+}
+
+void EnvoyController::TestBoardAt(glm::vec2 at) {
+  const engine::Ray ray{glm::vec3(at, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+  outHit = engine::Physics::Raycast(scene(), ray, kBoardRay, static_cast<std::uint32_t>(layer));
+  if (engine::GameObject* mesh = staffMesh.Get()) mesh->SetActive(!outHit);
+  ShowImage(outHit.has_value());
+}
+
+void EnvoyController::UnSellected() {
+  if (engine::GameObject* staff = connectedStaf.Get()) HookRelease(*staff, false);
+  staffMesh = nullptr;
+  connectedStaf = nullptr;
+  Level = 0;
+}
+
+bool EnvoyController::CarryEnded() const {
+  if (video) return engine::Input::GetMouseButtonUp(0);
+  const auto& touches = engine::Input::touches();
+  return !touches.empty() && touches.front().phase == engine::TouchPhase::Ended;
+}
+
+void EnvoyController::Update() {
+  const std::vector<engine::Finger> fingers = engine::GetFingers(scene());
+  if (!fingers.empty() && connectedStaf) {
+    const glm::vec2 at = fingers.front().screenPosition;
+    transform().position(glm::vec3(at, 0.0f));
+    TestBoardAt(at);
+  }
+  if (CarryEnded() && connectedStaf) {
+    DeSellected();
+    ForgetStaff();
+  }
+  if (const engine::Image* image = _sprite.Get(); image && image->enabled())
+    ShowLevelImage(sprites, Level, _sprite.Get(), levelText.Get());
+}
+
+void EnvoyController::DeSellected() {
+  engine::GameObject* staff = connectedStaf.Get();
+  engine::GameObject* hit = outHit ? outHit->gameObject : nullptr;
+  if (!staff || !hit) return;
+  if (hit->tag() == "Panel") {
+    ReturnStaff();
+    return;
+  }
+  if (hit->tag() != "Slot") return;
+  ShowImage(false);
+  Slot* cell = hit->GetComponent<Slot>();
+  if (!cell || cell->iconShown()) {
+    ReturnStaff();
+    return;
+  }
+  const ChefController* controller = staff->GetComponent<ChefController>();
+  // Shown first and its level set in the same frame: the cell's write, 0.1 s later, has both.
+  if (engine::GameObject* icon = cell->icon()) icon->SetActive(true);
+  cell->level = controller ? controller->level : Level;
+  staff->SetActive(false);
+  scene().Destroy(*staff);
+  ForgetStaff();
+}
+
+void EnvoyController::ReturnStaff() {
+  engine::GameObject* staff = connectedStaf.Get();
+  DragManager* handle = staff ? staff->GetComponent<DragManager>() : nullptr;
+  if (handle) handle->BactToStartPos();
+  ShowImage(false);
+  if (engine::GameObject* mesh = staffMesh.Get()) mesh->SetActive(true);
+  // Its own release ran while the body was hidden (as on the way onto the board), so it joined
+  // nothing; with the body shown it now rejoins its station. Still being dragged: its release
+  // is yet to come and sees the body shown.
+  if (handle && !handle->drag) {
+    // Back where the carry started, whatever station the hidden body last hovered over.
+    if (auto* controller = staff->GetComponent<ChefController>()) controller->isArea = false;
+    handle->DeSellected();
+  }
+  ForgetStaff();
+}
+
+void EnvoyController::ForgetStaff() {
+  if (engine::GameObject* staff = connectedStaf.Get()) HookRelease(*staff, false);
+  staffMesh = nullptr;
+  Level = 0;
+  connectedStaf = nullptr;
+}
+
+void EnvoyController::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("video", video);
+  v.Field("Level", Level);
+  v.Field("layer", layer);
+  v.Field("sprites", sprites);
+  v.Field("levelText", levelText);
+  v.Field("staffTemplates", staffTemplates);
+}
+
+}  // namespace game

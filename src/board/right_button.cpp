@@ -1,0 +1,75 @@
+#include "board/right_button.h"
+
+#include <algorithm>
+
+#include "board/slot.h"
+#include "board/slot_save.h"
+#include "core/scene/fields.h"
+#include "economy/ai_data.h"
+#include "economy/game_data.h"
+
+namespace game {
+
+float RightButton::Price(const std::vector<float>& table, int count) {
+  if (table.empty()) return 0.0f;
+  const int last = std::min(kLastEntry, static_cast<int>(table.size()) - 1);
+  const int n = std::max(count, 0);
+  if (n <= last) return table[static_cast<std::size_t>(n)];
+  return table[static_cast<std::size_t>(last)] * 1.07f * static_cast<float>(n);
+}
+
+void RightButton::Awake() { myButton = gameObject().GetComponent<engine::Button>(); }
+
+void RightButton::Update() { Refresh(); }
+
+int RightButton::Count() const { return chef ? GameData::TotalChef() : GameData::TotalWaiter(); }
+
+void RightButton::Refresh() {
+  const AI_Data* data = AI_Data::instance.Get();
+  if (data) cost = Price(chef ? data->chefCostData : data->waiterCostData, Count());
+  const GameData* wallet = GameData::instance.Get();
+  const bool affordable = wallet && cost <= wallet->totalMoney;
+  if (engine::Text* label = costText.Get()) {
+    label->text = GemLabel(cost);
+    label->color = affordable ? affordColor : tooDearColor;
+  }
+  if (engine::Button* button = myButton.Get()) button->interactable = affordable;
+}
+
+engine::GameObject* RightButton::FirstFreeIcon() const {
+  for (const auto& s : slots)
+    if (engine::GameObject* icon = s.Get(); icon && !icon->activeSelf()) return icon;
+  return nullptr;
+}
+
+void RightButton::GetAStafIcon() {
+  GameData* wallet = GameData::instance.Get();
+  Refresh();
+  // A press that reaches here with the button unusable (a binding, a script) buys nothing
+  // either: the balance never goes below the price.
+  if (!wallet || cost > wallet->totalMoney) return;
+  engine::GameObject* icon = FirstFreeIcon();
+  Slot* cell = icon ? icon->GetComponentInParent<Slot>() : nullptr;
+  if (!cell) return;
+  cell->level = 1;
+  icon->SetActive(true);
+  if (chef) GameData::TotalChef(GameData::TotalChef() + 1);
+  if (waiter) GameData::TotalWaiter(GameData::TotalWaiter() + 1);
+  wallet->SetMoney(-cost);
+  // The money is stored at once; so is what it bought.
+  if (SlotSave* save = icon->GetComponentInParent<SlotSave>()) save->WriteNow();
+  Refresh();
+}
+
+void RightButton::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("costText", costText);
+  v.Field("chef", chef);
+  v.Field("waiter", waiter);
+  v.Field("slots", slots);
+  v.Field("cost", cost);
+  v.Field("affordColor", affordColor);
+  v.Field("tooDearColor", tooDearColor);
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "board/slot_save.h"
+
+#include "board/camera_switch_lock.h"
+#include "board/slot.h"
+#include "core/save/save_store.h"
+#include "core/scene/fields.h"
+#include "core/scene/log.h"
+
+namespace game {
+
+const CameraSwitchLock* FindCameraSwitchLock(const engine::GameObject* object) {
+  if (!object) return nullptr;
+  for (const auto& component : object->components())
+    if (const auto* lock = dynamic_cast<const CameraSwitchLock*>(component.get())) return lock;
+  return nullptr;
+}
+
+void SlotSave::Awake() { _slotManager = gameObject().GetComponent<Slot>(); }
+
+void SlotSave::Start() { Invoke(&SlotSave::LoadSlot, kLoadDelay); }
+
+void SlotSave::LoadSlot() {
+  engine::Log::Write("Load slot xx");
+  const engine::SaveStore& store = engine::SaveStore::Current();
+  b = store.GetBool(slotKey + "midSlotEnable", false);
+  Slot* slot = _slotManager.Get();
+  if (!slot) return;
+  if (engine::GameObject* icon = slot->icon()) icon->SetActive(b);
+  slot->level = store.GetInt(slotKey + "midSlot", 0);
+}
+
+bool SlotSave::Locked() const {
+  const CameraSwitchLock* lock = FindCameraSwitchLock(cc.Get());
+  return lock && lock->SwitchLocked();
+}
+
+void SlotSave::SaveSlot(bool /*t*/) {
+  if (Locked()) {
+    InvokeFunction([this] { SaveSlot(true); }, kRetryDelay);
+    return;
+  }
+  WriteNow();
+}
+
+void SlotSave::WriteNow() {
+  const Slot* slot = _slotManager.Get();
+  if (!slot) return;
+  engine::SaveStore& store = engine::SaveStore::Current();
+  store.SetInt(slotKey + "midSlot", slot->level);
+  store.SetBool(slotKey + "midSlotEnable", slot->iconShown());
+}
+
+void SlotSave::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("slotKey", slotKey);
+  v.Field("b", b);
+  v.Field("cc", cc);
+}
+
+}  // namespace game

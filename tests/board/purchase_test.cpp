@@ -1,0 +1,172 @@
+// Buying icons and carrying placed staff back onto the board: prices by count, the button at
+// exactly enough money, the first free cell, a full board, and a level-3 chef dropped on a free
+// cell, an occupied one and the board's background.
+#include <gtest/gtest.h>
+
+#include "board/board_fixture.h"
+
+namespace {
+
+using test::BoardRestaurant;
+
+TEST(BuyPrice, FollowsTheTableUpToFiftyAndTheCountBeyond) {
+  std::vector<float> table;
+  for (int i = 0; i <= 50; ++i) table.push_back(20.0f + 3.0f * static_cast<float>(i));
+  struct Case {
+    int count;
+    float price;
+  };
+  for (const Case& c : {Case{0, 20.0f}, Case{1, 23.0f}, Case{50, 170.0f},
+                        Case{51, 170.0f * 1.07f * 51.0f}, Case{200, 170.0f * 1.07f * 200.0f}}) {
+    SCOPED_TRACE(c.count);
+    EXPECT_FLOAT_EQ(game::RightButton::Price(table, c.count), c.price);
+  }
+}
+
+TEST(BuyButton, IsUsableAtExactlyEnoughMoneyAndShowsWhenItIsNot) {
+  for (const float money : {50.0f, 49.99f}) {
+    SCOPED_TRACE(money);
+    BoardRestaurant r;
+    r.store().SetFloat("Money", money);  // the test tables' first chef costs 50
+    r.RunSeconds(0.1f);
+    const auto* button = r.buy->gameObject().GetComponent<engine::Button>();
+    EXPECT_EQ(r.buy->costText->text, "50");
+    EXPECT_EQ(button->interactable, money >= 50.0f);
+    EXPECT_EQ(r.buy->costText->color, money >= 50.0f ? r.buy->affordColor : r.buy->tooDearColor);
+    r.buy->GetAStafIcon();  // a press that reaches it anyway buys nothing it cannot pay for
+    EXPECT_EQ(r.Shown(0), money >= 50.0f);
+    EXPECT_GE(r.wallet->totalMoney, 0.0f);
+  }
+}
+
+TEST(BuyButton, APressFillsTheFirstFreeCellAtLevelOneAndChargesThePrice) {
+  BoardRestaurant r;
+  r.store().SetFloat("Money", 1000.0f);
+  r.Put(0, 3);
+  r.Put(1, 2);
+  r.RunSeconds(0.2f);
+  r.Press(glm::vec2(r.buy->transform().position()));
+  r.Release();
+  EXPECT_TRUE(r.Shown(2));
+  EXPECT_EQ(r.Level(2), 1);
+  EXPECT_EQ(game::GameData::TotalChef(), 1);
+  EXPECT_FLOAT_EQ(r.wallet->totalMoney, 950.0f);
+  r.Run(1);
+  EXPECT_EQ(r.buy->costText->text, "60") << "the next one's price";
+  r.RunSeconds(0.05f);
+  EXPECT_EQ(r.Picture(2), "level1");
+}
+
+TEST(BuyButton, AFullBoardTakesNothing) {
+  BoardRestaurant r;
+  r.store().SetFloat("Money", 1000.0f);
+  for (int i = 0; i < BoardRestaurant::kCells; ++i) r.Put(i, 1);
+  r.RunSeconds(0.2f);
+  r.buy->GetAStafIcon();
+  EXPECT_FLOAT_EQ(r.wallet->totalMoney, 1000.0f);
+  EXPECT_EQ(game::GameData::TotalChef(), 0);
+}
+
+TEST(Envoy, AChefLetGoTheMomentItReachesAFreeCellIsOnlyAnIcon) {
+  // Its own release, which runs first, must not put it back into its station's roster.
+  BoardRestaurant r;
+  r.RunSeconds(0.1f);
+  game::AI& chef = r.AddChef(*r.fry, 2);
+  r.fry->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+  r.RunSeconds(0.5f);
+  const engine::Ref<engine::GameObject> object = &chef.gameObject();
+  r.Press(r.ScreenOf(chef.transform().position()));
+  r.MoveTo(r.Away());
+  r.ReleaseAt(r.CellAt(2));
+  r.RunSeconds(0.3f);
+  EXPECT_FALSE(object);
+  EXPECT_EQ(r.Level(2), 2);
+  EXPECT_TRUE(r.Stored("fry").empty());
+  EXPECT_TRUE(r.fry->myStaff.empty());
+}
+
+TEST(Envoy, ACarriedChefRefusedByTheBoardRejoinsItsOwnStationNotTheOneUnderTheBoard) {
+  BoardRestaurant r;
+  r.Put(1, 5);
+  // A station under the board's cell 1 on the screen, so the hidden body hovers over it.
+  auto burger = r.MakeKitchen("Burger", 1, {0, 0, 0});
+  burger.station->transform().position(r.camera->ScreenToWorldPoint(glm::vec3(r.CellAt(1), 20.0f)));
+  r.GiveFloor(*burger.station);
+  r.RunSeconds(0.1f);
+  game::AI& chef = r.AddChef(*r.fry, 3);
+  r.fry->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+  r.RunSeconds(0.5f);
+  r.Press(r.ScreenOf(chef.transform().position()));
+  r.MoveTo(r.CellEdge(1));
+  r.Run(2);
+  r.Release();
+  r.RunSeconds(0.2f);
+  EXPECT_EQ(chef.myBuild.Get(), r.fry);
+  EXPECT_EQ(r.Stored("fry"), std::vector<int>{3});
+  EXPECT_TRUE(burger.station->myStaff.empty());
+}
+
+TEST(BuyButton, ABoughtIconIsThereAfterARestart) {
+  engine::SaveStore kept;
+  {
+    BoardRestaurant before;
+    before.store().SetFloat("Money", 100.0f);
+    before.RunSeconds(0.1f);
+    before.buy->GetAStafIcon();  // no frame after it: the cell's record is written at once
+    test::CarryOver(before.store(), kept);
+  }
+  BoardRestaurant after;
+  test::CarryOver(kept, after.store());
+  after.RunSeconds(0.2f);
+  EXPECT_TRUE(after.Shown(0));
+  EXPECT_EQ(after.Level(0), 1);
+  EXPECT_FLOAT_EQ(after.wallet->totalMoney, 50.0f);
+}
+
+// A level-3 chef working at the fry station, picked up with the mouse and carried to `to`.
+struct Carry {
+  const char* name;
+  int occupied;  // cells filled before, -1 none
+  bool toCell;   // onto cell 1, else onto the panel's background
+};
+
+TEST(Envoy, ACarriedChefBecomesAnIconOnAFreeCellAndGoesBackOtherwise) {
+  for (const Carry& c : {Carry{"a free cell", -1, true}, Carry{"an occupied cell", 1, true},
+                         Carry{"the board's background", -1, false}}) {
+    SCOPED_TRACE(c.name);
+    BoardRestaurant r;
+    if (c.occupied >= 0) r.Put(c.occupied, 5);
+    r.RunSeconds(0.1f);
+    game::AI& chef = r.AddChef(*r.fry, 3);
+    r.fry->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+    r.RunSeconds(0.5f);
+    const glm::vec3 start = chef.transform().position();
+    const engine::Ref<engine::GameObject> object = &chef.gameObject();
+    r.Press(r.ScreenOf(start));
+    ASSERT_EQ(r.envoy->connectedStaf.Get(), object.Get());
+    EXPECT_EQ(r.envoy->Level, 3);
+    r.MoveTo(c.toCell ? r.CellAt(1) : r.PanelCorner());
+    r.Run(1);
+    EXPECT_FALSE(object->transform().GetChild(0)->gameObject().activeSelf()) << "body hidden";
+    EXPECT_TRUE(r.envoy->gameObject().GetComponent<engine::Image>()->enabled());
+    EXPECT_EQ(r.envoy->gameObject().GetComponent<engine::Image>()->sprite, "level3");
+    r.Release();
+    const float fromStart = object ? glm::distance(object->transform().position(), start) : 0.0f;
+    r.RunSeconds(0.3f);
+
+    const bool becomesIcon = c.occupied < 0 && c.toCell;
+    EXPECT_FALSE(r.envoy->connectedStaf);
+    EXPECT_FALSE(r.envoy->gameObject().GetComponent<engine::Image>()->enabled());
+    EXPECT_EQ(static_cast<bool>(object), !becomesIcon);
+    EXPECT_EQ(r.Shown(1), becomesIcon || c.occupied == 1);
+    EXPECT_EQ(r.Level(1), becomesIcon ? 3 : (c.occupied == 1 ? 5 : 0));
+    EXPECT_EQ(r.Stored("fry"), becomesIcon ? std::vector<int>{} : std::vector<int>{3});
+    if (!becomesIcon) {
+      EXPECT_TRUE(object->transform().GetChild(0)->gameObject().activeSelf()) << "body shown";
+      EXPECT_EQ(chef.myBuild.Get(), r.fry) << "back at its station";
+      EXPECT_FLOAT_EQ(fromStart, 0.0f) << "put back where its carry started";
+    }
+  }
+}
+
+}  // namespace
