@@ -88,7 +88,7 @@ std::vector<Cue> Feedback::Update(const engine::Scene& scene, const Presentation
   if (hooks.wallet) {
     const std::optional<WalletView> now = hooks.wallet(scene);
     if (now && last_) {
-      const float earned = now->money - last_->money;
+      const float earned = static_cast<float>(now->money - last_->money);
       // A credit drops the balance's fraction first: amounts under a coin are not worth a cue.
       if (earned >= 0.5f) {
         Credit(earned, hooks.paymentPoint ? hooks.paymentPoint(scene) : std::nullopt);

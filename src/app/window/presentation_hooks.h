@@ -20,7 +20,7 @@ class Text;
 namespace app {
 
 struct WalletView {
-  float money = 0.0f;
+  double money = 0.0;
   float gems = 0.0f;
   const engine::Text* moneyLabel = nullptr;  // the label that shows the money, if any
 };
