@@ -27,11 +27,10 @@ PurchaseWatcher* ActiveWatcher() {
   return watcher && watcher->Watching() ? watcher : nullptr;
 }
 
-// The price of entry count of a table, logged as word + count; 0 past the table's end (the scene
-// check refuses tables shorter than the scene's slots).
-float TablePrice(const std::vector<float>& table, int count, const char* word) {
-  engine::Log::Write(word + std::to_string(count));
-  return count >= 0 && static_cast<std::size_t>(count) < table.size() ? table[count] : 0.0f;
+// Entry count of a table; 0 past the table's end (the scene check refuses tables shorter than
+// the scene's slots).
+float TablePrice(const std::vector<float>& table, int count) {
+  return count >= 0 && static_cast<std::size_t>(count) < table.size() ? table[static_cast<std::size_t>(count)] : 0.0f;
 }
 
 }  // namespace
@@ -44,17 +43,32 @@ void BuySlot::LoadGame() {
   gameObject().SetActive(false);
 }
 
+BuySlot::Kind BuySlot::KindOf() const {
+  const AI_Data* data = AI_Data::instance.Get();
+  if (!data) return {};
+  if (fry) return {&data->fryCostData, GameData::Fry_Count(), "Fry"};
+  if (burger) return {&data->burgerCostData, GameData::Burger_Count(), "Burger"};
+  if (pizza) return {&data->pizzaCostData, GameData::Pizza_Count(), "Pizza"};
+  if (sushi) return {&data->sushiCostData, GameData::Sushi_Count(), "sushi"};
+  if (table) return {&data->tableCostData, GameData::Table_Count(), "table"};
+  return {};
+}
+
+float BuySlot::PriceNow() const {
+  if (cost > 0.0f) return cost;
+  const Kind kind = KindOf();
+  return kind.prices ? TablePrice(*kind.prices, kind.count) : gemCost;
+}
+
 void BuySlot::LoadData() {
-  if (cost > 0.0f) {
-    gemCost = cost;
-  } else if (const AI_Data* data = AI_Data::instance.Get()) {
-    if (fry) gemCost = TablePrice(data->fryCostData, GameData::Fry_Count(), "Fry");
-    else if (burger) gemCost = TablePrice(data->burgerCostData, GameData::Burger_Count(), "Burger");
-    else if (pizza) gemCost = TablePrice(data->pizzaCostData, GameData::Pizza_Count(), "Pizza");
-    else if (sushi) gemCost = TablePrice(data->sushiCostData, GameData::Sushi_Count(), "sushi");
-    else if (table) gemCost = TablePrice(data->tableCostData, GameData::Table_Count(), "table");
-  }
+  if (const Kind kind = KindOf(); cost <= 0.0f && kind.prices)
+    engine::Log::Write(kind.word + std::to_string(kind.count));
+  gemCost = PriceNow();
   if (engine::Text* text = gemCostText.Get()) text->text = GemLabel(gemCost);
+}
+
+void BuySlot::Update() {
+  if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow());
 }
 
 float BuySlot::ChargeNow() const {
@@ -113,6 +127,7 @@ void BuySlot::Visit(engine::FieldVisitor& v) {
   v.Field("table", table);
   v.Field("gemCostText", gemCostText);
   v.Field("gemCost", gemCost);
+  v.Field("priceTag", priceTag);
 }
 
 }  // namespace game

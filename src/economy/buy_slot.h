@@ -35,6 +35,9 @@ class BuySlot : public engine::Behaviour {
   bool table = false;
   engine::Ref<engine::Text> gemCostText;
   float gemCost = 0.0f;
+  // A label on the locked slot's own button that shows, every frame, what the slot would cost
+  // now (optional): the player sees the price before the first press.
+  engine::Ref<engine::Text> priceTag;
 
   void LoadGame();
   // The button's action: opens the purchase panel, or buys.
@@ -42,6 +45,9 @@ class BuySlot : public engine::Behaviour {
   // Works out and shows the price.
   void LoadData();
 
+  // The price by the fixed cost or the kind's table at its count now, without logging; the
+  // current gemCost when the slot has no kind.
+  float PriceNow() const;
   // What a purchase takes from the gems now: the price, and the surcharge while the tutorial
   // watches.
   float ChargeNow() const;
@@ -50,10 +56,18 @@ class BuySlot : public engine::Behaviour {
 
  protected:
   void Start() override { LoadGame(); }
+  void Update() override;
 
  private:
   void Buy();
   void AddToKindCount() const;
+  // The slot's kind: its price table, how many of it were bought, its word in the log.
+  struct Kind {
+    const std::vector<float>* prices = nullptr;  // none when no kind flag is set
+    int count = 0;
+    std::string word;
+  };
+  Kind KindOf() const;
 };
 
 // A purchase panel's canvas: no behaviour.

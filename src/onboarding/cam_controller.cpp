@@ -33,21 +33,7 @@ void CamController::ChangeRes() {
     tutorial->tutorialCount = 8;
 }
 
-void CamController::But() {
-  btn = false;
-  // A call may switch again and lock anew; those it adds wait for the next release.
-  std::vector<std::function<void()>> due;
-  due.swap(whenUnlocked_);
-  for (auto& call : due) call();
-}
-
-void CamController::WhenUnlocked(std::function<void()> call) {
-  if (!btn) {
-    call();
-    return;
-  }
-  whenUnlocked_.push_back(std::move(call));
-}
+void CamController::But() { btn = false; }
 
 bool CamController::RestaurantSelected() const {
   const engine::VirtualCamera* res = resCam.Get();

@@ -5,12 +5,9 @@
 // Each switch locks for 0.5 s: the board's saving must not take the icons of a panel that a
 // switch just hid for empty cells. Each switch schedules its own release and none is cancelled,
 // so after switches in quick succession the lock ends 0.5 s after the first. SwitchLocked() is
-// the lock's state for the board; WhenUnlocked() lets a writer that was held back by the lock
-// write once it ends, so that nothing done right after a switch is lost.
+// the lock's state for the board's saving, which holds a write back while it is set and writes
+// once it ends, so that nothing done right after a switch is lost.
 #pragma once
-
-#include <functional>
-#include <vector>
 
 #include "core/scene/component.h"
 #include "core/scene/object.h"
@@ -37,8 +34,6 @@ class CamController : public engine::Behaviour {
   void But();
 
   bool SwitchLocked() const { return btn; }
-  // Runs call when the lock ends, at once when it is not locked.
-  void WhenUnlocked(std::function<void()> call);
   // True when the restaurant camera is the one selected.
   bool RestaurantSelected() const;
 
@@ -46,7 +41,6 @@ class CamController : public engine::Behaviour {
 
  private:
   void Lock();
-  std::vector<std::function<void()>> whenUnlocked_;
 };
 
 }  // namespace game

@@ -107,21 +107,6 @@ TEST(CamController, ASwitchSetsThePrioritiesAndLocksForHalfASecondAfterTheFirst)
   EXPECT_EQ(v.scene.System<engine::VirtualCameraSystem>().live(), v.kit);
 }
 
-TEST(CamController, AWriteHeldBackByTheLockRunsWhenItEnds) {
-  Views v;
-  v.scene.Start();
-  v.Run(kFrame);
-  int writes = 0;
-  v.cc->ChangeKit();
-  v.Run(0.1f);
-  v.cc->WhenUnlocked([&] { ++writes; });
-  EXPECT_EQ(writes, 0) << "0.1 s after a switch the write waits";
-  v.Run(0.45f);
-  EXPECT_EQ(writes, 1) << "and is not lost";
-  v.cc->WhenUnlocked([&] { ++writes; });
-  EXPECT_EQ(writes, 2) << "unlocked, a write goes through at once";
-}
-
 TEST(CamController, TheRestaurantViewMovesTheTutorialOnOnlyAtStep7) {
   for (int step : {6, 7, 8}) {
     SCOPED_TRACE(step);

@@ -9,6 +9,7 @@
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
 #include "core/ui/pointer_system.h"
+#include "core/ui/screen_anchor.h"
 
 namespace engine {
 namespace {
@@ -153,6 +154,7 @@ void RegisterUiComponents() {
   r.Register<Image>("Image");
   r.Register<Text>("Text");
   r.Register<Button>("Button");
+  r.Register<ScreenAnchor>("ScreenAnchor");
   r.Action<Button>("Click", &Button::Click);
   static bool installed = false;  // registering twice must not add a second setup
   if (!installed) AddSceneSetup([](Scene& scene) { scene.System<PointerSystem>(); });

@@ -1,0 +1,47 @@
+// A screen element pinned to a point of the world: each frame, after the camera took this
+// frame's pose (so also in the middle of a blend), the element is placed where the live camera
+// shows its target (plus a world offset). A button that unlocks a station thus stands on the
+// station's place in every view and on every screen. With the point behind the camera the
+// element keeps its last place.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/scene/component.h"
+#include "core/scene/object.h"
+#include "core/scene/scene.h"
+#include "core/scene/transform.h"
+
+namespace engine {
+
+class ScreenAnchor final : public Component {
+ public:
+  Ref<Transform> target;
+  glm::vec3 offset{0.0f};
+
+  // Places the element now.
+  void Place();
+  void Visit(FieldVisitor& visitor) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class ScreenAnchorSystem final : public SceneSystem {
+ public:
+  static constexpr int kPhase = FramePhase::Late + 50;  // after the camera system
+  explicit ScreenAnchorSystem(Scene&) {}
+  void Step(float) override {
+    for (ScreenAnchor* anchor : anchors_) anchor->Place();
+  }
+  void Add(ScreenAnchor& anchor) { anchors_.push_back(&anchor); }
+  void Remove(ScreenAnchor& anchor) { std::erase(anchors_, &anchor); }
+
+ private:
+  std::vector<ScreenAnchor*> anchors_;
+};
+
+}  // namespace engine
