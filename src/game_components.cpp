@@ -27,6 +27,7 @@
 #include "onboarding/look_at.h"
 #include "onboarding/m_follow.h"
 #include "onboarding/p_cam.h"
+#include "onboarding/show_panels.h"
 #include "onboarding/tutorial.h"
 #include "onboarding/video_effect.h"
 #include "service/crowded_manager.h"
@@ -126,6 +127,8 @@ void RegisterOnboarding(engine::ComponentRegistry& registry) {
   registry.Register<VideoEffect>("VideoEffect");
   registry.Register<ClosePanel>("ClosePanel");
   registry.Action("ClosePanelAllPanel", &ClosePanel::ClosePanelAllPanel);
+  registry.Register<ShowPanels>("ShowPanels");
+  registry.Action("ShowAllPanels", &ShowPanels::ShowAllPanels);
   registry.Register<Loader>("Loader");
   registry.Register<PropController>("PropController");
 }

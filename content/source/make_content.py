@@ -133,9 +133,10 @@ def customer_template(root, color):
     icons = []
     for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"), ("PizzaIcon", "Pizza"),
                       ("SushiIcon", "Sushi")):
-        icons.append(prop(name, (0, 0, -0.05), "Sphere", (0.3, 0.3, 0.3), FOOD_COLORS[tag]))
-    bubble = obj("Bubble", (0, 2.3, 0), [shape("Sphere", (0.55, 0.55, 0.2), WHITE)], icons,
-                 active=False)
+        icons.append(prop(name, (0, 0, -0.12), "Sphere", (0.6, 0.6, 0.6), FOOD_COLORS[tag]))
+    # large enough to read from the restaurant view, and turned to face the camera in every view
+    bubble = obj("Bubble", (0, 2.5, 0), [shape("Sphere", (1.0, 1.0, 0.2), WHITE), {"type": "LookAt"}],
+                 icons, active=False)
     model = obj("Model", (0, 0, 0), [{"type": "Animator"}, {"type": "AnimationController"}], [
         obj("Body", (0, 0, 0), [shape("Capsule", (0.5, 1.15, 0.42), color, (0, 0.58, 0))]),
         obj("Head", (0, 0, 0), [shape("Sphere", (0.4, 0.4, 0.4), SKIN, (0, 1.36, 0))]),
@@ -266,12 +267,161 @@ def ui():
     gems = element("Gems", [1, 1], [-180, -80], [360, 110], [{"type": "Text", "fields": {"text": "20", "fontSize": 72, "alignment": "Left"}}])
     return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems])
 
+# ---- the two views, the view buttons and the unlocks ----------------------------------------------
+# Both views look down at 62 degrees with a field of view of 58 on a 9:16 screen. PCam keeps
+# the world width of that screen on any other: taller screens widen the lens, wider ones keep
+# the 9:16 height. Each view frames what works in it in the band of the screen between the top
+# bar and the view's panel (the board goes there), from 9:16 to 9:21 portrait and on a landscape
+# window (tests/onboarding/framing_test.cpp checks it on the scene).
+VIEW_PITCH = 62
+VIEW_FOV = 58
+FOCUS = 20.0
+TOP_BAR = 160          # reference pixels at the top: money and gems
+VIEW_BUTTONS = 180     # reference pixels at the bottom: the two view buttons
+PANEL_TOP = 800        # reference pixels from the bottom: the view's panel (the board) ends here
+KITCHEN_VIEW = (0, 22.0, -9.5)
+RESTAURANT_VIEW = (0.2, 26.25, -26.25)
+
+def fit_width():
+    """The world width at the focus distance that the 9:16 lens shows."""
+    import math
+    half_height = FOCUS * math.tan(math.radians(VIEW_FOV) / 2)
+    return round(half_height / (0.5 * 1920 / 1080), 4), round(half_height, 4)
+
+def view_camera(name, position, priority):
+    width, half_height = fit_width()
+    return obj(name, position, [
+        {"type": "VirtualCamera", "fields": {"priority": priority, "fieldOfView": VIEW_FOV}},
+        {"type": "PCam", "fields": {"sceneWidth": width, "focusDistance": FOCUS, "minHalfHeight": half_height}}],
+        rotation=[VIEW_PITCH, 0, 0])
+
+def rect(anchor, pos, size):
+    return {"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}
+
+def label(name, text, size, font, pos=(0, 0), anchor=(0.5, 0.5), color=None, align="Center"):
+    fields = {"text": text, "fontSize": font, "alignment": align}
+    if color: fields["color"] = list(color)
+    return obj(name, None, [rect(list(anchor), list(pos), list(size)), {"type": "Text", "fields": fields}])
+
+def button(name, anchor, pos, size, color, actions, children):
+    return obj(name, None, [rect(anchor, pos, size), {"type": "Image", "fields": {"color": list(color)}},
+                            {"type": "Button", "fields": {"onClick": actions}}], children)
+
+def action(path, component, name):
+    return {"target": {"object": path, "component": component}, "action": name}
+
+GEM_COLOR = (0.3, 0.9, 1.0, 1)
+GREY = (0.55, 0.55, 0.58, 0.45)
+
+# What each locked slot unlocks: slot name, the object it shows, its kind, its outline and the
+# point its button stands on (in the slot's own space).
+def station_outline():
+    return [shape("Box", (4.2, 0.03, 2.6), GREY, (0, 0.02, 0.3)),
+            shape("Box", (1.3, 0.9, 0.7), GREY, (-1.0, 0.45, 1.55)),
+            shape("Box", (1.3, 0.9, 0.7), GREY, (1.0, 0.45, 1.55))]
+
+def table_outline():
+    return [shape("Cylinder", (1.2, 0.78, 1.2), GREY, (0, 0.39, -1.05)),
+            shape("Box", (0.5, 0.45, 0.5), GREY, (0, 0.22, 0.05))]
+
+def locked_slots():
+    slots = []
+    for tag, centre in FOODS:
+        if tag == "Fry":
+            continue
+        slots.append({"name": f"{tag} Slot", "unlocks": f"{tag} Station", "kind": tag.lower(),
+                      "at": (centre[0], 0, centre[1]), "outline": station_outline(),
+                      "button": (0, 1.0, 0.3), "title": f"{tag} Station", "view": "kitchen"})
+    for i, (x, z) in enumerate(TABLES):
+        if i < 4:
+            continue
+        slots.append({"name": f"Table {i + 1} Slot", "unlocks": f"Table {i + 1}", "kind": "table",
+                      "at": (x, 0, z), "outline": table_outline(), "button": (0, 1.0, -0.6),
+                      "title": f"Table {i + 1}", "view": "restaurant"})
+    return slots
+
+def purchase_panel(slot):
+    """The slot's purchase panel, under the purchase canvas: what it unlocks, its gem price, buy
+    and close."""
+    path = f"Purchase Canvas/{slot['name']} Panel"
+    slot_path = slot["name"]
+    return obj(f"{slot['name']} Panel", None, [
+        rect([0.5, 0.5], [0, 260], [820, 560]),
+        {"type": "Image", "fields": {"color": [0.12, 0.13, 0.18, 0.94]}},
+        {"type": "ClosePanel", "fields": {"panels": [path]}}], [
+        label("Title", f"Unlock {slot['title']}", [760, 90], 56, (0, 180)),
+        obj("Gem Icon", None, [rect([0.5, 0.5], [-90, 50], [70, 70]),
+                               {"type": "Image", "fields": {"color": list(GEM_COLOR), "raycastTarget": False}}]),
+        label("Price", "0", [220, 90], 72, (60, 50), align="Left"),
+        button("Buy", [0.5, 0.5], [0, -90], [440, 130], (0.25, 0.7, 0.35, 1),
+               [action(slot_path, "BuySlot", "Sellected")], [label("Text", "Unlock", [400, 110], 56)]),
+        button("Close", [0.5, 0.5], [0, -220], [300, 90], (0.4, 0.4, 0.45, 1),
+               [action(path, "ClosePanel", "ClosePanelAllPanel")], [label("Text", "Close", [280, 80], 44)])],
+        active=False)
+
+def view_panel_of(slot):
+    return "Canvas/Kitchen Panel" if slot["view"] == "kitchen" else "Canvas/Restaurant Panel"
+
+def unlock_button(slot):
+    """The slot's unlock button, in its view's panel (so it shows in that view only), standing
+    on the slot's place and hidden with the slot once bought."""
+    name = slot["name"]
+    width = 250 if slot["view"] == "kitchen" else 200  # the tables stand closer together
+    unlock = button(f"{name} Unlock", [0.5, 0.5], [0, 0], [width, 110], (0.16, 0.18, 0.26, 0.92),
+                    [action(name, "BuySlot", "Sellected")], [
+                        label("Caption", slot["title"], [width - 10, 40], 30, (0, 28)),
+                        obj("Gem Icon", None, [rect([0.5, 0.5], [-50, -22], [40, 40]),
+                                               {"type": "Image", "fields": {"color": list(GEM_COLOR), "raycastTarget": False}}]),
+                        label("Price", "0", [120, 56], 46, (45, -22), align="Left")])
+    unlock["components"].append({"type": "ScreenAnchor", "fields": {"target": name, "offset": list(slot["button"])}})
+    return unlock
+
+def slot_object(slot, all_panels):
+    """The locked slot in the world: a greyed outline of what it unlocks, standing where that
+    will stand."""
+    name = slot["name"]
+    panel = f"Purchase Canvas/{name} Panel"
+    others = [p for p in all_panels if p != panel]
+    fields = {"key": f"slot.{name.lower().replace(' ', '.')}", "obje": slot["unlocks"], "buyPanel": panel,
+              "panels": others, slot["kind"]: True, "gemCostText": f"{panel}/Price",
+              "priceTag": f"{view_panel_of(slot)}/{name} Unlock/Price"}
+    return obj(name, slot["at"], slot["outline"] + [{"type": "BuySlot", "fields": fields}])
+
+def views_ui(slots):
+    """The view buttons, the views' panels and the purchase panels."""
+    panels = [f"Purchase Canvas/{s['name']} Panel" for s in slots]
+    def panel(name, shown, view):
+        buttons = [unlock_button(s) for s in slots if s["view"] == view]
+        return obj(name, None, [rect([0.5, 0], [0, VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2], [1080, PANEL_TOP - VIEW_BUTTONS]),
+                                {"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.35], "raycastTarget": False}}],
+                   buttons, active=shown)
+    kitchen = button("Kitchen", [0.25, 0], [0, VIEW_BUTTONS / 2], [500, 150], (0.95, 0.6, 0.2, 1),
+                     [action("Views", "CamController", "ChangeKit"), action("Views/To Kitchen", "ClosePanel", "ClosePanelAllPanel"),
+                      action("Views/To Kitchen", "ShowPanels", "ShowAllPanels")],
+                     [label("Text", "Kitchen", [460, 120], 60)])
+    dining = button("Restaurant", [0.75, 0], [0, VIEW_BUTTONS / 2], [500, 150], (0.3, 0.55, 0.95, 1),
+                    [action("Views", "CamController", "ChangeRes"), action("Views/To Restaurant", "ClosePanel", "ClosePanelAllPanel"),
+                     action("Views/To Restaurant", "ShowPanels", "ShowAllPanels")],
+                    [label("Text", "Restaurant", [460, 120], 60)])
+    ui = [panel("Kitchen Panel", True, "kitchen"), panel("Restaurant Panel", False, "restaurant"), kitchen, dining]
+    controls = obj("Views", None, [{"type": "CamController", "fields": {"kitCam": "Kitchen View", "resCam": "Restaurant View"}}], [
+        obj("To Kitchen", None, [{"type": "ClosePanel", "fields": {"panels": ["Canvas/Restaurant Panel"] + panels}},
+                                 {"type": "ShowPanels", "fields": {"panels": ["Canvas/Kitchen Panel"]}}]),
+        obj("To Restaurant", None, [{"type": "ClosePanel", "fields": {"panels": ["Canvas/Kitchen Panel"] + panels}},
+                                    {"type": "ShowPanels", "fields": {"panels": ["Canvas/Restaurant Panel"]}}])])
+    purchases = obj("Purchase Canvas", None, [{"type": "Canvas", "fields": {"sortingOrder": 5}}, {"type": "BuyCanvas"}],
+                    [purchase_panel(s) for s in slots])
+    return ui, controls, purchases
+
 def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
     staff = staff or {}
     objects = []
     objects.append(obj("Main Camera", (0, 26, -17), [{"type": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": [0.55, 0.75, 0.85, 1]}}],
                        tag="MainCamera", rotation=[62, 0, 0]))
+    # the views drive the main camera: the kitchen first
+    objects.append(view_camera("Kitchen View", KITCHEN_VIEW, 10))
+    objects.append(view_camera("Restaurant View", RESTAURANT_VIEW, 1))
     objects.append(obj("Navigation", None, [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.3, "cellSize": 0.15, "cellHeight": 0.05}}]))
     objects.append(obj("Floor", (0, -0.1, -1), [
         shape("Box", (16, 0.2, 30), (0.93, 0.88, 0.78, 1)),
@@ -322,7 +472,16 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
         "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
         "table_Txt": "tables/table_cost.txt"}}]))
-    objects.append(ui())
+    slots = [] if all_open else locked_slots()
+    view_ui, controls, purchases = views_ui(slots)
+    canvas = ui()
+    canvas["children"] += view_ui
+    objects.append(canvas)
+    objects.append(controls)
+    objects.append(purchases)
+    all_panels = [f"Purchase Canvas/{s['name']} Panel" for s in slots]
+    for slot in slots:
+        objects.append(slot_object(slot, all_panels))
     objects.append(obj("Wallet", None, [{"type": "GameData", "fields": {"moneyText": "Canvas/Money", "gemText": "Canvas/Gems"}}]))
     return {"objects": objects}
 

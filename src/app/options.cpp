@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -15,6 +16,18 @@ bool ParseDouble(const std::string& text, double& out) {
   } catch (...) {
     return false;
   }
+}
+
+// "WxH" with both sides whole numbers from 16 to 8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const auto side = [](std::string_view piece, int& out) {
+    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), out);
+    return ec == std::errc() && end == piece.data() + piece.size() && out >= 16 && out <= 8192;
+  };
+  const std::string_view all(text);
+  return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
 }
 
 bool ParseSeed(const std::string& text, std::uint32_t& out) {
@@ -36,6 +49,7 @@ std::string UsageText() {
          "  --scene PATH         start the scene file PATH instead of the start-up scene\n"
          "  --save PATH          keep the save in PATH instead of the user's data folder\n"
          "  --screenshot FILE    run --seconds N at the fixed step, draw, write a PNG, exit\n"
+         "  --window WxH         open the window at W x H pixels (default 540x960)\n"
          "  --input FILE         play the input script FILE: one JSON object a line, such as\n"
          "                       {\"t\": 2.5, \"press\": [540, 1400]} (pixels of a 1080 x 1920\n"
          "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
@@ -91,6 +105,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(options.inputPath)) return std::nullopt;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshotPath)) return std::nullopt;
+    } else if (arg == "--window") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseWindowSize(text, options.windowWidth, options.windowHeight)) {
+        error = "--window needs a size in pixels such as 1080x2340, each side 16 to 8192, not '" + text + "'";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;

@@ -18,6 +18,8 @@ struct Options {
   std::string screenshotPath; // window build: draw after --seconds and write a PNG
   std::string inputPath;      // an input script to play (app/script/input_script.h)
   bool json = false;          // headless summary as one JSON object
+  int windowWidth = 0;        // the window's size in pixels; 0: the default portrait size
+  int windowHeight = 0;
   bool help = false;
 };
 

@@ -28,7 +28,7 @@ void InstallStopSignals() {
 
 WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame) {
   return WindowSettings{options.seconds, options.step, options.screenshotPath, &StopRequested(),
-                        std::move(beforeFrame)};
+                        std::move(beforeFrame), options.windowWidth, options.windowHeight};
 }
 
 RunResult RunHeadless(const Options& options, bool progress, const BeforeFrame& beforeFrame) {

@@ -63,7 +63,7 @@ void PinLoadedLibraries() {
 class Platform {
  public:
   // Returns nullptr, with the reason in error, when there is no display (or no GL 3.3).
-  static std::unique_ptr<Platform> Open(bool vsync, std::string& error) {
+  static std::unique_ptr<Platform> Open(bool vsync, int width, int height, std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, never also as a mouse
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -77,8 +77,9 @@ class Platform {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    platform->window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                        kDefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    platform->window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width > 0 ? width : kDefaultWidth, height > 0 ? height : kDefaultHeight,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!platform->window) {
       error = SDL_GetError();
       return nullptr;
@@ -303,7 +304,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 int RunWindowed(const WindowSettings& settings) {
   std::string error;
-  auto platform = Platform::Open(settings.screenshotPath.empty(), error);
+  auto platform = Platform::Open(settings.screenshotPath.empty(), settings.width, settings.height, error);
   if (!platform) {
     std::printf("No display (%s): running headless.\n", error.c_str());
     std::fflush(stdout);

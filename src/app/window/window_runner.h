@@ -30,6 +30,8 @@ struct WindowSettings {
   // Called before each frame with the window's device and the frame's time step, after the
   // window's own events were fed (an input script plays here). May throw to end the run.
   std::function<void(engine::Device&, float dt)> beforeFrame;
+  int width = 0;   // the window's size in pixels; 0: the default portrait size
+  int height = 0;
 };
 
 // Returned when no display can be opened; the caller then runs headless.

@@ -3,22 +3,25 @@
 #include "core/scene/camera.h"
 #include "core/scene/camera_system.h"
 #include "core/scene/fields.h"
+#include "core/scene/game_object.h"
 
 namespace engine {
 
-void ScreenAnchor::OnEnable() {
+void ScreenAnchor::Awake() {
   scene().System<ScreenAnchorSystem>().Add(*this);
   Place();
 }
 
-void ScreenAnchor::OnDisable() {
+void ScreenAnchor::OnDestroy() {
   if (auto* anchors = scene().FindSystem<ScreenAnchorSystem>()) anchors->Remove(*this);
 }
 
 void ScreenAnchor::Place() {
   const Transform* t = target.Get();
+  const bool shown = t && t->gameObject().activeInHierarchy();
+  if (gameObject().activeSelf() != shown) gameObject().SetActive(shown);
   const Camera* camera = LiveCamera(scene());
-  if (!t || !camera) return;
+  if (!shown || !camera) return;
   const glm::vec3 screen = camera->WorldToScreenPoint(t->position() + offset);
   if (screen.z <= 0.0f) return;
   transform().position(glm::vec3(screen.x, screen.y, 0.0f));

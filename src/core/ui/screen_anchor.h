@@ -3,6 +3,11 @@
 // shows its target (plus a world offset). A button that unlocks a station thus stands on the
 // station's place in every view and on every screen. With the point behind the camera the
 // element keeps its last place.
+//
+// The element is shown while its target is shown and hidden while it is not (or is gone): a
+// label or button that belongs to an object comes and goes with it. It stays registered from
+// its creation to its destruction, so that it can come back; inside a hidden parent it is not
+// drawn, whatever its target.
 #pragma once
 
 #include <vector>
@@ -21,13 +26,13 @@ class ScreenAnchor final : public Component {
   Ref<Transform> target;
   glm::vec3 offset{0.0f};
 
-  // Places the element now.
+  // Shows or hides the element by its target and places it now.
   void Place();
   void Visit(FieldVisitor& visitor) override;
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void Awake() override;
+  void OnDestroy() override;
 };
 
 class ScreenAnchorSystem final : public SceneSystem {
