@@ -1,5 +1,9 @@
 #include "onboarding/tutorial.h"
 
+#include <functional>
+#include <string>
+#include <variant>
+
 #include "core/save/save_store.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
@@ -25,9 +29,36 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
   return o && o->activeInHierarchy();
 }
 
+// Reads one int field of a component by its name, as the scene files see it.
+class IntFieldReader final : public engine::FieldVisitor {
+ public:
+  explicit IntFieldReader(const char* name) : name_(name) {}
+  void Value(const char* name, engine::ValuePtr value) override {
+    if (depth_ == 0 && name && name_ == name)
+      if (int* const* field = std::get_if<int*>(&value)) found = **field;
+  }
+  void Reference(const char*, const engine::RefAccess&) override {}
+  void Enum(const char*, int&, const std::vector<const char*>&) override {}
+  void BeginList(const char*, std::size_t, const std::function<void(std::size_t)>&) override { ++depth_; }
+  void EndList() override { --depth_; }
+  void BeginRecord(const char*) override { ++depth_; }
+  void EndRecord() override { --depth_; }
+  int found = 0;
+
+ private:
+  std::string name_;
+  int depth_ = 0;  // inside a list or record: not a field of the component itself
+};
+
 }  // namespace
 
-int Tutorial::SlotLevel(const engine::Ref<engine::Component>&) { return 0; }
+int Tutorial::SlotLevel(const engine::Ref<engine::Component>& slot) {
+  engine::Component* cell = slot.Get();
+  if (!cell) return 0;
+  IntFieldReader reader("level");
+  cell->Visit(reader);
+  return reader.found;
+}
 
 bool Tutorial::Watching() const { return gameObject().activeInHierarchy(); }
 

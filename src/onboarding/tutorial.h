@@ -34,8 +34,9 @@ class Tutorial : public engine::Behaviour, public PurchaseWatcher {
   std::vector<engine::Ref<engine::GameObject>> set7;
   engine::Ref<engine::GameObject> set8, set10;
   engine::Ref<engine::GameObject> merge1, merge2, merge3;
-  // The two board cells whose level steps 5 and 6 watch. The board's cell type lives above this
-  // folder's dependencies for now; SlotLevel reads them.
+  // The two board cells whose level steps 5 and 6 watch: any component with an int field
+  // "level" (the board's cells), read through its fields, so that this folder needs no board
+  // header.
   engine::Ref<engine::Component> slot1, slot2;
   engine::Ref<BuildController> bc, bc2;
   engine::Ref<engine::CapsuleCollider> c;
@@ -49,7 +50,7 @@ class Tutorial : public engine::Behaviour, public PurchaseWatcher {
   bool Watching() const override;
   void StationBought() override { ++tutorialCount; }
 
-  // The level of a watched board cell; 0 while no board tells it.
+  // The "level" field of a watched board cell; 0 when it is unset or has no such field.
   static int SlotLevel(const engine::Ref<engine::Component>& slot);
 
   void Visit(engine::FieldVisitor& v) override;
