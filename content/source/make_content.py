@@ -413,6 +413,66 @@ def views_ui(slots):
                     [purchase_panel(s) for s in slots])
     return ui, controls, purchases
 
+# ---- the tutorial's hints ------------------------------------------------------------------------
+# Its steps wait on the merge board (merge1, merge2, merge3 and the cells slot1, slot2 are board
+# objects), so it starts switched off: a step of 12 in the scene hides it on its first frame and
+# makes purchases cost their price alone. With the board in the scene: fill TUTORIAL_BOARD with
+# the board's paths and set TUTORIAL_STEP to 0. The first purchases of each kind that the
+# tutorial asks for (the burger station, then a table) then cost the tutorial's 10 gems on top of
+# their price, from the 20 that a new game starts with.
+TUTORIAL_STEP = 12
+TUTORIAL_BOARD = {}  # "merge1", "merge2", "merge3", "slot1", "slot2": paths of board objects
+
+def hint_text(name, text):
+    return obj(name, None, [rect([0.5, 1], [0, -TOP_BAR - 90], [1000, 150]),
+                            {"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}},
+                            {"type": "Text", "fields": {"text": text, "fontSize": 44}}])
+
+def hand(name, shown=True, anchor=None, at=(0.5, 0), pos=(0, 0)):
+    """A pointing hand: a bright tag that says where to tap, on a world point (anchor: target
+    path, offset and the panel of the view the point is seen in) or at a place of the screen.
+    A pinned tag shows and hides itself with its point, so the tutorial shows and hides the
+    hand's own object around it."""
+    comps = [rect(list(at), list(pos), [150, 80]),
+             {"type": "Image", "fields": {"color": list(GOLD), "raycastTarget": False}}]
+    tag = [label("Text", "TAP", [140, 70], 44, color=DARK)]
+    if not anchor:
+        return obj(name, None, comps, tag, active=shown)
+    comps.append({"type": "ScreenAnchor", "fields": {"target": anchor[0], "offset": list(anchor[1]),
+                                                      "view": anchor[2]}})
+    return obj(name, None, None, [obj("Tag", None, comps, tag)], active=shown)
+
+def tutorial():
+    base = "Tutorial/Hints"
+    def group(name, text, *hands):
+        return obj(name, None, None, [hint_text("Text", text)] + list(hands), active=False)
+    hints = [
+        group("Step Unlock", "Unlock the Burger Station: tap its price, then Unlock.",
+              hand("Hand", anchor=("Burger Slot", (0, 3.4, 0.3), "Canvas/Kitchen Panel"))),
+        group("Step Merge", "Buy two chefs, then drag one onto the other to merge them."),
+        group("Step Place", "Drag a chef from the board onto the Fry Station.",
+              hand("Hand Board", pos=(0, PANEL_TOP - 60)),
+              hand("Hand Station", shown=False, anchor=("Fry Station", (0, 1.5, 0.3), "Canvas/Kitchen Panel"))),
+        group("Step Placed", "Drop it on the Fry Station to start cooking."),
+        group("Step Restaurant", "Now open the restaurant.",
+              hand("Hand", at=(0.75, 0), pos=(0, VIEW_BUTTONS + 50))),
+        group("Step Table", "Unlock a table for more guests.",
+              hand("Hand", anchor=("Table 5 Slot", (0, 3.2, -0.6), "Canvas/Restaurant Panel"))),
+        group("Step Waiter", "Buy a waiter and drag it onto the waiters' station.",
+              hand("Hand", anchor=("Waiter Station", (0, 1.5, 0), "Canvas/Restaurant Panel"))),
+        group("Step Done", "Your waiter serves the guests. Well done!"),
+    ]
+    fields = {"tutorialCount": TUTORIAL_STEP,
+              "set1": [f"{base}/Step Unlock"], "set2": [f"{base}/Step Merge"], "set4": [f"{base}/Step Place"],
+              "set5": f"{base}/Step Placed", "set6": f"{base}/Step Restaurant", "set7": [f"{base}/Step Table"],
+              "set8": f"{base}/Step Waiter", "set10": f"{base}/Step Done",
+              "hend1": f"{base}/Step Place/Hand Board", "hend2": f"{base}/Step Place/Hand Station",
+              "bc": "Fry Station", "_cc": "Views",
+              "resPanel": "Canvas/Restaurant Panel", "kitPAnel": "Canvas/Kitchen Panel"}
+    fields.update(TUTORIAL_BOARD)
+    return obj("Tutorial", None, [{"type": "Tutorial", "fields": fields}],
+               [obj("Hints", None, [{"type": "Canvas", "fields": {"sortingOrder": 4}}], hints)])
+
 def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
     staff = staff or {}
@@ -482,6 +542,9 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     all_panels = [f"Purchase Canvas/{s['name']} Panel" for s in slots]
     for slot in slots:
         objects.append(slot_object(slot, all_panels))
+    if not all_open:
+        objects.append(tutorial())
+        controls["components"][0]["fields"]["tut"] = "Tutorial"
     objects.append(obj("Wallet", None, [{"type": "GameData", "fields": {"moneyText": "Canvas/Money", "gemText": "Canvas/Gems"}}]))
     return {"objects": objects}
 

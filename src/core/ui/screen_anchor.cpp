@@ -18,7 +18,8 @@ void ScreenAnchor::OnDestroy() {
 
 void ScreenAnchor::Place() {
   const Transform* t = target.Get();
-  const bool shown = t && t->gameObject().activeInHierarchy();
+  const GameObject* within = view.Get();
+  const bool shown = t && t->gameObject().activeInHierarchy() && (!within || within->activeInHierarchy());
   if (gameObject().activeSelf() != shown) gameObject().SetActive(shown);
   const Camera* camera = LiveCamera(scene());
   if (!shown || !camera) return;
@@ -31,6 +32,7 @@ void ScreenAnchor::Visit(FieldVisitor& visitor) {
   Component::Visit(visitor);
   visitor.Field("target", target);
   visitor.Field("offset", offset);
+  visitor.Field("view", view);
 }
 
 }  // namespace engine

@@ -5,9 +5,12 @@
 // element keeps its last place.
 //
 // The element is shown while its target is shown and hidden while it is not (or is gone): a
-// label or button that belongs to an object comes and goes with it. It stays registered from
+// label or button that belongs to an object comes and goes with it. With `view` set it also
+// needs that object shown (the panel of the view that its point belongs to), so that a hint
+// about a point of one view does not float over another. It stays registered from
 // its creation to its destruction, so that it can come back; inside a hidden parent it is not
-// drawn, whatever its target.
+// drawn, whatever its target. Its own active flag is the anchor's to set: hide it through a
+// parent.
 #pragma once
 
 #include <vector>
@@ -25,6 +28,7 @@ class ScreenAnchor final : public Component {
  public:
   Ref<Transform> target;
   glm::vec3 offset{0.0f};
+  Ref<GameObject> view;
 
   // Shows or hides the element by its target and places it now.
   void Place();
