@@ -14,6 +14,8 @@
 #include "core/scene/physics.h"
 #include "core/scene/scene.h"
 #include "core/scene/virtual_camera.h"
+#include "economy/buy_slot.h"
+#include "economy/game_data.h"
 #include "kitchen/build_controller.h"
 #include "onboarding/cam_controller.h"
 #include "onboarding/tutorial.h"
@@ -192,6 +194,33 @@ TEST_F(TutorialSteps, ARestartResumesAtTheSavedStepAndItsView) {
     EXPECT_EQ(l.Shown("resPanel"), c.restaurant);
     EXPECT_EQ(l.Shown("kitPAnel"), !c.restaurant);
     EXPECT_TRUE(l.Shown(c.saved == 5 ? "set4" : "set7"));
+  }
+}
+
+TEST_F(TutorialSteps, APurchaseDuringTheTutorialNeedsTheFeeAndMovesItOn) {
+  struct Case {
+    float price;
+    bool buys;
+  };
+  for (const Case c : {Case{11.0f, false}, Case{10.0f, true}}) {
+    SCOPED_TRACE(c.price);
+    engine::SaveStore fresh;
+    engine::SaveStore::CurrentScope freshScope(fresh);
+    Lesson l;
+    auto& wallet = l.scene.CreateObject("Wallet").AddComponent<game::GameData>();
+    auto& slot = l.scene.CreateObject("Burger Slot").AddComponent<game::BuySlot>();
+    slot.cost = c.price;
+    slot.key = "burger";
+    slot.obje = l.Hint("Burger Station");
+    slot.buyPanel = l.Hint("Burger Panel");
+    l.Run();
+    ASSERT_EQ(wallet.totalGem, 20.0f);
+    slot.Sellected();
+    slot.Sellected();
+    l.Run();
+    EXPECT_EQ(l.Shown("Burger Station"), c.buys);
+    EXPECT_EQ(wallet.totalGem, c.buys ? 0.0f : 20.0f) << "the price and 10 gems, never below zero";
+    EXPECT_EQ(l.step(), c.buys ? 3 : 0);
   }
 }
 
