@@ -11,8 +11,10 @@
 #include "core/scene/virtual_camera.h"
 #include "onboarding/cam_controller.h"
 #include "onboarding/close_panel.h"
+#include "onboarding/look_at.h"
 #include "onboarding/p_cam.h"
 #include "onboarding/tutorial.h"
+#include "onboarding/video_effect.h"
 
 namespace {
 
@@ -131,6 +133,42 @@ TEST(ClosePanel, HidesEveryPanel) {
   close.ClosePanelAllPanel();
   EXPECT_FALSE(a.activeSelf());
   EXPECT_FALSE(b.activeSelf());
+}
+
+TEST(LookAt, FacesTheWayTheCameraFacesAfterItMoves) {
+  engine::Scene scene;
+  scene.MakeCurrent();
+  auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+  camera.transform().eulerAngles({62, 30, 0});
+  auto& bubble = scene.CreateObject("Bubble");
+  bubble.transform().position({3, 2, 1});
+  bubble.AddComponent<game::LookAt>();
+  scene.Start();
+  scene.Frame(kFrame);
+  EXPECT_NEAR(glm::distance(bubble.transform().forward(), camera.transform().forward()), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(bubble.transform().up(), camera.transform().up()), 0.0f, 1e-4f);
+}
+
+TEST(VideoEffect, EachGHidesTheNextFoodFromTheLastAndThenNothing) {
+  engine::Scene scene;
+  scene.MakeCurrent();
+  auto& effect = scene.CreateObject("Effect").AddComponent<game::VideoEffect>();
+  auto& a = scene.CreateObject("A");
+  auto& b = scene.CreateObject("B");
+  effect.simpleFood = {&a, &b};
+  effect.gTot = 1;
+  scene.Start();
+  auto pressG = [&] {
+    scene.device().QueueKeyDown("g");
+    scene.Frame(kFrame);
+  };
+  pressG();
+  EXPECT_FALSE(b.activeSelf());
+  EXPECT_TRUE(a.activeSelf());
+  pressG();
+  EXPECT_FALSE(a.activeSelf());
+  pressG();  // all hidden: nothing happens, nothing breaks
+  EXPECT_EQ(effect.gTot, -1);
 }
 
 }  // namespace
