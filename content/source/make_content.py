@@ -353,9 +353,10 @@ def purchase_panel(slot):
         obj("Gem Icon", None, [rect([0.5, 0.5], [-90, 50], [70, 70]),
                                {"type": "Image", "fields": {"color": list(GEM_COLOR), "raycastTarget": False}}]),
         label("Price", "0", [220, 90], 72, (60, 50), align="Left"),
-        button("Buy", [0.5, 0.5], [0, -90], [440, 130], (0.25, 0.7, 0.35, 1),
+        label("Fee", "", [760, 50], 34, (0, -10)),
+        button("Buy", [0.5, 0.5], [0, -110], [440, 130], (0.25, 0.7, 0.35, 1),
                [action(slot_path, "BuySlot", "Sellected")], [label("Text", "Unlock", [400, 110], 56)]),
-        button("Close", [0.5, 0.5], [0, -220], [300, 90], (0.4, 0.4, 0.45, 1),
+        button("Close", [0.5, 0.5], [0, -230], [300, 90], (0.4, 0.4, 0.45, 1),
                [action(path, "ClosePanel", "ClosePanelAllPanel")], [label("Text", "Close", [280, 80], 44)])],
         active=False)
 
@@ -384,7 +385,7 @@ def slot_object(slot, all_panels):
     others = [p for p in all_panels if p != panel]
     fields = {"key": f"slot.{name.lower().replace(' ', '.')}", "obje": slot["unlocks"], "buyPanel": panel,
               "panels": others, slot["kind"]: True, "gemCostText": f"{panel}/Price",
-              "priceTag": f"{view_panel_of(slot)}/{name} Unlock/Price"}
+              "priceTag": f"{view_panel_of(slot)}/{name} Unlock/Price", "feeText": f"{panel}/Fee"}
     return obj(name, slot["at"], slot["outline"] + [{"type": "BuySlot", "fields": fields}])
 
 def views_ui(slots):

@@ -69,6 +69,8 @@ void BuySlot::LoadData() {
 
 void BuySlot::Update() {
   if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow());
+  if (engine::Text* fee = feeText.Get())
+    fee->text = ActiveWatcher() ? "+" + GemLabel(PurchaseWatcher::kWatchedSurcharge) + " gems while the tutorial runs" : "";
 }
 
 float BuySlot::ChargeNow() const {
@@ -128,6 +130,7 @@ void BuySlot::Visit(engine::FieldVisitor& v) {
   v.Field("gemCostText", gemCostText);
   v.Field("gemCost", gemCost);
   v.Field("priceTag", priceTag);
+  v.Field("feeText", feeText);
 }
 
 }  // namespace game

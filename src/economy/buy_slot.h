@@ -38,6 +38,9 @@ class BuySlot : public engine::Behaviour {
   // A label on the locked slot's own button that shows, every frame, what the slot would cost
   // now (optional): the player sees the price before the first press.
   engine::Ref<engine::Text> priceTag;
+  // A label of the purchase panel that tells, while the tutorial watches, that a purchase costs
+  // its fee on top of the price (optional; empty otherwise).
+  engine::Ref<engine::Text> feeText;
 
   void LoadGame();
   // The button's action: opens the purchase panel, or buys.

@@ -175,6 +175,9 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
     engine::SaveStore::CurrentScope freshScope{fresh};
     watcher.bought = 0;
     Restaurant r(c.gems);
+    r.fry1->feeText = r.fry1->gemCostText.Get();  // any label will do
+    r.Run(1);
+    EXPECT_EQ(r.fry1->feeText.Get()->text, "+10 gems while the tutorial runs");
     r.fry1->Sellected();
     r.fry1->Sellected();
     EXPECT_EQ(Restaurant::Shown(r.fry1->obje), c.buys);
