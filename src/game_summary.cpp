@@ -1,5 +1,7 @@
 #include "game_summary.h"
 
+#include "game_audit.h"
+
 #include "agents/ai.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
@@ -61,6 +63,11 @@ nlohmann::json EndSummary() {
   }
   summary["agents"] = agents;
   summary["agentStates"] = states;
+  if (scene) {
+    summary["staff"] = StaffAudit(*scene);
+    summary["tables"] = TableAudit(*scene);
+    summary["stateHash"] = StateHash(*scene);
+  }
   return summary;
 }
 

@@ -105,6 +105,8 @@ LEVEL_COLORS = [[255, 255, 255, 255], [245, 245, 245, 255], [130, 220, 120, 255]
                 [110, 175, 255, 255], [185, 125, 255, 255], [255, 175, 60, 255],
                 [255, 90, 90, 255]]
 
+DRAG_HEIGHT = 0.8  # how high a carried staff member's feet hover over the floor
+
 def staff_template(root, chef):
     select = [{"target": {"object": root, "component": "DragManager"}, "action": "Sellected"}]
     deselect = [{"target": {"object": root, "component": "DragManager"}, "action": "DeSellected"}]
@@ -119,7 +121,8 @@ def staff_template(root, chef):
         # what a finger presses on; above the feet, so the downward rays from the feet miss it
         {"type": "BoxCollider", "fields": {"size": [0.7, 1.6, 0.7], "center": [0, 1.0, 0], "isTrigger": True}},
         {"type": "FingerSelectable", "fields": {"onSelect": select, "onDeselect": deselect}},
-        {"type": "FingerDragAlong", "fields": {"screenDepth": 12}},
+        # carried just above the floor under the finger, where the station below it lights up
+        {"type": "FingerDragAlong", "fields": {"screenDepth": 12, "overPlane": True, "planeHeight": DRAG_HEIGHT}},
         {"type": "Speeder"},
         {"type": "ReferenceController"},
     ]

@@ -8,8 +8,11 @@
 
 #include "app/game_debug_hooks.h"
 #include "app/options.h"
+#include "app/report/economy_report.h"
+#include "app/report/economy_sampler.h"
 #include "app/runner.h"
 #include "app/script/input_player.h"
+#include "app/script/input_recorder.h"
 #include "app/script/input_script.h"
 #include "app/startup.h"
 #include "app/window/window_runner.h"
@@ -39,8 +42,24 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::optional<app::InputRecorder> recorder;
+  if (!options->recordPath.empty()) {
+    try {
+      recorder.emplace(options->recordPath);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "restaurant: %s\n", e.what());
+      return 2;
+    }
+  }
+  std::optional<app::EconomySampler> economy;
+  if (!options->reportDir.empty()) economy.emplace();
   app::BeforeFrame beforeFrame;
-  if (player) beforeFrame = [&player](engine::Device& device, float dt) { player->BeforeFrame(device, dt); };
+  if (player || recorder || economy)
+    beforeFrame = [&player, &recorder, &economy](engine::Device& device, float dt) {
+      if (economy) economy->BeforeFrame(dt);
+      if (player) player->BeforeFrame(device, dt);
+      if (recorder) recorder->BeforeFrame(device, dt);  // what the window and the script queued
+    };
   // The process's signal handling and log sink are set up here, once, for whichever loop runs.
   app::InstallStopSignals();
   engine::Log::SetSink([](std::string_view line) {
@@ -54,9 +73,14 @@ int main(int argc, char** argv) {
     if (!options->headless) {
       app::InstallGameDebugHooks();
       code = app::RunWindowed(app::WindowSettingsOf(*options, beforeFrame));
+      if (code == 0 && options->json) app::PrintSummary(game::EndSummary(), true);
     }
     if (code == app::kNoDisplay) {
       const auto result = app::RunHeadless(*options, !options->json, beforeFrame);
+      if (economy) {
+        economy->Finish();
+        app::WriteEconomyReport(options->reportDir, options->seed, economy->rows());
+      }
       app::PrintSummary(app::Summary(result), options->json);
       code = 0;
     }

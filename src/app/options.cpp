@@ -55,6 +55,11 @@ std::string UsageText() {
          "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
          "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH}\n"
          "  --json               print the headless summary as one JSON object\n"
+         "  --record FILE        write every press, move, release and key of the run into FILE as\n"
+         "                       an input script; the window then runs at the fixed step, so that\n"
+         "                       --input FILE replays it into the same frames\n"
+         "  --report DIR         headless: write the economy of the run, minute by minute, into\n"
+         "                       DIR (a CSV per seed; plots and a summary of every run there)\n"
          "  --help               show this help\n";
 }
 
@@ -111,12 +116,28 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--window needs a size in pixels such as 1080x2340, each side 16 to 8192, not '" + text + "'";
         return std::nullopt;
       }
+    } else if (arg == "--record") {
+      if (!value(options.recordPath)) return std::nullopt;
+      if (options.recordPath.empty()) {
+        error = "--record needs a file";
+        return std::nullopt;
+      }
+    } else if (arg == "--report") {
+      if (!value(options.reportDir)) return std::nullopt;
+      if (options.reportDir.empty()) {
+        error = "--report needs a folder";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option '" + arg + "'";
       return std::nullopt;
     }
   }
   if (!options.screenshotPath.empty() && options.seconds < 0) options.seconds = 0;
+  if (!options.reportDir.empty() && (!options.headless || options.seconds < 0)) {
+    error = "--report needs --headless and --seconds N";
+    return std::nullopt;
+  }
   return options;
 }
 

@@ -17,6 +17,8 @@ struct Options {
   std::string savePath;       // the save file in place of the default one
   std::string screenshotPath; // window build: draw after --seconds and write a PNG
   std::string inputPath;      // an input script to play (app/script/input_script.h)
+  std::string recordPath;     // the input of the run, written as an input script
+  std::string reportDir;      // headless: the economy report's folder (app/report)
   bool json = false;          // headless summary as one JSON object
   int windowWidth = 0;        // the window's size in pixels; 0: the default portrait size
   int windowHeight = 0;

@@ -27,8 +27,12 @@ void InstallStopSignals() {
 }
 
 WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame) {
-  return WindowSettings{options.seconds, options.step, options.screenshotPath, &StopRequested(),
-                        std::move(beforeFrame), options.windowWidth, options.windowHeight};
+  WindowSettings settings{options.seconds, options.step, options.screenshotPath, &StopRequested(),
+                          std::move(beforeFrame)};
+  settings.fixedStep = !options.recordPath.empty();
+  settings.width = options.windowWidth;
+  settings.height = options.windowHeight;
+  return settings;
 }
 
 RunResult RunHeadless(const Options& options, bool progress, const BeforeFrame& beforeFrame) {

@@ -64,7 +64,12 @@ BuildController* ChefController::StationBelow(float distance) {
       engine::Physics::Raycast(scene(), ray, distance, static_cast<std::uint32_t>(layerMask));
   if (!hit || !hit->gameObject) return nullptr;
   hitOut = *hit;
-  return hit->gameObject->GetComponent<BuildController>();
+  BuildController* station = hit->gameObject->GetComponent<BuildController>();
+  return station && Suits(*station) ? station : nullptr;
+}
+
+bool ChefController::Suits(const BuildController& station) const {
+  return Chef ? !station.isWaiterBuild : station.isWaiterBuild;
 }
 
 void ChefController::ShowHighlight() {
@@ -96,7 +101,9 @@ void ChefController::ReControl() {
   if (!ModelShown() || !Chef) return;
   AI* ai = _ai.Get();
   if (!ai) return;
-  BuildController* station = StationBelow(kReControlRay);
+  // Let go away from any station, it was put back where it was picked up, which may lie over
+  // another station (a chef walking to the counter crosses the one in front): it rejoins its own.
+  BuildController* station = isArea ? StationBelow(kReControlRay) : nullptr;
   if (!station) station = oldBuild.Get();
   if (!station) return;
   ai->myBuild = station;

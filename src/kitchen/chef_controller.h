@@ -67,7 +67,10 @@ class ChefController : public StaffMember {
   void FreeIdlePoint(AI& ai);
   void CleanChef(AI& ai);
   void CleanWaiter(AI& ai);
+  // The station below, if it is one for this staff member's role: a chef works only at a food
+  // station, a waiter only at the waiters' station.
   BuildController* StationBelow(float distance);
+  bool Suits(const BuildController& station) const;
 
   engine::Ref<BuildController> hitStation_;  // the station of hitOut
 };

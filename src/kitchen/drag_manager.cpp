@@ -1,7 +1,10 @@
 #include "kitchen/drag_manager.h"
 
 #include "agents/ai.h"
+#include "core/nav/nav_agent.h"
+#include "core/nav/navigation.h"
 #include "core/scene/fields.h"
+#include "core/scene/scene.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/staff_drag_icon.h"
 
@@ -33,13 +36,19 @@ void DragManager::DeSellected() {
   DoScreenDepth(graundFloat, 0.0f);
   used = true;
   ChefController* c = controller.Get();
-  if (!c || !c->isArea) BactToStartPos();
+  const bool overStation = c && c->isArea;
+  if (overStation) {
+    transform().position(c->hitOut.point);  // straight down onto the station it hovered over
+  } else {
+    BactToStartPos();
+  }
   if (has && c) {
     c->ReControl();
     // A waiter stays with its station, which took its level out of the roster at the pickup;
     // its agent puts it back on the idle list but writes no roster, so the release does.
     if (!c->Chef && c->Whither) RecordWaiterAgain(*c);
   }
+  if (overStation) StandOnWalkableFloor();
   has = true;
 }
 
@@ -50,6 +59,14 @@ void DragManager::RecordWaiterAgain(ChefController& c) {
 }
 
 void DragManager::BactToStartPos() { transform().position(oldPos); }
+
+void DragManager::StandOnWalkableFloor() {
+  glm::vec3 spot = transform().position();
+  if (engine::NavigationSystem* navigation = scene().FindSystem<engine::NavigationSystem>())
+    if (const auto onMesh = navigation->SamplePosition(spot, kLandingReach)) spot = *onMesh;
+  transform().position(spot);
+  if (auto* agent = gameObject().GetComponent<engine::NavMeshAgent>()) agent->Warp(spot);
+}
 
 void DragManager::DoScreenDepth(float endWalue, float /*duration*/) {
   if (engine::FingerDragAlong* along = dragAlong.Get()) along->screenDepth = endWalue;

@@ -29,6 +29,9 @@ class ChefController;
 class DragManager : public DragHandle {
  public:
   static constexpr float kDragDepth = 5.0f;  // screen depth while following the finger
+  // How far round the spot below a released staff member the walkable floor is looked for
+  // (benches and counters are carved out of it).
+  static constexpr glm::vec3 kLandingReach{1.5f, 2.0f, 1.5f};
 
   float graundFloat = 0.0f;  // screen depth after the release
   engine::Ref<engine::FingerDragAlong> dragAlong;
@@ -44,8 +47,8 @@ class DragManager : public DragHandle {
   // Picked up: out of its station and work (when placed), the board's icon told, following the
   // finger with its navigation off.
   void Sellected();
-  // Let go: placed again; back to where it was picked up when no station is below it; a chef
-  // released before re-attaches to a station.
+  // Let go: placed again; down on the station below it, or back to where it was picked up when
+  // there is none; a chef released before re-attaches to a station.
   void DeSellected();
   void BactToStartPos();
   // duration is not used: the depth changes at once.
@@ -58,6 +61,8 @@ class DragManager : public DragHandle {
 
  private:
   void TellDragIcon();
+  // Onto the nearest walkable floor, with its agent there, so that it walks on from that spot.
+  void StandOnWalkableFloor();
   void RecordWaiterAgain(ChefController& c);
 };
 

@@ -226,6 +226,28 @@ TEST_F(FingerTest, DragAlongKeepsTheObjectOnItsFingersRayAtTheScreenDepth) {
             Near(camera->ScreenToWorldPoint({500, 500, 7.0f})));
 }
 
+TEST_F(FingerTest, DragAlongOverAPlaneKeepsTheObjectWhereTheFingersRayMeetsIt) {
+  auto& drag = crate->AddComponent<engine::FingerDragAlong>();
+  drag.screenDepth = 7.0f;
+  drag.overPlane = true;
+  drag.planeHeight = -1.0f;
+  Touch(0, TouchPhase::Began, crateAt);
+  Frame();
+  const glm::vec2 to{300, 300};  // below the middle of the screen: the ray comes down
+  Touch(0, TouchPhase::Moved, to);
+  Frame();
+  const engine::Ray ray = camera->ScreenPointToRay(to);
+  const glm::vec3 at = crate->transform().position();
+  EXPECT_NEAR(at.y, -1.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(glm::cross(at - ray.origin, ray.direction)), 0.0f, 1e-4f)
+      << "on the finger's ray";
+
+  Touch(0, TouchPhase::Moved, {300, 1500});  // above the middle: the ray never comes down to it
+  Frame();
+  EXPECT_EQ(Near(crate->transform().position()),
+            Near(camera->ScreenToWorldPoint({300, 1500, 7.0f})));
+}
+
 TEST_F(FingerTest, FingersAreFilteredAndCounted) {
   scene.device().QueueMousePosition(iconAt);  // hovering over the icon
   Touch(0, TouchPhase::Began, iconAt);

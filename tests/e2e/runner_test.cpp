@@ -35,6 +35,21 @@ TEST(HeadlessRunner, SixtySecondsAreThirtySixHundredFrames) {
   EXPECT_NEAR(summary["gameSeconds"].get<double>(), 60.0, 1e-3);  // 3600 steps of a float 1/60
 }
 
+TEST(HeadlessRunner, TheStateHashRepeatsForTheSameSeedAndDiffersForAnother) {
+  auto hash = [](const char* seed) {
+    const test::TempFolder folder;
+    test::GameProcess game(folder.path(),
+                           Headless(folder, {"--seconds", "90", "--json", "--seed", seed, "--scene",
+                                             CONTENT_DIR "/scenes/restaurant_demo.json"}));
+    EXPECT_EQ(game.ExitCode(), 0) << game.output();
+    return LastLineJson(game.standardOutput())["stateHash"].get<std::string>();
+  };
+  const std::string first = hash("5");
+  EXPECT_EQ(first.size(), 16u);
+  EXPECT_EQ(hash("5"), first);
+  EXPECT_NE(hash("6"), first);
+}
+
 TEST(HeadlessRunner, StepOptionChangesTheFrameCount) {
   const test::TempFolder folder;
   test::GameProcess game(folder.path(), Headless(folder, {"--seconds", "10", "--step", "0.1", "--json"}));

@@ -138,7 +138,7 @@ TEST(StaffDrag, AChefMovedToAnotherStationLeavesOneRosterAndEntersTheOther) {
   game::AI& chef = OnlyStaff(*fry.station);
 
   r.Drag(chef).Sellected();
-  chef.transform().position({6.0f, 0.0f, 8.0f});
+  chef.transform().position({6.0f, 0.8f, 8.0f});  // carried just above the floor
   r.Run(1);
   EXPECT_TRUE(burger.station->arrow->activeSelf());
   EXPECT_TRUE(r.Controller(chef).isArea);
@@ -146,7 +146,8 @@ TEST(StaffDrag, AChefMovedToAnotherStationLeavesOneRosterAndEntersTheOther) {
   r.RunSeconds(0.05f);
 
   EXPECT_EQ(chef.myBuild.Get(), burger.station);
-  EXPECT_LT(glm::distance(chef.transform().position(), glm::vec3(6.0f, 0.0f, 8.0f)), 0.01f);
+  EXPECT_LT(glm::distance(chef.transform().position(), glm::vec3(6.0f, 0.0f, 8.0f)), 0.06f)
+      << "put down on the station's floor below where it was let go";
   EXPECT_EQ(r.Stored("fry"), std::vector<int>{});
   EXPECT_EQ(r.Stored("burger"), std::vector<int>{2});
   EXPECT_FALSE(burger.station->arrow->activeSelf());
@@ -195,6 +196,64 @@ TEST(StaffDrag, AChefReleasedAwayFromAnyStationGoesBackAndRejoinsItsStation) {
   EXPECT_LT(glm::distance(chef.transform().position(), start), 0.01f);
   EXPECT_EQ(chef.myBuild.Get(), fry.station);
   EXPECT_EQ(r.Stored("fry"), std::vector<int>{3});
+}
+
+TEST(StaffDrag, StaffLightUpAndJoinOnlyStationsOfTheirRole) {
+  StaffRestaurant r;
+  auto fry = r.MakeKitchen("Fry", 0, {-6, 0, 8});
+  auto& waiters = r.MakeWaiterStation({6, 0, -6});
+  for (auto* station : {fry.station, &waiters}) r.GiveFloor(*station);
+  r.GiveRoster(*fry.station, "fry");
+  r.GiveRoster(waiters, "waiters");
+  r.store().SetIntList("fry", {2});
+  r.store().SetIntList("waiters", {3});
+  r.Run(2);
+  game::AI& chef = OnlyStaff(*fry.station);
+  ASSERT_EQ(r.manager->waiter.size(), 1u);
+  game::AI& waiter = *r.manager->waiter[0].Get();
+
+  struct Case {
+    game::AI& staff;
+    glm::vec3 over;  // the other role's station
+    game::BuildController& own;
+  };
+  for (const Case& c : {Case{chef, {6, 0.8f, -6}, *fry.station}, Case{waiter, {-6, 0.8f, 8}, waiters}}) {
+    const glm::vec3 start = c.staff.transform().position();
+    r.Drag(c.staff).Sellected();
+    c.staff.transform().position(c.over);
+    r.Run(1);
+    EXPECT_FALSE(r.Controller(c.staff).isArea);
+    EXPECT_FALSE(fry.station->arrow->activeSelf());
+    EXPECT_FALSE(waiters.arrow->activeSelf());
+    r.Drag(c.staff).DeSellected();
+    r.RunSeconds(0.2f);
+    EXPECT_LT(glm::distance(c.staff.transform().position(), start), 0.01f);
+    EXPECT_EQ(c.staff.myBuild.Get(), &c.own);
+  }
+  EXPECT_EQ(r.Stored("fry"), std::vector<int>{2});
+  EXPECT_EQ(r.Stored("waiters"), std::vector<int>{3});
+}
+
+TEST(StaffDrag, AChefPickedUpOverAnotherStationAndLetGoAwayRejoinsItsOwn) {
+  StaffRestaurant r;
+  auto fry = r.MakeKitchen("Fry", 0, {-6, 0, 8});
+  auto pizza = r.MakeKitchen("Pizza", 0, {-6, 0, 2});
+  for (auto* station : {fry.station, pizza.station}) r.GiveFloor(*station);
+  r.GiveRoster(*fry.station, "fry");
+  r.GiveRoster(*pizza.station, "pizza");
+  r.store().SetIntList("fry", {4});
+  r.Run(2);
+  game::AI& chef = OnlyStaff(*fry.station);
+  chef.transform().position({-6.0f, 0.0f, 2.0f});  // crossing the pizza station's floor
+
+  r.Drag(chef).Sellected();
+  chef.transform().position({0.0f, 0.8f, -8.0f});
+  r.Run(1);
+  r.Drag(chef).DeSellected();
+  r.RunSeconds(0.05f);
+  EXPECT_EQ(chef.myBuild.Get(), fry.station);
+  EXPECT_EQ(r.Stored("fry"), std::vector<int>{4});
+  EXPECT_EQ(r.Stored("pizza"), std::vector<int>{});
 }
 
 TEST(StaffDrag, AWaiterReleasedAwayFromTheBoardStaysInItsStationsRoster) {

@@ -250,7 +250,7 @@ class WindowLoop {
     Uint64 last = begin, statsStart = begin;
     int statsFrames = 0;
     double gameSeconds = 0.0;
-    float dt = 1.0f / 60.0f;  // the first frame has nothing to measure
+    float dt = options_.fixedStep ? options_.step : 1.0f / 60.0f;  // the first has nothing to measure
     while (!StopWanted(options_) && PollEvents(true)) {
       UpdateSizes();
       RunFrame(dt);
@@ -261,7 +261,7 @@ class WindowLoop {
       const Uint64 now = SDL_GetPerformanceCounter();
       const float measured = Seconds(last, now);
       last = now;
-      dt = std::min(measured, kMaxFrameTime);
+      dt = options_.fixedStep ? options_.step : std::min(measured, kMaxFrameTime);
       ++statsFrames;
       if (const float span = Seconds(statsStart, now); span >= 0.5f) {
         stats_.framesPerSecond = static_cast<float>(statsFrames) / span;

@@ -30,6 +30,9 @@ struct WindowSettings {
   // Called before each frame with the window's device and the frame's time step, after the
   // window's own events were fed (an input script plays here). May throw to end the run.
   std::function<void(engine::Device&, float dt)> beforeFrame;
+  // Every frame advances the game by step, however long it took (a recorded run replays
+  // exactly); otherwise by the time the frame took.
+  bool fixedStep = false;
   int width = 0;   // the window's size in pixels; 0: the default portrait size
   int height = 0;
 };

@@ -22,12 +22,26 @@ void FingerDragAlong::Update() {
   if (!finger || finger->wentUp) return;
   const Camera* camera = LiveCamera(scene());
   if (!camera) return;
-  transform().position(camera->ScreenToWorldPoint(glm::vec3(finger->position, screenDepth)));
+  transform().position(PointUnder(*camera, finger->position));
+}
+
+glm::vec3 FingerDragAlong::PointUnder(const Camera& camera, glm::vec2 screen) const {
+  if (overPlane) {
+    const Ray ray = camera.ScreenPointToRay(screen);
+    constexpr float kLevel = 1e-4f;  // a ray this close to level never meets the plane in view
+    if (ray.direction.y < -kLevel) {
+      const float along = (planeHeight - ray.origin.y) / ray.direction.y;
+      if (along > 0.0f) return ray.origin + along * ray.direction;
+    }
+  }
+  return camera.ScreenToWorldPoint(glm::vec3(screen, screenDepth));
 }
 
 void FingerDragAlong::Visit(FieldVisitor& visitor) {
   Component::Visit(visitor);
   visitor.Field("screenDepth", screenDepth);
+  visitor.Field("overPlane", overPlane);
+  visitor.Field("planeHeight", planeHeight);
   visitor.Field("selectable", selectable);
 }
 

@@ -65,6 +65,10 @@ class Device {
   void QueueTouch(const Touch& touch);
   void QueueKeyDown(const std::string& key);
 
+  // What was queued since the last frame, in order (a recorder of the input reads them).
+  const std::vector<PointerInput>& queuedPointerInputs() const { return queuedPointerInputs_; }
+  const std::vector<std::string>& queuedKeys() const { return queuedKeys_; }
+
   // Takes the snapshot of the new frame (the scene calls it first thing in a frame).
   void BeginFrame();
   // Forgets all input, queued and current; the screen's size stays.

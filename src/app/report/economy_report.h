@@ -1,0 +1,35 @@
+// The economy report of headless runs in one folder: each run writes its minutes as
+// run-seed-N.csv; the plots and the summary then cover every run the folder holds, so that runs of
+// a few seeds into one folder end up side by side.
+//
+//   DIR/run-seed-N.csv   a row per game minute (EconomyRow)
+//   DIR/money.svg, income.svg, idle.svg   one line per run
+//   DIR/summary.md       a table of the runs
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/report/economy_sampler.h"
+
+namespace app {
+
+struct EconomyRun {
+  std::string name;  // "seed 7"
+  std::vector<EconomyRow> rows;
+};
+
+// The rows as CSV, a header line first. Staff levels are written as "level x count" pairs.
+std::string EconomyCsv(const std::vector<EconomyRow>& rows);
+// The rows of a CSV written by EconomyCsv; throws std::runtime_error naming the line it cannot read.
+std::vector<EconomyRow> ReadEconomyCsv(const std::string& text);
+// The summary table of runs, in Markdown.
+std::string EconomySummary(const std::vector<EconomyRun>& runs);
+
+// Writes this run's CSV into dir (made if needed), then the plots and summary of every run in it.
+// Throws std::runtime_error when a file cannot be written or a run's CSV cannot be read.
+void WriteEconomyReport(const std::filesystem::path& dir, unsigned seed,
+                        const std::vector<EconomyRow>& rows);
+
+}  // namespace app

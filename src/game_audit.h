@@ -1,0 +1,29 @@
+// Checks of what the restaurant holds, for tests and long runs: every staff member belongs to
+// one station whose roster (in memory and in the save store) has its level, and every table is
+// free once or held by one customer.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+// Per station (by object name): "staff", the sorted levels of the staff whose station it is;
+// "roster", the sorted levels its roster holds; "restored", the sorted levels that the roster
+// would bring back at the next start (what the save store holds, or the scene's seed).
+// Also "unattached": staff members with no station (one being dragged, or going to the board).
+nlohmann::json StaffAudit(engine::Scene& scene);
+// "tables", "free" (entries of the free list), "freeTwice" (tables listed free more than once),
+// "held" (tables a customer holds), "heldTwice" (held by more than one customer), "freeAndHeld".
+nlohmann::json TableAudit(engine::Scene& scene);
+// A fingerprint of the game's state, 16 hex digits: the balances, every station's roster and
+// every agent's position (rounded to a centimetre) and state. Two runs that did the same give the
+// same hash; a replay of a recorded session checks itself with it.
+std::string StateHash(engine::Scene& scene);
+
+}  // namespace game
