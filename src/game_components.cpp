@@ -17,6 +17,7 @@
 #include "core/core_components.h"
 #include "core/scene/registry.h"
 #include "economy/ai_data.h"
+#include "economy/buy_slot.h"
 #include "economy/game_data.h"
 #include "economy/money_controlller.h"
 #include "kitchen/bench_controller.h"
@@ -28,6 +29,14 @@
 #include "kitchen/sort_by.h"
 #include "kitchen/speeder.h"
 #include "kitchen/type_controller.h"
+#include "onboarding/cam_controller.h"
+#include "onboarding/close_panel.h"
+#include "onboarding/look_at.h"
+#include "onboarding/m_follow.h"
+#include "onboarding/p_cam.h"
+#include "onboarding/show_panels.h"
+#include "onboarding/tutorial.h"
+#include "onboarding/video_effect.h"
 #include "service/crowded_manager.h"
 #include "service/customer_states.h"
 #include "service/table_manager.h"
@@ -129,6 +138,30 @@ void RegisterEconomy(engine::ComponentRegistry& registry) {
   registry.Action("LoadPizzaData", &AI_Data::LoadPizzaData);
   registry.Action("LoadSushiData", &AI_Data::LoadSushiData);
   registry.Action("LoadTableData", &AI_Data::LoadTableData);
+  registry.Register<BuySlot>("BuySlot");
+  registry.Action("Sellected", &BuySlot::Sellected);
+  registry.Action("LoadGame", &BuySlot::LoadGame);
+  registry.Action("LoadData", &BuySlot::LoadData);
+  registry.Register<BuyCanvas>("BuyCanvas");
+}
+
+void RegisterOnboarding(engine::ComponentRegistry& registry) {
+  registry.Register<Tutorial>("Tutorial");
+  registry.Action("NextState", &Tutorial::NextState);
+  registry.Register<CamController>("CamController");
+  registry.Action("ChangeKit", &CamController::ChangeKit);
+  registry.Action("ChangeRes", &CamController::ChangeRes);
+  registry.Action("But", &CamController::But);
+  registry.Register<PCam>("PCam");
+  registry.Register<LookAt>("LookAt");
+  registry.Register<M_Follow>("M_Follow");
+  registry.Register<VideoEffect>("VideoEffect");
+  registry.Register<ClosePanel>("ClosePanel");
+  registry.Action("ClosePanelAllPanel", &ClosePanel::ClosePanelAllPanel);
+  registry.Register<ShowPanels>("ShowPanels");
+  registry.Action("ShowAllPanels", &ShowPanels::ShowAllPanels);
+  registry.Register<Loader>("Loader");
+  registry.Register<PropController>("PropController");
 }
 
 void RegisterAnalytics(engine::ComponentRegistry& registry) {
@@ -159,6 +192,7 @@ void RegisterGameComponents() {
   RegisterBoard(registry);
   RegisterEconomy(registry);
   RegisterAnalytics(registry);
+  RegisterOnboarding(registry);
 }
 
 }  // namespace game

@@ -424,11 +424,12 @@ def board_cell(panel_path, kind, index, x, y, template, keys):
     return ui_element(name, [0.5, 0.5], [x, y], [CELL, CELL], [
         {"type": "Image", "fields": {"sprite": "round", "color": [1, 1, 1, 0.25]}},
         {"type": "Slot"},
-        {"type": "SlotSave", "fields": {"slotKey": f"{keys}.{kind}.{index + 1}"}}] + board_collider(10),
+        {"type": "SlotSave", "fields": {"slotKey": f"{keys}.{kind}.{index + 1}", "cc": "Views"}}] + board_collider(10),
         [icon], tag="Slot", layer=BOARD_LAYER)
 
-def board_panel(name, anchor_x, kind, title, template, buy_label, keys):
-    path = f"Canvas/{name}"
+def board_contents(panel_path, kind, title, template, buy_label, keys):
+    """A board's title, cells and buy button, centred in its view's panel."""
+    path = panel_path
     cells = []
     for row in range(BOARD_ROWS):
         for col in range(BOARD_COLUMNS):
@@ -445,12 +446,13 @@ def board_panel(name, anchor_x, kind, title, template, buy_label, keys):
         ui_element("Coin", [1, 0.5], [-190, 0], [50, 50], [{"type": "Image", "fields": {"sprite": "circle", "color": list(GOLD), "raycastTarget": False}}]),
         ui_element("Price", [1, 0.5], [-80, 0], [150, 90], [{"type": "Text", "fields": {"text": "", "fontSize": 48, "alignment": "Left"}}])])
     heading = ui_element("Title", [0.5, 0.5], [0, 275], [500, 60], [{"type": "Text", "fields": {"text": title, "fontSize": 44}}])
-    return ui_element(name, [anchor_x, 0], [0, 330], [530, 640], [
-        {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.7]}}] + board_collider(30),
-        [heading] + cells + [button], tag="Panel", layer=BOARD_LAYER)
+    return [heading] + cells + [button]
+
+BOARDS = {"kitchen": ("chef", "Chefs", "Chef", "Buy chef"), "restaurant": ("waiter", "Waiters", "Waiter", "Buy waiter")}
 
 def board_ui(keys):
-    """keys: the prefix of the cells' save keys, so that two scenes never share a board."""
+    """The envoy and the node that dragged icons hang under; the boards themselves are in the
+    views' panels (views_ui). keys: the prefix of the cells' save keys."""
     envoy = ui_element("Envoy", [0.5, 0.5], [0, 0], [ICON, ICON], [
         {"type": "Image", "fields": {"sprite": "round", "raycastTarget": False}},
         {"type": "EnvoyController", "fields": {"video": True, "layer": 1 << BOARD_LAYER, "sprites": ICON_IMAGES,
@@ -458,9 +460,216 @@ def board_ui(keys):
                                                "staffTemplates": [{"template": "Chef"}, {"template": "Waiter"}]}}],
         [level_text(ICON)])
     moving = ui_element("Moving", [0.5, 0.5], [0, 0], [0, 0], [])
-    return [board_panel("Kitchen Panel", 0.25, "chef", "Chefs", "Chef", "Buy chef", keys),
-            board_panel("Restaurant Panel", 0.75, "waiter", "Waiters", "Waiter", "Buy waiter", keys),
-            envoy, moving]
+    return [envoy, moving]
+
+# ---- the two views, the view buttons and the unlocks ----------------------------------------------
+# Both views look down at 62 degrees with a field of view of 58 on a 9:16 screen. PCam keeps
+# the world width of that screen on any other: taller screens widen the lens, wider ones keep
+# the 9:16 height. Each view frames what works in it in the band of the screen between the top
+# bar and the view's panel (the board goes there), from 9:16 to 9:21 portrait and on a landscape
+# window (tests/onboarding/framing_test.cpp checks it on the scene).
+VIEW_PITCH = 62
+VIEW_FOV = 58
+FOCUS = 20.0
+TOP_BAR = 160          # reference pixels at the top: money and gems
+VIEW_BUTTONS = 180     # reference pixels at the bottom: the two view buttons
+PANEL_TOP = 800        # reference pixels from the bottom: the view's panel (the board) ends here
+KITCHEN_VIEW = (0, 22.0, -9.5)
+RESTAURANT_VIEW = (0.2, 26.25, -26.25)
+
+def fit_width():
+    """The world width at the focus distance that the 9:16 lens shows."""
+    import math
+    half_height = FOCUS * math.tan(math.radians(VIEW_FOV) / 2)
+    return round(half_height / (0.5 * 1920 / 1080), 4), round(half_height, 4)
+
+def view_camera(name, position, priority):
+    width, half_height = fit_width()
+    return obj(name, position, [
+        {"type": "VirtualCamera", "fields": {"priority": priority, "fieldOfView": VIEW_FOV}},
+        {"type": "PCam", "fields": {"sceneWidth": width, "focusDistance": FOCUS, "minHalfHeight": half_height}}],
+        rotation=[VIEW_PITCH, 0, 0])
+
+def rect(anchor, pos, size):
+    return {"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}
+
+def label(name, text, size, font, pos=(0, 0), anchor=(0.5, 0.5), color=None, align="Center"):
+    fields = {"text": text, "fontSize": font, "alignment": align}
+    if color: fields["color"] = list(color)
+    return obj(name, None, [rect(list(anchor), list(pos), list(size)), {"type": "Text", "fields": fields}])
+
+def button(name, anchor, pos, size, color, actions, children):
+    return obj(name, None, [rect(anchor, pos, size), {"type": "Image", "fields": {"color": list(color)}},
+                            {"type": "Button", "fields": {"onClick": actions}}], children)
+
+def action(path, component, name):
+    return {"target": {"object": path, "component": component}, "action": name}
+
+GEM_COLOR = (0.3, 0.9, 1.0, 1)
+GREY = (0.55, 0.55, 0.58, 0.45)
+
+# What each locked slot unlocks: slot name, the object it shows, its kind, its outline and the
+# point its button stands on (in the slot's own space).
+def station_outline():
+    return [shape("Box", (4.2, 0.03, 2.6), GREY, (0, 0.02, 0.3)),
+            shape("Box", (1.3, 0.9, 0.7), GREY, (-1.0, 0.45, 1.55)),
+            shape("Box", (1.3, 0.9, 0.7), GREY, (1.0, 0.45, 1.55))]
+
+def table_outline():
+    return [shape("Cylinder", (1.2, 0.78, 1.2), GREY, (0, 0.39, -1.05)),
+            shape("Box", (0.5, 0.45, 0.5), GREY, (0, 0.22, 0.05))]
+
+def locked_slots():
+    slots = []
+    for tag, centre in FOODS:
+        if tag == "Fry":
+            continue
+        slots.append({"name": f"{tag} Slot", "unlocks": f"{tag} Station", "kind": tag.lower(),
+                      "at": (centre[0], 0, centre[1]), "outline": station_outline(),
+                      "button": (0, 1.0, 0.3), "title": f"{tag} Station", "view": "kitchen"})
+    for i, (x, z) in enumerate(TABLES):
+        if i < 4:
+            continue
+        slots.append({"name": f"Table {i + 1} Slot", "unlocks": f"Table {i + 1}", "kind": "table",
+                      "at": (x, 0, z), "outline": table_outline(), "button": (0, 1.0, -0.6),
+                      "title": f"Table {i + 1}", "view": "restaurant"})
+    return slots
+
+def purchase_panel(slot):
+    """The slot's purchase panel, under the purchase canvas: what it unlocks, its gem price, buy
+    and close."""
+    path = f"Purchase Canvas/{slot['name']} Panel"
+    slot_path = slot["name"]
+    return obj(f"{slot['name']} Panel", None, [
+        rect([0.5, 0.5], [0, 260], [820, 560]),
+        {"type": "Image", "fields": {"color": [0.12, 0.13, 0.18, 0.94]}},
+        {"type": "ClosePanel", "fields": {"panels": [path]}}], [
+        label("Title", f"Unlock {slot['title']}", [760, 90], 56, (0, 180)),
+        obj("Gem Icon", None, [rect([0.5, 0.5], [-90, 50], [70, 70]),
+                               {"type": "Image", "fields": {"color": list(GEM_COLOR), "raycastTarget": False}}]),
+        label("Price", "0", [220, 90], 72, (60, 50), align="Left"),
+        label("Fee", "", [760, 50], 34, (0, -10)),
+        button("Buy", [0.5, 0.5], [0, -110], [440, 130], (0.25, 0.7, 0.35, 1),
+               [action(slot_path, "BuySlot", "Sellected")], [label("Text", "Unlock", [400, 110], 56)]),
+        button("Close", [0.5, 0.5], [0, -230], [300, 90], (0.4, 0.4, 0.45, 1),
+               [action(path, "ClosePanel", "ClosePanelAllPanel")], [label("Text", "Close", [280, 80], 44)])],
+        active=False)
+
+def view_panel_of(slot):
+    return "Canvas/Kitchen Panel" if slot["view"] == "kitchen" else "Canvas/Restaurant Panel"
+
+def unlock_button(slot):
+    """The slot's unlock button, in its view's panel (so it shows in that view only), standing
+    on the slot's place and hidden with the slot once bought."""
+    name = slot["name"]
+    width = 250 if slot["view"] == "kitchen" else 200  # the tables stand closer together
+    unlock = button(f"{name} Unlock", [0.5, 0.5], [0, 0], [width, 110], (0.16, 0.18, 0.26, 0.92),
+                    [action(name, "BuySlot", "Sellected")], [
+                        label("Caption", slot["title"], [width - 10, 40], 30, (0, 28)),
+                        obj("Gem Icon", None, [rect([0.5, 0.5], [-50, -22], [40, 40]),
+                                               {"type": "Image", "fields": {"color": list(GEM_COLOR), "raycastTarget": False}}]),
+                        label("Price", "0", [120, 56], 46, (45, -22), align="Left")])
+    unlock["components"].append({"type": "ScreenAnchor", "fields": {"target": name, "offset": list(slot["button"])}})
+    return unlock
+
+def slot_object(slot, all_panels):
+    """The locked slot in the world: a greyed outline of what it unlocks, standing where that
+    will stand."""
+    name = slot["name"]
+    panel = f"Purchase Canvas/{name} Panel"
+    others = [p for p in all_panels if p != panel]
+    fields = {"key": f"slot.{name.lower().replace(' ', '.')}", "obje": slot["unlocks"], "buyPanel": panel,
+              "panels": others, slot["kind"]: True, "gemCostText": f"{panel}/Price",
+              "priceTag": f"{view_panel_of(slot)}/{name} Unlock/Price", "feeText": f"{panel}/Fee"}
+    return obj(name, slot["at"], slot["outline"] + [{"type": "BuySlot", "fields": fields}])
+
+def views_ui(slots, board_keys):
+    """The view buttons, the views' panels (each holds its view's board and unlock buttons) and
+    the purchase panels."""
+    panels = [f"Purchase Canvas/{s['name']} Panel" for s in slots]
+    def panel(name, shown, view):
+        buttons = [unlock_button(s) for s in slots if s["view"] == view]
+        board = board_contents(f"Canvas/{name}", *BOARDS[view], board_keys)
+        return obj(name, None, [rect([0.5, 0], [0, VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2], [1080, PANEL_TOP - VIEW_BUTTONS]),
+                                {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.7]}}] + board_collider(30),
+                   board + buttons, active=shown, tag="Panel", layer=BOARD_LAYER)
+    kitchen = button("Kitchen", [0.25, 0], [0, VIEW_BUTTONS / 2], [500, 150], (0.95, 0.6, 0.2, 1),
+                     [action("Views", "CamController", "ChangeKit"), action("Views/To Kitchen", "ClosePanel", "ClosePanelAllPanel"),
+                      action("Views/To Kitchen", "ShowPanels", "ShowAllPanels")],
+                     [label("Text", "Kitchen", [460, 120], 60)])
+    dining = button("Restaurant", [0.75, 0], [0, VIEW_BUTTONS / 2], [500, 150], (0.3, 0.55, 0.95, 1),
+                    [action("Views", "CamController", "ChangeRes"), action("Views/To Restaurant", "ClosePanel", "ClosePanelAllPanel"),
+                     action("Views/To Restaurant", "ShowPanels", "ShowAllPanels")],
+                    [label("Text", "Restaurant", [460, 120], 60)])
+    ui = [panel("Kitchen Panel", True, "kitchen"), panel("Restaurant Panel", False, "restaurant"), kitchen, dining]
+    controls = obj("Views", None, [{"type": "CamController", "fields": {"kitCam": "Kitchen View", "resCam": "Restaurant View"}}], [
+        obj("To Kitchen", None, [{"type": "ClosePanel", "fields": {"panels": ["Canvas/Restaurant Panel"] + panels}},
+                                 {"type": "ShowPanels", "fields": {"panels": ["Canvas/Kitchen Panel"]}}]),
+        obj("To Restaurant", None, [{"type": "ClosePanel", "fields": {"panels": ["Canvas/Kitchen Panel"] + panels}},
+                                    {"type": "ShowPanels", "fields": {"panels": ["Canvas/Restaurant Panel"]}}])])
+    purchases = obj("Purchase Canvas", None, [{"type": "Canvas", "fields": {"sortingOrder": 5}}, {"type": "BuyCanvas"}],
+                    [purchase_panel(s) for s in slots])
+    return ui, controls, purchases
+
+# ---- the tutorial's hints ------------------------------------------------------------------------
+# Its steps wait on the merge board (merge1, merge2, merge3 and the cells slot1, slot2 are board
+# objects), so it starts switched off: a step of 12 in the scene hides it on its first frame and
+# makes purchases cost their price alone. With the board in the scene: fill TUTORIAL_BOARD with
+# the board's paths and set TUTORIAL_STEP to 0. The first purchases of each kind that the
+# tutorial asks for (the burger station, then a table) then cost the tutorial's 10 gems on top of
+# their price, from the 20 that a new game starts with.
+TUTORIAL_STEP = 12
+TUTORIAL_BOARD = {}  # "merge1", "merge2", "merge3", "slot1", "slot2": paths of board objects
+
+def hint_text(name, text):
+    return obj(name, None, [rect([0.5, 1], [0, -TOP_BAR - 90], [1000, 150]),
+                            {"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}},
+                            {"type": "Text", "fields": {"text": text, "fontSize": 44}}])
+
+def hand(name, shown=True, anchor=None, at=(0.5, 0), pos=(0, 0)):
+    """A pointing hand: a bright tag that says where to tap, on a world point (anchor: target
+    path, offset and the panel of the view the point is seen in) or at a place of the screen.
+    A pinned tag shows and hides itself with its point, so the tutorial shows and hides the
+    hand's own object around it."""
+    comps = [rect(list(at), list(pos), [150, 80]),
+             {"type": "Image", "fields": {"color": list(GOLD), "raycastTarget": False}}]
+    tag = [label("Text", "TAP", [140, 70], 44, color=DARK)]
+    if not anchor:
+        return obj(name, None, comps, tag, active=shown)
+    comps.append({"type": "ScreenAnchor", "fields": {"target": anchor[0], "offset": list(anchor[1]),
+                                                      "view": anchor[2]}})
+    return obj(name, None, None, [obj("Tag", None, comps, tag)], active=shown)
+
+def tutorial():
+    base = "Tutorial/Hints"
+    def group(name, text, *hands):
+        return obj(name, None, None, [hint_text("Text", text)] + list(hands), active=False)
+    hints = [
+        group("Step Unlock", "Unlock the Burger Station: tap its price, then Unlock.",
+              hand("Hand", anchor=("Burger Slot", (0, 3.4, 0.3), "Canvas/Kitchen Panel"))),
+        group("Step Merge", "Buy two chefs, then drag one onto the other to merge them."),
+        group("Step Place", "Drag a chef from the board onto the Fry Station.",
+              hand("Hand Board", pos=(0, PANEL_TOP - 60)),
+              hand("Hand Station", shown=False, anchor=("Fry Station", (0, 1.5, 0.3), "Canvas/Kitchen Panel"))),
+        group("Step Placed", "Drop it on the Fry Station to start cooking."),
+        group("Step Restaurant", "Now open the restaurant.",
+              hand("Hand", at=(0.75, 0), pos=(0, VIEW_BUTTONS + 50))),
+        group("Step Table", "Unlock a table for more guests.",
+              hand("Hand", anchor=("Table 5 Slot", (0, 3.2, -0.6), "Canvas/Restaurant Panel"))),
+        group("Step Waiter", "Buy a waiter and drag it onto the waiters' station.",
+              hand("Hand", anchor=("Waiter Station", (0, 1.5, 0), "Canvas/Restaurant Panel"))),
+        group("Step Done", "Your waiter serves the guests. Well done!"),
+    ]
+    fields = {"tutorialCount": TUTORIAL_STEP,
+              "set1": [f"{base}/Step Unlock"], "set2": [f"{base}/Step Merge"], "set4": [f"{base}/Step Place"],
+              "set5": f"{base}/Step Placed", "set6": f"{base}/Step Restaurant", "set7": [f"{base}/Step Table"],
+              "set8": f"{base}/Step Waiter", "set10": f"{base}/Step Done",
+              "hend1": f"{base}/Step Place/Hand Board", "hend2": f"{base}/Step Place/Hand Station",
+              "bc": "Fry Station", "_cc": "Views",
+              "resPanel": "Canvas/Restaurant Panel", "kitPAnel": "Canvas/Kitchen Panel"}
+    fields.update(TUTORIAL_BOARD)
+    return obj("Tutorial", None, [{"type": "Tutorial", "fields": fields}],
+               [obj("Hints", None, [{"type": "Canvas", "fields": {"sortingOrder": 4}}], hints)])
 
 def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
@@ -468,6 +677,9 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     objects = []
     objects.append(obj("Main Camera", (0, 26, -17), [{"type": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": [0.55, 0.75, 0.85, 1]}}],
                        tag="MainCamera", rotation=[62, 0, 0]))
+    # the views drive the main camera: the kitchen first
+    objects.append(view_camera("Kitchen View", KITCHEN_VIEW, 10))
+    objects.append(view_camera("Restaurant View", RESTAURANT_VIEW, 1))
     objects.append(obj("Navigation", None, [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.3, "cellSize": 0.15, "cellHeight": 0.05}}]))
     objects.append(obj("Floor", (0, -0.1, -1), [
         shape("Box", (16, 0.2, 30), (0.93, 0.88, 0.78, 1)),
@@ -522,7 +734,24 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
         "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
         "table_Txt": "tables/table_cost.txt"}}]))
-    objects.append(ui("board" if keys == "staff" else keys.replace("staff", "board")))
+    board_keys = "board" if keys == "staff" else keys.replace("staff", "board")
+    slots = [] if all_open else locked_slots()
+    view_ui, controls, purchases = views_ui(slots, board_keys)
+    canvas = ui(board_keys)
+    # the views' panels and buttons under the settings and over the top bar's labels; dragged
+    # icons (the last children) over everything
+    hud = canvas["children"]
+    settings_at = next(i for i, c in enumerate(hud) if c["name"] == "Settings Button")
+    hud[settings_at:settings_at] = view_ui
+    objects.append(canvas)
+    objects.append(controls)
+    objects.append(purchases)
+    all_panels = [f"Purchase Canvas/{s['name']} Panel" for s in slots]
+    for slot in slots:
+        objects.append(slot_object(slot, all_panels))
+    if not all_open:
+        objects.append(tutorial())
+        controls["components"][0]["fields"]["tut"] = "Tutorial"
     objects.append(obj("Wallet", None, [{"type": "GameData", "fields": {"moneyText": "Canvas/Money", "gemText": "Canvas/Gems"}}]))
     return {"objects": objects}
 

@@ -55,6 +55,7 @@ std::string UsageText() {
          "  --scene PATH         start the scene file PATH instead of the start-up scene\n"
          "  --save PATH          keep the save in PATH instead of the user's data folder\n"
          "  --screenshot FILE    run --seconds N at the fixed step, draw, write a PNG, exit\n"
+         "  --window WxH         open the window at W x H pixels (default 540x960)\n"
          "  --input FILE         play the input script FILE: one JSON object a line, such as\n"
          "                       {\"t\": 2.5, \"press\": [540, 1400]} (pixels of a 1080 x 1920\n"
          "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"

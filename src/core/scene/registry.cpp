@@ -8,6 +8,7 @@
 #include "core/scene/physics.h"
 #include "core/scene/render_shape.h"
 #include "core/scene/transform.h"
+#include "core/scene/virtual_camera.h"
 
 namespace engine {
 
@@ -65,6 +66,7 @@ void RegisterSceneComponents() {
   r.Register<SphereCollider>("SphereCollider");
   r.Register<CapsuleCollider>("CapsuleCollider");
   r.Register<Camera>("Camera");
+  r.Register<VirtualCamera>("VirtualCamera");
   r.Register<Animator>("Animator");
   r.Register<RenderShape>("RenderShape");
 }

@@ -10,6 +10,7 @@
 #include "core/scene/transform.h"
 #include "core/ui/pointer_system.h"
 #include "core/ui/safe_area.h"
+#include "core/ui/screen_anchor.h"
 
 namespace engine {
 namespace {
@@ -177,6 +178,7 @@ void RegisterUiComponents() {
   r.Register<Text>("Text");
   r.Register<Button>("Button");
   r.Register<SafeArea>("SafeArea");
+  r.Register<ScreenAnchor>("ScreenAnchor");
   r.Action<Button>("Click", &Button::Click);
   static bool installed = false;  // registering twice must not add a second setup
   if (!installed) AddSceneSetup([](Scene& scene) { scene.System<PointerSystem>(); });

@@ -1,0 +1,136 @@
+#include "economy/buy_slot.h"
+
+#include "analytics/analytics_clients.h"
+#include "core/save/save_store.h"
+#include "core/scene/log.h"
+#include "economy/ai_data.h"
+#include "economy/game_data.h"
+#include "economy/purchase_watcher.h"
+
+namespace game {
+
+namespace {
+
+std::string SavedKey(const std::string& key) { return key + "GameSlot"; }
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+  const engine::GameObject* o = object.Get();
+  return o && o->activeInHierarchy();
+}
+
+PurchaseWatcher* ActiveWatcher() {
+  PurchaseWatcher* watcher = PurchaseWatcher::Current();
+  return watcher && watcher->Watching() ? watcher : nullptr;
+}
+
+// Entry count of a table; 0 past the table's end (the scene check refuses tables shorter than
+// the scene's slots).
+float TablePrice(const std::vector<float>& table, int count) {
+  return count >= 0 && static_cast<std::size_t>(count) < table.size() ? table[static_cast<std::size_t>(count)] : 0.0f;
+}
+
+}  // namespace
+
+void BuySlot::LoadGame() {
+  const engine::SaveStore& store = engine::SaveStore::Current();
+  if (!store.HasKey(SavedKey(key)) || !store.GetBool(SavedKey(key))) return;
+  Show(obje, true);
+  Show(panel, true);
+  gameObject().SetActive(false);
+}
+
+BuySlot::Kind BuySlot::KindOf() const {
+  const AI_Data* data = AI_Data::instance.Get();
+  if (!data) return {};
+  if (fry) return {&data->fryCostData, GameData::Fry_Count(), "Fry"};
+  if (burger) return {&data->burgerCostData, GameData::Burger_Count(), "Burger"};
+  if (pizza) return {&data->pizzaCostData, GameData::Pizza_Count(), "Pizza"};
+  if (sushi) return {&data->sushiCostData, GameData::Sushi_Count(), "sushi"};
+  if (table) return {&data->tableCostData, GameData::Table_Count(), "table"};
+  return {};
+}
+
+float BuySlot::PriceNow() const {
+  if (cost > 0.0f) return cost;
+  const Kind kind = KindOf();
+  return kind.prices ? TablePrice(*kind.prices, kind.count) : gemCost;
+}
+
+void BuySlot::LoadData() {
+  if (const Kind kind = KindOf(); cost <= 0.0f && kind.prices)
+    engine::Log::Write(kind.word + std::to_string(kind.count));
+  gemCost = PriceNow();
+  if (engine::Text* text = gemCostText.Get()) text->text = GemLabel(gemCost);
+}
+
+void BuySlot::Update() {
+  if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow());
+  if (engine::Text* fee = feeText.Get())
+    fee->text = ActiveWatcher() ? "+" + GemLabel(PurchaseWatcher::kWatchedSurcharge) + " gems while the tutorial runs" : "";
+}
+
+float BuySlot::ChargeNow() const {
+  return gemCost + (ActiveWatcher() ? PurchaseWatcher::kWatchedSurcharge : 0.0f);
+}
+
+void BuySlot::Sellected() {
+  GameData* wallet = GameData::instance.Get();
+  const float gems = wallet ? wallet->totalGem : 0.0f;
+  if (!wallet || gems < ChargeNow() || !Shown(buyPanel)) {
+    for (const auto& other : panels) Show(other, false);
+    Show(buyPanel, true);
+    LoadData();
+    return;
+  }
+  Buy();
+}
+
+void BuySlot::Buy() {
+  PurchaseWatcher* watcher = ActiveWatcher();
+  Show(obje, true);
+  if (const engine::GameObject* unlocked = obje.Get()) AnalyticsService().DesignEvent(unlocked->name());
+  Show(panel, true);
+  gameObject().SetActive(false);
+  AddToKindCount();
+  engine::Log::Write(GemLabel(gemCost));
+  GameData& wallet = *GameData::instance.Get();
+  wallet.SetGem(-gemCost);
+  engine::SaveStore::Current().SetBool(SavedKey(key), true);
+  if (watcher) {
+    watcher->StationBought();
+    wallet.SetGem(-PurchaseWatcher::kWatchedSurcharge);
+  }
+}
+
+void BuySlot::AddToKindCount() const {
+  if (fry) GameData::Fry_Count(GameData::Fry_Count() + 1);
+  else if (burger) GameData::Burger_Count(GameData::Burger_Count() + 1);
+  else if (pizza) GameData::Pizza_Count(GameData::Pizza_Count() + 1);
+  else if (sushi) GameData::Sushi_Count(GameData::Sushi_Count() + 1);
+  else if (table) GameData::Table_Count(GameData::Table_Count() + 1);
+}
+
+void BuySlot::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("cost", cost);
+  v.Field("key", key);
+  v.Field("panel", panel);
+  v.Field("obje", obje);
+  v.Field("buyPanel", buyPanel);
+  v.Field("panels", panels);
+  v.Field("fry", fry);
+  v.Field("burger", burger);
+  v.Field("pizza", pizza);
+  v.Field("sushi", sushi);
+  v.Field("table", table);
+  v.Field("gemCostText", gemCostText);
+  v.Field("gemCost", gemCost);
+  v.Field("priceTag", priceTag);
+  v.Field("feeText", feeText);
+}
+
+}  // namespace game

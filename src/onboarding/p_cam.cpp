@@ -1,0 +1,75 @@
+#include "onboarding/p_cam.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/scene/fields.h"
+#include "core/scene/game_object.h"
+#include "core/scene/screen.h"
+#include "core/scene/transform.h"
+
+namespace game {
+
+namespace {
+
+float HalfHeightOfFieldOfView(float fieldOfView, float distance) {
+  return distance * std::tan(glm::radians(fieldOfView) * 0.5f);
+}
+
+float FieldOfViewOfHalfHeight(float halfHeight, float distance) {
+  return glm::degrees(2.0f * std::atan(halfHeight / distance));
+}
+
+}  // namespace
+
+void PCam::Awake() {
+  _camera = gameObject().GetComponent<engine::Camera>();
+  _virtualCamera = gameObject().GetComponent<engine::VirtualCamera>();
+  pos = transform().position();
+  size = LensHalfHeight();
+}
+
+float PCam::FitHalfHeight(int width, int height) const {
+  if (width <= 0 || height <= 0) return size;
+  const float h = sceneWidth / static_cast<float>(width) * 0.5f * static_cast<float>(height);
+  return std::max(h, minHalfHeight);
+}
+
+void PCam::Fit() {
+  const float h = FitHalfHeight(engine::Screen::width(), engine::Screen::height());
+  SetLensHalfHeight(h);
+  glm::vec3 at = transform().position();
+  at.y = pos.y + (size - h) * multi;
+  transform().position(at);
+}
+
+float PCam::LensHalfHeight() const {
+  const bool perspective = focusDistance > 0.0f;
+  if (const engine::VirtualCamera* v = _virtualCamera.Get())
+    return perspective ? HalfHeightOfFieldOfView(v->fieldOfView, focusDistance) : v->orthographicSize;
+  if (const engine::Camera* c = _camera.Get())
+    return perspective ? HalfHeightOfFieldOfView(c->fieldOfView, focusDistance) : c->orthographicSize;
+  return 0.0f;
+}
+
+void PCam::SetLensHalfHeight(float h) {
+  const bool perspective = focusDistance > 0.0f;
+  const float fieldOfView = perspective ? FieldOfViewOfHalfHeight(h, focusDistance) : 0.0f;
+  if (engine::VirtualCamera* v = _virtualCamera.Get()) {
+    if (perspective) v->fieldOfView = fieldOfView;
+    else v->orthographicSize = h;
+  } else if (engine::Camera* c = _camera.Get()) {
+    if (perspective) c->fieldOfView = fieldOfView;
+    else c->orthographicSize = h;
+  }
+}
+
+void PCam::Visit(engine::FieldVisitor& v) {
+  Behaviour::Visit(v);
+  v.Field("sceneWidth", sceneWidth);
+  v.Field("multi", multi);
+  v.Field("focusDistance", focusDistance);
+  v.Field("minHalfHeight", minHalfHeight);
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+// Fits a world width to the screen, whatever its aspect, on a camera or a virtual camera of the
+// same object.
+//
+// Each frame the half height of the view becomes h = sceneWidth / screen width * 0.5 * screen
+// height (so sceneWidth world units fill the screen's width), and the object moves vertically by
+// (size - h) * multi from where it was created, size being the half height it had then.
+//
+// An orthographic lens takes h as its orthographic size. A perspective lens (focusDistance above
+// 0) takes h as the half height at focusDistance along its view: its field of view becomes
+// 2 atan(h / focusDistance), so sceneWidth units fill the screen's width at that distance.
+// minHalfHeight keeps h from falling below it, so that on a wide (landscape) screen the depth of
+// the view still fits; 0 leaves the width fit alone.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "core/scene/camera.h"
+#include "core/scene/component.h"
+#include "core/scene/object.h"
+#include "core/scene/virtual_camera.h"
+
+namespace game {
+
+class PCam : public engine::Behaviour {
+ public:
+  float sceneWidth = 10.0f;
+  engine::Ref<engine::Camera> _camera;
+  engine::Ref<engine::VirtualCamera> _virtualCamera;
+  glm::vec3 pos{0.0f};
+  float size = 0.0f;
+  float multi = 0.0f;
+  float focusDistance = 0.0f;
+  float minHalfHeight = 0.0f;
+
+  // The half height that fits sceneWidth to a screen of width x height pixels.
+  float FitHalfHeight(int width, int height) const;
+  void Fit();
+
+  void Visit(engine::FieldVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void Start() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  float LensHalfHeight() const;
+  void SetLensHalfHeight(float h);
+};
+
+}  // namespace game

@@ -1,0 +1,197 @@
+// Station and table unlocks: the first press opens the panel with the price, a press with the
+// panel open and enough gems buys, the purchase survives a restart, and a purchase while the
+// tutorial watches needs the price plus its surcharge, so no balance goes below zero.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analytics/analytics_clients.h"
+#include "core/save/save_store.h"
+#include "core/scene/game_object.h"
+#include "core/scene/log.h"
+#include "core/scene/scene.h"
+#include "core/ui/ui.h"
+#include "economy/ai_data.h"
+#include "economy/buy_slot.h"
+#include "economy/game_data.h"
+#include "economy/purchase_watcher.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class RecordingAnalytics final : public game::AnalyticsServiceClient {
+ public:
+  explicit RecordingAnalytics(std::vector<std::string>& events) : events_(events) {}
+  void Initialize() override {}
+  void ProgressionEvent(game::ProgressionStatus, const std::string&) override {}
+  void DesignEvent(const std::string& id) override { events_.push_back(id); }
+
+ private:
+  std::vector<std::string>& events_;
+};
+
+class Watcher final : public game::PurchaseWatcher {
+ public:
+  bool Watching() const override { return watching; }
+  void StationBought() override { ++bought; }
+  bool watching = true;
+  int bought = 0;
+};
+
+// A scene with a wallet, the price tables and two fry slots (and one of fixed price), over a
+// store that outlives it: a restart is a new Restaurant over the same store.
+class Restaurant {
+ public:
+  explicit Restaurant(float gems) : scene_("slots", 5) {
+    scene_.MakeCurrent();
+    wallet = &scene_.CreateObject("Wallet").AddComponent<game::GameData>();
+    data = &scene_.CreateObject("Balancing").AddComponent<game::AI_Data>();
+    fry1 = &Slot("Fry Slot 1", "fry1", "Fry Station 2");
+    fry2 = &Slot("Fry Slot 2", "fry2", "Fry Station 3");
+    fixed = &Slot("Table Slot", "table5", "Table 5");
+    fixed->cost = 25.0f;
+    fixed->table = true;
+    fry1->fry = fry2->fry = true;
+    fry1->panels = {fry2->buyPanel, fixed->buyPanel};
+    scene_.Start();
+    data->fryCostData = {12.0f, 30.0f};
+    Run(1);
+    wallet->totalGem = gems;
+  }
+  game::BuySlot& Slot(const char* name, const char* key, const char* station) {
+    auto& slot = scene_.CreateObject(name).AddComponent<game::BuySlot>();
+    slot.key = key;
+    slot.obje = &scene_.CreateObject(station);
+    slot.obje.Get()->SetActive(false);
+    slot.buyPanel = &scene_.CreateObject(std::string(name) + " Panel");
+    slot.buyPanel.Get()->SetActive(false);
+    slot.gemCostText = &scene_.CreateObject(std::string(name) + " Price").AddComponent<engine::Text>();
+    return slot;
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) scene_.Frame(kFrame);
+  }
+  static bool Shown(const engine::Ref<engine::GameObject>& o) { return o.Get()->activeSelf(); }
+
+  game::GameData* wallet;
+  game::AI_Data* data;
+  game::BuySlot* fry1;
+  game::BuySlot* fry2;
+  game::BuySlot* fixed;
+
+ private:
+  engine::Scene scene_;
+};
+
+class Unlocks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::Clear();
+    game::SetAnalyticsServiceClient(std::make_unique<RecordingAnalytics>(events));
+  }
+  void TearDown() override {
+    game::SetAnalyticsServiceClient(nullptr);
+    game::PurchaseWatcher::SetCurrent(nullptr);
+  }
+  engine::SaveStore store;
+  engine::SaveStore::CurrentScope scope{store};
+  std::vector<std::string> events;
+};
+
+TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyEnough) {
+  Restaurant r(12.0f);
+  r.fixed->buyPanel.Get()->SetActive(true);
+  r.fry1->Sellected();
+  EXPECT_TRUE(Restaurant::Shown(r.fry1->buyPanel));
+  EXPECT_FALSE(Restaurant::Shown(r.fixed->buyPanel)) << "the other panels close";
+  EXPECT_EQ(r.fry1->gemCostText.Get()->text, "12");
+  EXPECT_TRUE(engine::Log::Contains("Fry0"));
+  EXPECT_FALSE(Restaurant::Shown(r.fry1->obje)) << "the first press only opens the panel";
+  EXPECT_EQ(r.wallet->totalGem, 12.0f);
+
+  r.fry1->Sellected();
+  EXPECT_TRUE(Restaurant::Shown(r.fry1->obje));
+  EXPECT_FALSE(r.fry1->gameObject().activeSelf());
+  EXPECT_EQ(r.wallet->totalGem, 0.0f);
+  EXPECT_EQ(game::GameData::Fry_Count(), 1);
+  EXPECT_TRUE(store.GetBool("fry1GameSlot"));
+  EXPECT_EQ(events, std::vector<std::string>{"Fry Station 2"});
+
+  r.fry2->Sellected();
+  EXPECT_EQ(r.fry2->gemCostText.Get()->text, "30") << "the next slot of the kind shows the next entry";
+  EXPECT_TRUE(engine::Log::Contains("Fry1"));
+}
+
+TEST_F(Unlocks, TooFewGemsKeepsThePanelOpenAndChargesNothing) {
+  Restaurant r(11.0f);
+  r.fry1->Sellected();
+  r.fry1->Sellected();
+  EXPECT_TRUE(Restaurant::Shown(r.fry1->buyPanel));
+  EXPECT_FALSE(Restaurant::Shown(r.fry1->obje));
+  EXPECT_EQ(r.wallet->totalGem, 11.0f);
+  EXPECT_EQ(game::GameData::Fry_Count(), 0);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Unlocks, AFixedPriceHoldsWhateverTheCountsAndLogsNoKind) {
+  game::GameData::Table_Count(3);
+  Restaurant r(100.0f);
+  engine::Log::Clear();
+  r.fixed->Sellected();
+  EXPECT_EQ(r.fixed->gemCostText.Get()->text, "25");
+  EXPECT_FALSE(engine::Log::Contains("table"));
+  r.fixed->Sellected();
+  EXPECT_EQ(r.wallet->totalGem, 75.0f);
+  EXPECT_EQ(game::GameData::Table_Count(), 4);
+}
+
+TEST_F(Unlocks, ARestartAfterAPurchaseShowsTheStationAndHidesTheSlot) {
+  {
+    Restaurant r(50.0f);
+    r.fry1->Sellected();
+    r.fry1->Sellected();
+  }
+  Restaurant again(50.0f);
+  EXPECT_TRUE(Restaurant::Shown(again.fry1->obje));
+  EXPECT_FALSE(again.fry1->gameObject().activeSelf());
+  EXPECT_FALSE(Restaurant::Shown(again.fry2->obje)) << "the other slot stays locked";
+  EXPECT_TRUE(again.fry2->gameObject().activeSelf());
+}
+
+TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
+  Watcher watcher;
+  game::PurchaseWatcher::SetCurrent(&watcher);
+  struct Case {
+    float gems;
+    bool buys;
+    float left;
+  };
+  for (const Case& c : {Case{12.0f, false, 12.0f}, Case{21.0f, false, 21.0f}, Case{22.0f, true, 0.0f}}) {
+    SCOPED_TRACE(c.gems);
+    engine::SaveStore fresh;
+    engine::SaveStore::CurrentScope freshScope{fresh};
+    watcher.bought = 0;
+    Restaurant r(c.gems);
+    r.fry1->feeText = r.fry1->gemCostText.Get();  // any label will do
+    r.Run(1);
+    EXPECT_EQ(r.fry1->feeText.Get()->text, "+10 gems while the tutorial runs");
+    r.fry1->Sellected();
+    r.fry1->Sellected();
+    EXPECT_EQ(Restaurant::Shown(r.fry1->obje), c.buys);
+    EXPECT_EQ(r.wallet->totalGem, c.left) << "never below zero";
+    EXPECT_EQ(watcher.bought, c.buys ? 1 : 0);
+  }
+  watcher.watching = false;  // the tutorial is over: the price alone
+  watcher.bought = 0;
+  Restaurant r(12.0f);
+  r.fry1->Sellected();
+  r.fry1->Sellected();
+  EXPECT_TRUE(Restaurant::Shown(r.fry1->obje));
+  EXPECT_EQ(r.wallet->totalGem, 0.0f);
+  EXPECT_EQ(watcher.bought, 0);
+}
+
+}  // namespace
