@@ -5,6 +5,7 @@
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
 #include "core/scene/physics.h"
+#include "core/scene/scene.h"
 #include "core/scene/transform.h"
 #include "core/ui/ui.h"
 
@@ -16,7 +17,12 @@ void BoardCollider::Awake() {
   Fit();
 }
 
-void BoardCollider::Update() { Fit(); }
+void BoardCollider::OnEnable() { Fit(); }
+
+void BoardCollider::Update() {
+  const engine::Device& device = scene().device();
+  if (device.screenWidth() != fittedWidth_ || device.screenHeight() != fittedHeight_) Fit();
+}
 
 void BoardCollider::Fit() {
   engine::BoxCollider* b = box.Get();
@@ -25,6 +31,8 @@ void BoardCollider::Fit() {
   // The element's Transform stands at its screen centre with depth 0; the box is given in the
   // Transform's space, so its scale is divided out.
   const glm::vec3 scale = glm::max(glm::abs(transform().lossyScale()), glm::vec3(1e-6f));
+  fittedWidth_ = scene().device().screenWidth();
+  fittedHeight_ = scene().device().screenHeight();
   const glm::vec2 size = glm::abs(r->screenSize());
   const float depthOffset = near + kDepth * 0.5f - transform().position().z;
   b->size = glm::vec3(size.x, size.y, kDepth) / scale;

@@ -29,10 +29,11 @@ void RightButton::Refresh() {
   if (data) cost = Price(chef ? data->chefCostData : data->waiterCostData, Count());
   const GameData* wallet = GameData::instance.Get();
   const bool affordable = wallet && cost <= wallet->totalMoney;
-  if (engine::Text* label = costText.Get()) {
+  if (engine::Text* label = costText.Get(); label && (cost != shownCost_ || label->text.empty())) {
     label->text = GemLabel(cost);
-    label->color = affordable ? affordColor : tooDearColor;
+    shownCost_ = cost;
   }
+  if (engine::Text* label = costText.Get()) label->color = affordable ? affordColor : tooDearColor;
   if (engine::Button* button = myButton.Get()) button->interactable = affordable;
 }
 

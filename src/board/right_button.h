@@ -45,6 +45,7 @@ class RightButton : public engine::Behaviour {
 
  private:
   int Count() const;
+  float shownCost_ = -1.0f;  // the price the label shows
   engine::GameObject* FirstFreeIcon() const;
 };
 

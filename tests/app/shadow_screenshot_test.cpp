@@ -1,5 +1,5 @@
 // The demo restaurant drawn by the window in this process, on a private X server: every agent
-// stands on a blob shadow, so the floor just in front of a staff member's feet is darker than
+// in view stands on a blob shadow, so the floor just in front of a staff member's feet is darker than
 // the floor beside them.
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
 #include "core/scene/camera.h"
+#include "core/scene/game_object.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
 #include "core/scene/transform.h"
@@ -73,7 +74,20 @@ TEST(ShadowScreenshot, TheFloorInFrontOfAStaffMembersFeetIsDarkerThanBesideThem)
     const glm::vec3 s = camera.WorldToScreenPoint(world);
     return image.At(static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
   };
-  const std::vector<glm::vec3> staff = LoneStaff(scene);
+  // Only staff that the view shows above the board's panel, which covers the lower part, and not
+  // a chef handing food over the counter, whose front hides the floor before the chef's feet.
+  constexpr float kPanelTop = 800.0f / 1920.0f;
+  const engine::GameObject* counter = scene.Find("Counter");
+  ASSERT_NE(counter, nullptr);
+  const float counterZ = counter->transform().position().z;
+  std::vector<glm::vec3> staff;
+  for (const glm::vec3& feet : LoneStaff(scene)) {
+    if (feet.z > counterZ && feet.z < counterZ + 2.0f) continue;
+    const glm::vec3 s = camera.WorldToScreenPoint(feet);
+    if (s.z > 0 && s.x > 0 && s.x < image.width && s.y > image.height * (kPanelTop + 0.03f) &&
+        s.y < image.height)
+      staff.push_back(feet);
+  }
   ASSERT_FALSE(staff.empty()) << "the demo has staff standing apart";
   int shaded = 0;
   for (const glm::vec3& feet : staff) {

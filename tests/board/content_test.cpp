@@ -13,9 +13,11 @@
 #include "board/slot_save.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/scene/game_object.h"
 #include "core/scene/log.h"
 #include "core/scene/physics.h"
 #include "core/scene/scene.h"
+#include "core/scene/transform.h"
 #include "core/ui/ui.h"
 #include "economy/ai_data.h"
 #include "economy/game_data.h"
@@ -40,26 +42,38 @@ TEST(BoardContent, EachBoardHasTwelveCellsPicturesAndCollidersWhereItsCellsShow)
 
     std::set<std::string> keys;
     int buttons = 0;
-    for (game::RightButton* button : scene.FindObjectsOfType<game::RightButton>()) {
-      ++buttons;
-      EXPECT_NE(button->chef, button->waiter);
-      ASSERT_GE(button->slots.size(), 12u);
-      for (const auto& icon : button->slots) {
-        ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->tag(), "Icon");
-        const auto* manager = icon->GetComponent<game::SlotManager>();
-        ASSERT_NE(manager, nullptr);
-        EXPECT_EQ(manager->Sprites.size(), 7u);
-        EXPECT_TRUE(manager->levelText);
-        const engine::GameObject& cell = icon->transform().parent()->gameObject();
-        EXPECT_EQ(cell.tag(), "Slot");
-        keys.insert(cell.GetComponent<game::SlotSave>()->slotKey);
-        // A ray from the cell's pixels along +z meets the cell's own collider first.
-        const glm::vec2 at = cell.GetComponent<engine::RectTransform>()->screenCenter();
-        const auto hit = engine::Physics::Raycast(scene, {glm::vec3(at, 0.0f), {0, 0, 1}}, 5000.0f,
-                                                  static_cast<std::uint32_t>(manager->layer));
-        ASSERT_TRUE(hit.has_value());
-        EXPECT_EQ(hit->gameObject, &cell);
+    // Each view's panel holds one board; the restaurant's shows once its view button is pressed.
+    for (const char* view : {"Kitchen", "Restaurant"}) {
+      SCOPED_TRACE(view);
+      const engine::GameObject* canvas = scene.Find("Canvas");
+      ASSERT_NE(canvas, nullptr);
+      const engine::Transform* viewButton = canvas->transform().Find(view);
+      ASSERT_NE(viewButton, nullptr);
+      viewButton->gameObject().GetComponent<engine::Button>()->Click();
+      for (int i = 0; i < 6; ++i) scene.Frame(1.0f / 60.0f);
+      const auto shown = scene.FindObjectsOfType<game::RightButton>();
+      ASSERT_EQ(shown.size(), 1u) << "one board a view";
+      for (game::RightButton* button : shown) {
+        ++buttons;
+        EXPECT_NE(button->chef, button->waiter);
+        ASSERT_GE(button->slots.size(), 12u);
+        for (const auto& icon : button->slots) {
+          ASSERT_TRUE(icon);
+          EXPECT_EQ(icon->tag(), "Icon");
+          const auto* manager = icon->GetComponent<game::SlotManager>();
+          ASSERT_NE(manager, nullptr);
+          EXPECT_EQ(manager->Sprites.size(), 7u);
+          EXPECT_TRUE(manager->levelText);
+          const engine::GameObject& cell = icon->transform().parent()->gameObject();
+          EXPECT_EQ(cell.tag(), "Slot");
+          keys.insert(cell.GetComponent<game::SlotSave>()->slotKey);
+          // A ray from the cell's pixels along +z meets the cell's own collider first.
+          const glm::vec2 at = cell.GetComponent<engine::RectTransform>()->screenCenter();
+          const auto hit = engine::Physics::Raycast(scene, {glm::vec3(at, 0.0f), {0, 0, 1}}, 5000.0f,
+                                                    static_cast<std::uint32_t>(manager->layer));
+          ASSERT_TRUE(hit.has_value());
+          EXPECT_EQ(hit->gameObject, &cell);
+        }
       }
     }
     EXPECT_EQ(buttons, 2);

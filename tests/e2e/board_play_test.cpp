@@ -140,20 +140,19 @@ TEST(BoardPlay, ANewPlayersFirstStaffWorkAndTheBoardIsAsLeftAfterARestart) {
   EXPECT_TRUE(after == left) << "the board, rosters and counts as they were left";
 }
 
-// A storm of presses and drags between random places: the buy buttons, cells of both boards,
-// the stations and anywhere on the screen.
+// A storm of presses and drags between random places: the buy button and cells of the board
+// that the current view shows, the stations and anywhere on the screen, with now and then a tap
+// on the other view's button.
 std::string Storm(const fs::path& path, int events, std::uint32_t seed) {
   std::mt19937 random(seed);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
+  std::string view = "Kitchen";  // a new game opens on the kitchen
+  auto panel = [&] { return R"({"ui": "Canvas/)" + view + " Panel/"; };
   auto place = [&]() -> std::string {
     switch (pick(6)) {
-      case 0:
-        return std::string(R"({"ui": "Canvas/)") + (pick(2) ? "Kitchen" : "Restaurant") +
-               R"( Panel/Buy"})";
+      case 0: return panel() + R"(Buy"})";
       case 1:
-      case 2:
-        return std::string(R"({"ui": "Canvas/)") + (pick(2) ? "Kitchen" : "Restaurant") +
-               " Panel/Cell " + std::to_string(1 + pick(kCells)) + "\"}";
+      case 2: return panel() + "Cell " + std::to_string(1 + pick(kCells)) + "\"}";
       case 3:
         return pick(2) ? R"({"object": "Fry Station/Floor Area"})"
                        : R"({"object": "Waiter Station/Floor Area"})";
@@ -164,9 +163,17 @@ std::string Storm(const fs::path& path, int events, std::uint32_t seed) {
   std::ofstream out(path);
   double t = 1.0;
   for (int e = 0; e < events;) {
-    if (pick(4) == 0) {  // a tap on a buy button
-      const std::string button = std::string(R"({"ui": "Canvas/)") +
-                                 (pick(2) ? "Kitchen" : "Restaurant") + R"( Panel/Buy"})";
+    if (pick(8) == 0) {  // a switch to the other view, which blends for half a second
+      view = view == "Kitchen" ? "Restaurant" : "Kitchen";
+      const std::string button = R"({"ui": "Canvas/)" + view + "\"}";
+      out << "{\"t\": " << t << ", \"press\": " << button << "}\n";
+      out << "{\"t\": " << t + 0.05 << ", \"release\": " << button << "}\n";
+      e += 2;
+      t += 0.6;
+      continue;
+    }
+    if (pick(4) == 0) {  // a tap on the buy button
+      const std::string button = panel() + R"(Buy"})";
       out << "{\"t\": " << t << ", \"press\": " << button << "}\n";
       out << "{\"t\": " << t + 0.05 << ", \"release\": " << button << "}\n";
       e += 2;

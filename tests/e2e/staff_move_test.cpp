@@ -138,39 +138,50 @@ std::string Pixels(double x, double y) {
 }
 std::string Object(const std::string& path) { return R"({"object": ")" + path + R"("})"; }
 
-// Presses at random moments where staff work: on a bench of a random food station (a chef
-// cooking there stands in front of it), on the waiters' station, or in the dining room (a waiter
-// walking there). A chef is let go in the dining room, away from any station, and goes back to
-// its own; a waiter about where it was pressed or there. Letting chefs go over the kitchen would
-// move them between stations: chefs of the back stations walk across the front ones, so random
-// releases there would drain the back stations and leave their orders never cooked (moving
-// staff between stations has its own test).
+// Presses at random moments where staff work, in blocks that switch between the two views: in
+// the kitchen view where a chef stands to cook at a random bench of a random food station, let go
+// on the strip between the counter and the board, away from any station, so the chef goes back
+// to its own; in the restaurant view on the waiters' station or in the dining room (a
+// waiter walking there), let go about where it was pressed or elsewhere in the dining room.
+// Letting chefs go over the kitchen would move them between stations: chefs of the back stations
+// walk across the front ones, so random releases there would drain the back stations and leave
+// their orders never cooked (moving staff between stations has its own test). Everything stays
+// above the board, where a release would take the staff member onto it.
 std::string RandomPickups(int count, double from, double to, unsigned seed) {
   const char* stations[] = {"Fry Station", "Burger Station", "Pizza Station", "Sushi Station"};
+  constexpr int kBlock = 25;       // pickups per view
+  constexpr int kSwitchSlots = 4;  // pickup slots left free while the camera blends
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> kind(0, 5), station(0, 3), bench(1, 2);
-  std::uniform_real_distribution<double> waiterX(840, 1040), waiterY(880, 1210);
-  // The dining room above the merge boards (a release over a board takes the staff member onto it).
-  std::uniform_real_distribution<double> diningX(150, 700), diningY(900, 1250);
+  std::uniform_int_distribution<int> station(0, 3), bench(1, 2);
+  std::uniform_real_distribution<double> waiterX(760, 890), waiterY(510, 700);
+  std::uniform_real_distribution<double> diningX(150, 950), diningY(350, 1050);
+  std::uniform_real_distribution<double> stripX(150, 950), stripY(960, 1090);
   std::uniform_real_distribution<double> jitter(-30, 30), chance(0, 1);
   std::ostringstream script;
   const double step = (to - from) / count;
+  bool kitchen = true;  // a new game opens on the kitchen
   for (int i = 0; i < count; ++i) {
     const double t = from + (i + chance(random) * 0.3) * step;
-    const int k = kind(random);
-    std::string press, release;
-    bool away = chance(random) < 0.4;
-    if (k < 4) {
-      press = Object(std::string(stations[station(random)]) + "/Bench " +
-                     std::to_string(bench(random)) + "/Top");
-      away = true;
-    } else {
-      const double x = k == 4 ? waiterX(random) : diningX(random);
-      const double y = k == 4 ? waiterY(random) : diningY(random);
-      press = Pixels(x, y);
-      release = Pixels(x + jitter(random), y + jitter(random));
+    if (i % kBlock == kBlock - kSwitchSlots) {
+      kitchen = !kitchen;
+      const std::string view = kitchen ? R"({"ui": "Canvas/Kitchen"})" : R"({"ui": "Canvas/Restaurant"})";
+      script << R"({"t": )" << t << R"(, "press": )" << view << "}\n"
+             << R"({"t": )" << t + step * 0.3 << R"(, "release": )" << view << "}\n";
     }
-    if (away) release = Pixels(diningX(random), diningY(random));
+    if (i % kBlock >= kBlock - kSwitchSlots) continue;
+    std::string press, release;
+    if (kitchen) {
+      press = Object(std::string(stations[station(random)]) + "/Bench " +
+                     std::to_string(bench(random)));
+      release = Pixels(stripX(random), stripY(random));
+    } else {
+      const bool atStation = chance(random) < 0.5;
+      const double x = atStation ? waiterX(random) : diningX(random);
+      const double y = atStation ? waiterY(random) : diningY(random);
+      press = Pixels(x, y);
+      release = chance(random) < 0.4 ? Pixels(diningX(random), diningY(random))
+                                     : Pixels(x + jitter(random), y + jitter(random));
+    }
     script << R"({"t": )" << t << R"(, "press": )" << press << "}\n"
            << R"({"t": )" << t + step * 0.3 << R"(, "move": )" << release << "}\n"
            << R"({"t": )" << t + step * 0.6 << R"(, "release": )" << release << "}\n";

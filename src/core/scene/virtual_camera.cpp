@@ -77,7 +77,7 @@ std::optional<CameraPose> VirtualCameraSystem::NextPose(const CameraPose& curren
   // Frame times that add up to the blend time in floats may leave a sliver: that ends it too.
   blendLeft_ -= dt;
   if (blendLeft_ <= kSliver) blendLeft_ = 0.0f;
-  if (blendLeft_ == 0.0f) return shot->pose();
+  if (blendLeft_ == 0.0f || blendTime <= 0.0f) return shot->pose();
   return BlendPoses(from_, shot->pose(), EaseInOut(1.0f - blendLeft_ / blendTime));
 }
 
