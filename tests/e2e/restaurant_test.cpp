@@ -176,37 +176,40 @@ TEST(Restaurant, AFixedSeedGivesTheSameSummaryTwice) {
 
 // The full restaurant of the demo keeps serving on every seed: no pair of agents blocks the
 // others for good (two walkers once stood nose to nose for the rest of the run).
-TEST(Restaurant, TheFullRestaurantKeepsServingOnEverySeed) {
-  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    engine::SaveStore store;
-    engine::SaveStore::CurrentScope scope(store);
-    game::RegisterGameComponents();
-    auto demo = std::make_unique<engine::Scene>("Demo", seed);
-    demo->MakeCurrent();
-    const fs::path content = CONTENT_DIR;
-    engine::LoadSceneFile(*demo, content / "scenes" / "restaurant_demo.json", content);
-    game::BeginSummary();
-    engine::Scene& scene = engine::SceneManager::Run(std::move(demo));
-    OrderWatch watch;
-    test::WalkWatch walks(kStep);
-    test::ServiceWatch service(kStep);
-    int paidBeforeLastQuarter = 0;
-    constexpr int kFrames = 900 * 60;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      engine::SceneManager::Frame(kStep);
-      watch.Frame(scene);
-      walks.Frame(scene);
-      service.Frame(scene);
-      if (frame == kFrames * 3 / 4)
-        paidBeforeLastQuarter = scene.System<game::ServiceCounts>().customersPaid;
-    }
-    EXPECT_LE(watch.longestSeconds(), 120.0) << watch.longestWhat();
-    ExpectSteadyPace(walks, service);
-    EXPECT_GT(scene.System<game::ServiceCounts>().customersPaid, paidBeforeLastQuarter + 10)
-        << "customers still pay in the last quarter of the run";
-    engine::SceneManager::Reset();
+// One test a seed, so that the seeds run side by side.
+class FullRestaurant : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(FullRestaurant, KeepsServing) {
+  const std::uint32_t seed = GetParam();
+  engine::SaveStore store;
+  engine::SaveStore::CurrentScope scope(store);
+  game::RegisterGameComponents();
+  auto demo = std::make_unique<engine::Scene>("Demo", seed);
+  demo->MakeCurrent();
+  const fs::path content = CONTENT_DIR;
+  engine::LoadSceneFile(*demo, content / "scenes" / "restaurant_demo.json", content);
+  game::BeginSummary();
+  engine::Scene& scene = engine::SceneManager::Run(std::move(demo));
+  OrderWatch watch;
+  test::WalkWatch walks(kStep);
+  test::ServiceWatch service(kStep);
+  int paidBeforeLastQuarter = 0;
+  constexpr int kFrames = 900 * 60;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    engine::SceneManager::Frame(kStep);
+    watch.Frame(scene);
+    walks.Frame(scene);
+    service.Frame(scene);
+    if (frame == kFrames * 3 / 4)
+      paidBeforeLastQuarter = scene.System<game::ServiceCounts>().customersPaid;
   }
+  EXPECT_LE(watch.longestSeconds(), 120.0) << watch.longestWhat();
+  ExpectSteadyPace(walks, service);
+  EXPECT_GT(scene.System<game::ServiceCounts>().customersPaid, paidBeforeLastQuarter + 10)
+      << "customers still pay in the last quarter of the run";
+  engine::SceneManager::Reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySeed, FullRestaurant, ::testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace
