@@ -358,11 +358,13 @@ def ui(board_keys="board"):
     # The bar is solid and framed, and reaches up behind a phone's notch; its icons, labels and
     # button stay inside the safe area below it.
     bar = element("Top Bar", [0.5, 1], [0, -80], [1080, 160], [image((0.16, 0.2, 0.3, 1), "panel"), {"type": "SafeArea", "fields": {"extendToEdge": True}}])
-    money_icon = element("Money Icon", [0, 1], [90, -80], [90, 90], [image(GOLD, "coin"), safe])
-    money = element("Money", [0, 1], [330, -80], [360, 110], [label("58", 72, "Left"), safe])
-    gem_icon = element("Gem Icon", [1, 1], [-500, -80], [90, 90], [image((0.3, 0.9, 1.0, 1), "gem"), safe])
-    gems = element("Gems", [1, 1], [-270, -80], [300, 110], [label("20", 72, "Left"), safe])
-    settings = element("Settings Button", [1, 1], [-75, -80], [100, 100], [
+    # Anchored to the top centre, so that on a wide window they stay on the bar, which is as wide
+    # as a portrait screen.
+    money_icon = element("Money Icon", [0.5, 1], [-450, -80], [90, 90], [image(GOLD, "coin"), safe])
+    money = element("Money", [0.5, 1], [-210, -80], [360, 110], [label("58", 72, "Left"), safe])
+    gem_icon = element("Gem Icon", [0.5, 1], [40, -80], [90, 90], [image((0.3, 0.9, 1.0, 1), "gem"), safe])
+    gems = element("Gems", [0.5, 1], [270, -80], [300, 110], [label("20", 72, "Left"), safe])
+    settings = element("Settings Button", [0.5, 1], [465, -80], [100, 100], [
         image((0.92, 0.92, 0.95, 1), "gear", True), safe,
         click("Canvas/Settings Button", "PanelSwitch", "Toggle"),
         {"type": "PanelSwitch", "fields": {"panel": "Canvas/Settings Panel"}}])
@@ -546,7 +548,7 @@ def purchase_panel(slot):
         {"type": "ClosePanel", "fields": {"panels": [path]}}], [
         label("Title", f"Unlock {slot['title']}", [760, 90], 56, (0, 180)),
         obj("Gem Icon", None, [rect([0.5, 0.5], [-90, 50], [70, 70]),
-                               {"type": "Image", "fields": {"color": list(GEM_COLOR), "raycastTarget": False}}]),
+                               {"type": "Image", "fields": {"sprite": "gem", "color": list(GEM_COLOR), "raycastTarget": False}}]),
         label("Price", "0", [220, 90], 72, (60, 50), align="Left"),
         label("Fee", "", [760, 50], 34, (0, -10)),
         button("Buy", [0.5, 0.5], [0, -110], [440, 130], (0.25, 0.7, 0.35, 1),
@@ -567,7 +569,7 @@ def unlock_button(slot):
                     [action(name, "BuySlot", "Sellected")], [
                         label("Caption", slot["title"], [width - 10, 40], 30, (0, 28)),
                         obj("Gem Icon", None, [rect([0.5, 0.5], [-50, -22], [40, 40]),
-                                               {"type": "Image", "fields": {"color": list(GEM_COLOR), "raycastTarget": False}}]),
+                                               {"type": "Image", "fields": {"sprite": "gem", "color": list(GEM_COLOR), "raycastTarget": False}}]),
                         label("Price", "0", [120, 56], 46, (45, -22), align="Left")])
     unlock["components"].append({"type": "ScreenAnchor", "fields": {"target": name, "offset": list(slot["button"])}})
     return unlock
@@ -591,13 +593,13 @@ def views_ui(slots, board_keys):
         buttons = [unlock_button(s) for s in slots if s["view"] == view]
         board = board_contents(f"Canvas/{name}", *BOARDS[view], board_keys)
         return obj(name, None, [rect([0.5, 0], [0, VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2], [1080, PANEL_TOP - VIEW_BUTTONS]),
-                                {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.7]}}] + board_collider(30),
+                                {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.9]}}] + board_collider(30),
                    board + buttons, active=shown, tag="Panel", layer=BOARD_LAYER)
-    kitchen = button("Kitchen", [0.25, 0], [0, VIEW_BUTTONS / 2], [500, 150], (0.95, 0.6, 0.2, 1),
+    kitchen = button("Kitchen", [0.5, 0], [-270, VIEW_BUTTONS / 2], [500, 150], (0.95, 0.6, 0.2, 1),
                      [action("Views", "CamController", "ChangeKit"), action("Views/To Kitchen", "ClosePanel", "ClosePanelAllPanel"),
                       action("Views/To Kitchen", "ShowPanels", "ShowAllPanels")],
                      [label("Text", "Kitchen", [460, 120], 60)])
-    dining = button("Restaurant", [0.75, 0], [0, VIEW_BUTTONS / 2], [500, 150], (0.3, 0.55, 0.95, 1),
+    dining = button("Restaurant", [0.5, 0], [270, VIEW_BUTTONS / 2], [500, 150], (0.3, 0.55, 0.95, 1),
                     [action("Views", "CamController", "ChangeRes"), action("Views/To Restaurant", "ClosePanel", "ClosePanelAllPanel"),
                      action("Views/To Restaurant", "ShowPanels", "ShowAllPanels")],
                     [label("Text", "Restaurant", [460, 120], 60)])
@@ -653,7 +655,7 @@ def tutorial():
               hand("Hand Station", shown=False, anchor=("Fry Station", (0, 1.5, 0.3), "Canvas/Kitchen Panel"))),
         group("Step Placed", "Drop it on the Fry Station to start cooking."),
         group("Step Restaurant", "Now open the restaurant.",
-              hand("Hand", at=(0.75, 0), pos=(0, VIEW_BUTTONS + 50))),
+              hand("Hand", at=(0.5, 0), pos=(270, VIEW_BUTTONS + 50))),
         group("Step Table", "Unlock a table for more guests.",
               hand("Hand", anchor=("Table 5 Slot", (0, 3.2, -0.6), "Canvas/Restaurant Panel"))),
         group("Step Waiter", "Buy a waiter and drag it onto the waiters' station.",
