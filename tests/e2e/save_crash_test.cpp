@@ -140,10 +140,13 @@ pid_t StartChild(const fs::path& save, const fs::path& report) {
   return error == 0 ? pid : -1;
 }
 
-std::string IntegrityCheck(const fs::path& file) {
+// A read-only connection cannot recover a write-ahead log whose index a kill left unmade, so a
+// check of a save whose game has stopped may open it for writing (writable), as the game would.
+std::string IntegrityCheck(const fs::path& file, bool writable = false) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  const int mode = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(file.c_str(), &db, mode, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW) {
@@ -280,11 +283,12 @@ TEST(SaveCrash, KilledWriterLeavesOneWholeCommitAndLosesAtMostASecond) {
 }
 
 // The balance as the running game committed it, read with a connection of our own; nullopt
-// while there is none.
-std::optional<double> CommittedMoney(const fs::path& save) {
+// while there is none. writable: as for IntegrityCheck, once the game has stopped.
+std::optional<double> CommittedMoney(const fs::path& save, bool writable = false) {
   sqlite3* db = nullptr;
   std::optional<double> value;
-  if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  const int mode = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(save.c_str(), &db, mode, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 1000);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT value FROM save_values WHERE key = 'Money'", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -346,9 +350,9 @@ TEST(SaveCrash, KilledGameLeavesASoundSaveAndLosesNothingCommitted) {
       continue;
     }
     ASSERT_FALSE(AnyDamagedFile(save.parent_path())) << output;
-    EXPECT_EQ(IntegrityCheck(save), "ok");
+    EXPECT_EQ(IntegrityCheck(save, /*writable=*/true), "ok");
     // Everything seen committed before the kill is in the save after it.
-    const auto money = CommittedMoney(save);
+    const auto money = CommittedMoney(save, /*writable=*/true);
     if (seenThisRun >= 0) {
       ASSERT_TRUE(money.has_value());
       EXPECT_GE(*money, seenThisRun) << "committed progress was lost";
