@@ -85,9 +85,12 @@ std::set<std::string> Listing(const fs::path& folder) {
   return files;
 }
 
-nlohmann::json LastLineJson(std::string text) {
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return nlohmann::json::parse(text.substr(text.rfind('\n') + 1));
+// The run's summary: the last line that is a JSON object. Log lines on the other stream may come
+// after it in a combined output.
+nlohmann::json LastLineJson(const std::string& text) {
+  const std::size_t found = text.rfind("\n{");
+  const std::size_t start = found == std::string::npos ? 0 : found + 1;
+  return nlohmann::json::parse(text.substr(start, text.find('\n', start) - start));
 }
 
 TEST(OneGamePerSave, ASecondGameOnTheSaveRefusesOrPlaysInMemoryAndTheFirstsSaveStaysWhole) {
