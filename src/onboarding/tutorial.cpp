@@ -1,5 +1,6 @@
 #include "onboarding/tutorial.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <variant>
@@ -58,6 +59,22 @@ int Tutorial::SlotLevel(const engine::Ref<engine::Component>& slot) {
   IntFieldReader reader("level");
   cell->Visit(reader);
   return reader.found;
+}
+
+std::vector<std::string> Tutorial::ShownHints() const {
+  std::vector<std::string> names;
+  auto add = [&names](const engine::Ref<engine::GameObject>& hint) {
+    if (!Shown(hint)) return;
+    std::string name = hint.Get()->name();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  };
+  for (const auto* group : {&set1, &set2, &set3, &set4})
+    for (const auto& hint : *group) add(hint);
+  add(set5);
+  add(set6);
+  for (const auto& hint : set7) add(hint);
+  for (const auto* hint : {&set8, &set10, &hend1, &hend2}) add(*hint);
+  return names;
 }
 
 bool Tutorial::Watching() const { return gameObject().activeInHierarchy(); }

@@ -10,6 +10,7 @@
 // left, so a step that passes at once runs the next one's actions in the same frame.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/scene/component.h"
@@ -52,6 +53,10 @@ class Tutorial : public engine::Behaviour, public PurchaseWatcher {
 
   // The "level" field of a watched board cell; 0 when it is unset or has no such field.
   static int SlotLevel(const engine::Ref<engine::Component>& slot);
+
+  // The names of the hint objects shown now (the hint groups and the two hands), each once, in
+  // the order of the fields: what the player sees of the tutorial, for the run's summary.
+  std::vector<std::string> ShownHints() const;
 
   void Visit(engine::FieldVisitor& v) override;
 
