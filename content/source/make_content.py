@@ -522,8 +522,6 @@ def table_outline():
 def locked_slots():
     slots = []
     for tag, centre in FOODS:
-        if tag == "Fry":
-            continue
         slots.append({"name": f"{tag} Slot", "unlocks": f"{tag} Station", "kind": tag.lower(),
                       "at": (centre[0], 0, centre[1]), "outline": station_outline(),
                       "button": (0, 1.0, 0.3), "title": f"{tag} Station", "view": "kitchen"})
@@ -618,13 +616,17 @@ def views_ui(slots, board_keys):
 # the first chef may have been moved meanwhile), the first waiter bought shows the restaurant
 # board's first icon (merge3).
 #
-# Its two purchases (the burger station at step 0, a table at step 9) come before any waiter can
-# earn a gem, so the first burger station and the first table are priced 0 in the balancing
+# A new game has no station open: the tutorial's first purchase is the fry station, where its
+# chef goes, so that every food that customers can order has a cook (a station open without a
+# chef would have its orders wait for ever, and with them the one waiter that carries them).
+# Its two purchases (the fry station at step 0, a table at step 9) come before any waiter can
+# earn a gem, so the first fry station and the first table are priced 0 in the balancing
 # tables: each takes only the tutorial's fee of 10, and the 20 gems that a new game starts with
 # pay for both. The chefs and the waiter that it asks for (12 + 16 + 25) fit in the starting 58.
 TUTORIAL_STEP = 0
 TUTORIAL_BOARD = {"merge1": "Canvas/Kitchen Panel/Cell 1/Icon", "merge2": "Canvas/Kitchen Panel/Cell 1/Icon",
-                  "slot1": "Canvas/Kitchen Panel/Cell 2", "slot2": "Canvas/Kitchen Panel/Cell 3",
+                  "slot1": {"object": "Canvas/Kitchen Panel/Cell 2", "component": "Slot"},
+                  "slot2": {"object": "Canvas/Kitchen Panel/Cell 3", "component": "Slot"},
                   "merge3": "Canvas/Restaurant Panel/Cell 1/Icon"}
 
 # Where the boards' controls stand on the reference screen, from the panel's layout (board_contents,
@@ -634,7 +636,9 @@ BUY_AT = (240 + 100, PANEL_MIDDLE - 225)
 CELLS_AT = (-1.5 * CELL_STEP - CELL / 2 - 90, PANEL_MIDDLE + 175)
 
 def hint_text(name, text):
-    return obj(name, None, [rect([0.5, 1], [0, -TOP_BAR - 90], [1000, 150]),
+    """A hint's text, under the top bar: inside the safe area like the bar's labels, so that on a
+    tall phone it moves down with them."""
+    return obj(name, None, [rect([0.5, 1], [0, -TOP_BAR - 90], [1000, 150]), {"type": "SafeArea"},
                             {"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}},
                             {"type": "Text", "fields": {"text": text, "fontSize": 44}}])
 
@@ -665,8 +669,8 @@ def tutorial():
               hand("Hand", anchor=("Fry Station", (0, 1.5, 0.3), "Canvas/Kitchen Panel"), word="DROP")),
         hand("Hand Board", shown=False, pos=CELLS_AT, word="DRAG")], active=False)
     hints = [
-        group("Step Unlock", "Unlock the Burger Station: tap its button, then Unlock.",
-              hand("Hand", anchor=("Burger Slot", (0, 3.4, 0.3), "Canvas/Kitchen Panel"))),
+        group("Step Unlock", "Open your first kitchen: tap the Fry Station, then Unlock.",
+              hand("Hand", anchor=("Fry Slot", (0, 3.4, 0.3), "Canvas/Kitchen Panel"))),
         group("Step Buy", "Buy a chef: tap Buy chef.", hand("Hand", pos=BUY_AT)),
         chefs,
         group("Step Restaurant", "Now open the restaurant: tap Restaurant.",
@@ -714,7 +718,7 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     objects.append(points("Points", [(x, 0, COUNTER_Z - 1.0) for x in (-3.0, -1.0, 1.0, 3.0)]))
     objects.append(points("W8Points_Waiter", [(6.2, 0, -1.0), (6.2, 0, -4.0), (3.0, 0, -12.0)]))
     for tag, centre in FOODS:
-        objects.append(kitchen_station(tag, centre, all_open or tag == "Fry",
+        objects.append(kitchen_station(tag, centre, all_open,
                                        key=f"{keys}.{tag.lower()}", levels=staff.get(tag)))
     # the waiters' station
     wx, wz = 5.6, -4.5
@@ -776,7 +780,8 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
 write(f"{ROOT}/scenes/restaurant.json", restaurant(False),
       "The restaurant: a kitchen of four food stations (two benches each) behind the counter, and\n"
       "the dining room with its tables, the waiters' station, the cashier, the entrance and the exit.\n"
-      "The fry station and four tables are open from the start; the rest waits to be unlocked.")
+      "Four tables are open from the start; the stations and the other tables wait to be unlocked\n"
+      "(the tutorial's first step unlocks the fry station).")
 write(f"{ROOT}/scenes/restaurant_demo.json",
       restaurant(True, {"Fry": [1, 3], "Burger": [2, 4], "Pizza": [3, 5], "Sushi": [4, 6],
                         "Waiter": [1, 2, 4, 6]}, customer_time=3.0, keys="demo.staff"),

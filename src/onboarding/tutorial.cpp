@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "agents/ai.h"
 #include "core/save/save_store.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
@@ -114,6 +115,14 @@ void Tutorial::FindFirstChef() {
   collider->enabled(false);
 }
 
+bool Tutorial::WaiterAtWork() const {
+  const TableManager* dispatcher = TableManager::Instance();
+  if (dispatcher && !dispatcher->waiter.empty()) return true;
+  for (const AI* agent : scene().FindObjectsOfType<AI>())
+    if (agent->isWaiter && agent->myBuild.Get()) return true;
+  return false;
+}
+
 void Tutorial::RunSteps() {
   int& step = tutorialCount;
   if (step == 0) ShowAll(set1, true);  // a purchase moves it on
@@ -170,8 +179,7 @@ void Tutorial::RunSteps() {
   }
   if (step == 12) {
     Show(set10, true);
-    const TableManager* dispatcher = TableManager::Instance();
-    if (dispatcher && !dispatcher->waiter.empty()) {
+    if (WaiterAtWork()) {
       Show(set10, false);
       gameObject().SetActive(false);
     }
