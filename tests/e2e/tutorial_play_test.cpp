@@ -98,10 +98,10 @@ struct GameRun {
   int exitCode = -1;
 };
 
-// One start of the game on the folder's save, for `seconds` of game time.
-GameRun Play(const test::TempFolder& folder, const std::string& name, const Script& script, double seconds) {
+// One start of the game on the folder's save, for `seconds` of game time, playing `script`.
+GameRun Play(const test::TempFolder& folder, const std::string& name, const std::string& script, double seconds) {
   const fs::path path = folder / (name + ".jsonl");
-  std::ofstream(path) << script.text();
+  std::ofstream(path) << script;
   test::GameProcess game(folder.path(), {"--headless", "--scene", kScene.string(), "--save",
                                          (folder / "save.db").string(), "--seed", "7", "--json",
                                          "--seconds", std::to_string(seconds), "--input", path.string()});
@@ -112,6 +112,9 @@ GameRun Play(const test::TempFolder& folder, const std::string& name, const Scri
   const std::size_t start = out.rfind("\n{");
   run.summary = nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
   return run;
+}
+GameRun Play(const test::TempFolder& folder, const std::string& name, const Script& script, double seconds) {
+  return Play(folder, name, script.text(), seconds);
 }
 
 using Hints = std::vector<std::string>;
@@ -151,17 +154,12 @@ TEST(TutorialPlay, ANewPlayerWhoFollowsTheHintsFinishesItInOneGo) {
                             BuyAChef(3.0).text() + MergeAndPlace(4.0).text() +
                             OpenTheRestaurant(12.0).text() + UnlockTable5(13.0).text() +
                             BuyAWaiter(15.0).text() + PlaceTheWaiter(16.0).text();
-  const fs::path path = folder / "whole.jsonl";
-  std::ofstream(path) << whole;
-  test::GameProcess game(folder.path(), {"--headless", "--scene", kScene.string(), "--save",
-                                         (folder / "save.db").string(), "--seed", "7", "--json",
-                                         "--seconds", "25", "--input", path.string()});
-  ASSERT_EQ(game.ExitCode(), 0) << game.output();
-  const std::string& out = game.standardOutput();
-  const nlohmann::json summary = nlohmann::json::parse(out.substr(out.rfind("\n{") + 1), nullptr, false);
-  ASSERT_TRUE(summary.contains("tutorial")) << out;
+  const GameRun run = Play(folder, "whole", whole, 25);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const nlohmann::json& summary = run.summary;
+  ASSERT_TRUE(summary.is_object() && summary.contains("tutorial")) << run.output;
   EXPECT_EQ(summary["tutorial"]["step"], 12);
-  EXPECT_FALSE(summary["tutorial"]["running"].get<bool>()) << out;
+  EXPECT_FALSE(summary["tutorial"]["running"].get<bool>()) << run.output;
   EXPECT_EQ(summary["tutorial"]["hints"].size(), 0u);
   EXPECT_GE(summary["gemsEnd"].get<double>(), 0.0);
   EXPECT_GE(summary["moneyEnd"].get<double>(), 0.0);
@@ -204,9 +202,15 @@ TEST(TutorialPlay, EachStepShowsItsHintsAndAStopAtStep5OrStep9ResumesThere) {
   ExpectAt(end, {12, {}, 0, kMoney - 53}, "waiter placed");
   EXPECT_EQ(SavedStep(folder), 12);
 
-  // Finished for good: a later start shows no hint and charges no fee.
-  const GameRun later = Play(folder, "later", Script{}, 2);
-  ExpectAt(later, {12, {}, 0, kMoney - 53}, "a later start");
+  // Finished for good: a later start (in the restaurant view, as after any step from 8 on) shows
+  // no hint, and the burger station (10 gems) costs its price alone.
+  engine::SaveStore(folder / "save.db").SetFloat("Gem", 10.0f);
+  Script burger;
+  burger.Tap(0.5, "Canvas/Kitchen")
+      .Tap(1.5, kKitchen + "Burger Slot Unlock")
+      .Tap(2.0, "Purchase Canvas/Burger Slot Panel/Buy");
+  ExpectAt(Play(folder, "later", burger, 3), {12, {}, 0, kMoney - 53}, "a later start");
+  EXPECT_TRUE(engine::SaveStore(folder / "save.db").GetBool("slot.burger.slotGameSlot"));
 }
 
 }  // namespace
