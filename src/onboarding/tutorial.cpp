@@ -67,7 +67,8 @@ std::vector<std::string> Tutorial::ShownHints() const {
   auto add = [&names](const engine::Ref<engine::GameObject>& hint) {
     if (!Shown(hint)) return;
     std::string name = hint.Get()->name();
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
   };
   for (const auto* group : {&set1, &set2, &set3, &set4})
     for (const auto& hint : *group) add(hint);

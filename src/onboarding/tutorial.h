@@ -3,8 +3,8 @@
 // game raises the count: a station purchase while the tutorial's object is active (it watches
 // purchases, economy/purchase_watcher.h) and the switch to the restaurant view at step 7
 // (CamController). The last step ends once a waiter is at work (free for a job, or placed at
-// the waiters' station). The step is saved under "Tutoll" every frame; a restart resumes there, and a
-// saved step of 8 or more starts in the restaurant view. After the last step the tutorial hides
+// the waiters' station). The step is saved under "Tutoll" every frame; a restart resumes there, and
+// a saved step of 8 or more starts in the restaurant view. After the last step the tutorial hides
 // its own object.
 //
 // Each frame the checks run in increasing order of step, each on the step the ones before it

@@ -66,8 +66,9 @@ Script BuyAChef(double t = 0.5) {
 Script MergeAndPlace(double t = 0.5) {
   Script s;
   s.Drag(t, {Script::Ui(kKitchen + "Cell 1"), Script::Ui(kKitchen + "Cell 2")})
-      .Drag(t + 1.5, {Script::Ui(kKitchen + "Cell 2"), Script::Ui(kKitchen + "Title"),
-                      Script::Object("Fry Station/Floor Area"), Script::Object("Fry Station/Floor Area")});
+      .Drag(t + 1.5,
+            {Script::Ui(kKitchen + "Cell 2"), Script::Ui(kKitchen + "Title"),
+             Script::Object("Fry Station/Floor Area"), Script::Object("Fry Station/Floor Area")});
   return s;
 }
 Script OpenTheRestaurant(double t = 0.5) {
@@ -77,7 +78,8 @@ Script OpenTheRestaurant(double t = 0.5) {
 }
 Script UnlockTable5(double t = 0.5) {
   Script s;
-  s.Tap(t, kRestaurant + "Table 5 Slot Unlock").Tap(t + 0.5, "Purchase Canvas/Table 5 Slot Panel/Buy");
+  s.Tap(t, kRestaurant + "Table 5 Slot Unlock")
+      .Tap(t + 0.5, "Purchase Canvas/Table 5 Slot Panel/Buy");
   return s;
 }
 Script BuyAWaiter(double t = 0.5) {
@@ -88,7 +90,8 @@ Script BuyAWaiter(double t = 0.5) {
 Script PlaceTheWaiter(double t = 0.5) {
   Script s;
   s.Drag(t, {Script::Ui(kRestaurant + "Cell 1"), Script::Ui(kRestaurant + "Title"),
-             Script::Object("Waiter Station/Floor Area"), Script::Object("Waiter Station/Floor Area")});
+             Script::Object("Waiter Station/Floor Area"),
+             Script::Object("Waiter Station/Floor Area")});
   return s;
 }
 
@@ -99,21 +102,25 @@ struct GameRun {
 };
 
 // One start of the game on the folder's save, for `seconds` of game time, playing `script`.
-GameRun Play(const test::TempFolder& folder, const std::string& name, const std::string& script, double seconds) {
+GameRun Play(const test::TempFolder& folder, const std::string& name, const std::string& script,
+             double seconds) {
   const fs::path path = folder / (name + ".jsonl");
   std::ofstream(path) << script;
-  test::GameProcess game(folder.path(), {"--headless", "--scene", kScene.string(), "--save",
-                                         (folder / "save.db").string(), "--seed", "7", "--json",
-                                         "--seconds", std::to_string(seconds), "--input", path.string()});
+  test::GameProcess game(
+      folder.path(),
+      {"--headless", "--scene", kScene.string(), "--save", (folder / "save.db").string(), "--seed",
+       "7", "--json", "--seconds", std::to_string(seconds), "--input", path.string()});
   GameRun run;
   run.exitCode = game.ExitCode();
   run.output = game.output();
   const std::string& out = game.standardOutput();
   const std::size_t start = out.rfind("\n{");
-  run.summary = nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+  run.summary =
+      nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
   return run;
 }
-GameRun Play(const test::TempFolder& folder, const std::string& name, const Script& script, double seconds) {
+GameRun Play(const test::TempFolder& folder, const std::string& name, const Script& script,
+             double seconds) {
   return Play(folder, name, script.text(), seconds);
 }
 
@@ -165,7 +172,8 @@ TEST(TutorialPlay, ANewPlayerWhoFollowsTheHintsFinishesItInOneGo) {
   EXPECT_GE(summary["moneyEnd"].get<double>(), 0.0);
   EXPECT_EQ(SavedStep(folder), 12);
   engine::SaveStore store(folder / "save.db");
-  EXPECT_EQ(store.GetIntList("staff.fry"), std::vector<int>{2}) << "the merged chef at the fry station";
+  EXPECT_EQ(store.GetIntList("staff.fry"), std::vector<int>{2})
+      << "the merged chef at the fry station";
   EXPECT_EQ(store.GetIntList("staff.waiters"), std::vector<int>{1});
   EXPECT_TRUE(store.GetBool("slot.fry.slotGameSlot"));
   EXPECT_TRUE(store.GetBool("slot.table.5.slotGameSlot"));
@@ -174,30 +182,34 @@ TEST(TutorialPlay, ANewPlayerWhoFollowsTheHintsFinishesItInOneGo) {
 TEST(TutorialPlay, EachStepShowsItsHintsAndAStopAtStep5OrStep9ResumesThere) {
   const test::TempFolder folder;
   // A fresh install: the first hint, the starting balances.
-  ExpectAt(Play(folder, "fresh", Script{}, 1), {0, {"Step Unlock"}, kGems, kMoney}, "fresh install");
+  ExpectAt(Play(folder, "fresh", Script{}, 1), {0, {"Step Unlock"}, kGems, kMoney},
+           "fresh install");
   // The station purchase passes steps 1 to 3: the fee is all that it costs.
   ExpectAt(Play(folder, "unlock", UnlockTheFryStation(), 2), {3, {"Step Buy"}, kGems - 10, kMoney},
            "fry station bought");
-  ExpectAt(Play(folder, "chef", BuyAChef(), 1), {5, {"Step Chefs", "Buy Second"}, kGems - 10, kMoney - 12},
-           "first chef bought");
+  ExpectAt(Play(folder, "chef", BuyAChef(), 1),
+           {5, {"Step Chefs", "Buy Second"}, kGems - 10, kMoney - 12}, "first chef bought");
   ASSERT_EQ(SavedStep(folder), 5);
 
   // Stop at step 5, start again: the same hints, in the kitchen view (its board takes the tap).
-  ExpectAt(Play(folder, "resume5", Script{}, 1), {5, {"Step Chefs", "Buy Second"}, kGems - 10, kMoney - 12},
-           "started again at step 5");
+  ExpectAt(Play(folder, "resume5", Script{}, 1),
+           {5, {"Step Chefs", "Buy Second"}, kGems - 10, kMoney - 12}, "started again at step 5");
   ExpectAt(Play(folder, "chef2", BuyAChef(), 1),
-           {6, {"Step Chefs", "Hand Board", "Merge And Place"}, kGems - 10, kMoney - 28}, "second chef bought");
-  ExpectAt(Play(folder, "place", MergeAndPlace(), 8), {7, {"Step Restaurant"}, kGems - 10, kMoney - 28},
-           "merged chef placed");
-  ExpectAt(Play(folder, "restaurant", OpenTheRestaurant(), 2), {9, {"Step Table"}, kGems - 10, kMoney - 28},
-           "restaurant view opened");
+           {6, {"Step Chefs", "Hand Board", "Merge And Place"}, kGems - 10, kMoney - 28},
+           "second chef bought");
+  ExpectAt(Play(folder, "place", MergeAndPlace(), 8),
+           {7, {"Step Restaurant"}, kGems - 10, kMoney - 28}, "merged chef placed");
+  ExpectAt(Play(folder, "restaurant", OpenTheRestaurant(), 2),
+           {9, {"Step Table"}, kGems - 10, kMoney - 28}, "restaurant view opened");
   ASSERT_EQ(SavedStep(folder), 9);
 
   // Stop at step 9, start again: the restaurant view, whose table unlock is there to tap.
   ExpectAt(Play(folder, "resume9", Script{}, 1), {9, {"Step Table"}, kGems - 10, kMoney - 28},
            "started again at step 9");
-  ExpectAt(Play(folder, "table", UnlockTable5(), 2), {11, {"Step Waiter"}, 0, kMoney - 28}, "table bought");
-  ExpectAt(Play(folder, "waiter", BuyAWaiter(), 1), {12, {"Step Place Waiter"}, 0, kMoney - 53}, "waiter bought");
+  ExpectAt(Play(folder, "table", UnlockTable5(), 2), {11, {"Step Waiter"}, 0, kMoney - 28},
+           "table bought");
+  ExpectAt(Play(folder, "waiter", BuyAWaiter(), 1), {12, {"Step Place Waiter"}, 0, kMoney - 53},
+           "waiter bought");
   const GameRun end = Play(folder, "end", PlaceTheWaiter(), 3);
   ExpectAt(end, {12, {}, 0, kMoney - 53}, "waiter placed");
   EXPECT_EQ(SavedStep(folder), 12);
