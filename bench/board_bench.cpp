@@ -34,6 +34,7 @@ struct Running {
         store.SetInt(key + "midSlot", 1 + (i - 1) % 6);
         store.SetBool(key + "midSlotEnable", true);
       }
+    store.SetBool("slot.fry.slotGameSlot", true);  // a new game opens no station
     store.SetIntList("staff.fry", {1, 2});
     store.SetIntList("staff.waiters", {1, 2});
     scene.MakeCurrent();

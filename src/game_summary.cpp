@@ -5,6 +5,7 @@
 #include "agents/ai.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
+#include "onboarding/tutorial.h"
 #include "service/service_counts.h"
 #include "service/table_manager.h"
 
@@ -63,6 +64,13 @@ nlohmann::json EndSummary() {
   }
   summary["agents"] = agents;
   summary["agentStates"] = states;
+  if (const Tutorial* tutorial = Tutorial::instance.Get()) {
+    // The current step, whether it still runs (its object hides itself at the end) and the
+    // hints that the player sees.
+    summary["tutorial"] = {{"step", tutorial->tutorialCount},
+                           {"running", tutorial->gameObject().activeInHierarchy()},
+                           {"hints", tutorial->ShownHints()}};
+  }
   if (scene) {
     summary["staff"] = StaffAudit(*scene);
     summary["tables"] = TableAudit(*scene);

@@ -524,8 +524,6 @@ def table_outline():
 def locked_slots():
     slots = []
     for tag, centre in FOODS:
-        if tag == "Fry":
-            continue
         slots.append({"name": f"{tag} Slot", "unlocks": f"{tag} Station", "kind": tag.lower(),
                       "at": (centre[0], 0, centre[1]), "outline": station_outline(),
                       "button": (0, 1.0, 0.3), "title": f"{tag} Station", "view": "kitchen"})
@@ -614,28 +612,46 @@ def views_ui(slots, board_keys):
     return ui, controls, purchases
 
 # ---- the tutorial's hints ------------------------------------------------------------------------
-# Its steps wait on the merge board (merge1, merge2, merge3 and the cells slot1, slot2 are board
-# objects), so it starts switched off: a step of 12 in the scene hides it on its first frame and
-# makes purchases cost their price alone. With the board in the scene: fill TUTORIAL_BOARD with
-# the board's paths and set TUTORIAL_STEP to 0. The first purchases of each kind that the
-# tutorial asks for (the burger station, then a table) then cost the tutorial's 10 gems on top of
-# their price, from the 20 that a new game starts with.
-TUTORIAL_STEP = 12
-TUTORIAL_BOARD = {}  # "merge1", "merge2", "merge3", "slot1", "slot2": paths of board objects
+# A new game of the restaurant starts the tutorial at step 0; the demo, with everything open, has
+# none. The board objects it watches: the first chef bought shows the kitchen board's first
+# icon (merge1, merge2), a second one lands in the second cell (slot1; slot2 the third, where
+# the first chef may have been moved meanwhile), the first waiter bought shows the restaurant
+# board's first icon (merge3).
+#
+# A new game has no station open: the tutorial's first purchase is the fry station, where its
+# chef goes, so that every food that customers can order has a cook (a station open without a
+# chef would have its orders wait for ever, and with them the one waiter that carries them).
+# Its two purchases (the fry station at step 0, a table at step 9) come before any waiter can
+# earn a gem, so the first fry station and the first table are priced 0 in the balancing
+# tables: each takes only the tutorial's fee of 10, and the 20 gems that a new game starts with
+# pay for both. The chefs and the waiter that it asks for (12 + 16 + 25) fit in the starting 58.
+TUTORIAL_STEP = 0
+TUTORIAL_BOARD = {"merge1": "Canvas/Kitchen Panel/Cell 1/Icon", "merge2": "Canvas/Kitchen Panel/Cell 1/Icon",
+                  "slot1": {"object": "Canvas/Kitchen Panel/Cell 2", "component": "Slot"},
+                  "slot2": {"object": "Canvas/Kitchen Panel/Cell 3", "component": "Slot"},
+                  "merge3": "Canvas/Restaurant Panel/Cell 1/Icon"}
+
+# Where the boards' controls stand on the reference screen, from the panel's layout (board_contents,
+# views_ui): beside the buy button, right of it, and beside the first cell, left of it.
+PANEL_MIDDLE = VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2
+BUY_AT = (240 + 100, PANEL_MIDDLE - 225)
+CELLS_AT = (-1.5 * CELL_STEP - CELL / 2 - 90, PANEL_MIDDLE + 175)
 
 def hint_text(name, text):
-    return obj(name, None, [rect([0.5, 1], [0, -TOP_BAR - 90], [1000, 150]),
+    """A hint's text, under the top bar: inside the safe area like the bar's labels, so that on a
+    tall phone it moves down with them."""
+    return obj(name, None, [rect([0.5, 1], [0, -TOP_BAR - 90], [1000, 150]), {"type": "SafeArea"},
                             {"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}},
                             {"type": "Text", "fields": {"text": text, "fontSize": 44}}])
 
-def hand(name, shown=True, anchor=None, at=(0.5, 0), pos=(0, 0)):
-    """A pointing hand: a bright tag that says where to tap, on a world point (anchor: target
+def hand(name, shown=True, anchor=None, at=(0.5, 0), pos=(0, 0), word="TAP"):
+    """A pointing hand: a bright tag that says what to do where, on a world point (anchor: target
     path, offset and the panel of the view the point is seen in) or at a place of the screen.
     A pinned tag shows and hides itself with its point, so the tutorial shows and hides the
     hand's own object around it."""
     comps = [rect(list(at), list(pos), [150, 80]),
              {"type": "Image", "fields": {"color": list(GOLD), "raycastTarget": False}}]
-    tag = [label("Text", "TAP", [140, 70], 44, color=DARK)]
+    tag = [label("Text", word, [140, 70], 44, color=DARK)]
     if not anchor:
         return obj(name, None, comps, tag, active=shown)
     comps.append({"type": "ScreenAnchor", "fields": {"target": anchor[0], "offset": list(anchor[1]),
@@ -644,29 +660,35 @@ def hand(name, shown=True, anchor=None, at=(0.5, 0), pos=(0, 0)):
 
 def tutorial():
     base = "Tutorial/Hints"
-    def group(name, text, *hands):
-        return obj(name, None, None, [hint_text("Text", text)] + list(hands), active=False)
+    def group(name, text, *hands, shown=False):
+        return obj(name, None, None, [hint_text("Text", text)] + list(hands), active=shown)
+    # The chefs' step is two hints in one group: buying the second chef (hend1), then merging and
+    # placing (hend2, with the board's hand that shows once a second chef is there).
+    chefs = obj("Step Chefs", None, None, [
+        group("Buy Second", "Buy a second chef: tap Buy chef again.",
+              hand("Hand", pos=BUY_AT), shown=True),
+        group("Merge And Place", "Drag one chef onto the other to merge them, then drag your chef onto the Fry Station.",
+              hand("Hand", anchor=("Fry Station", (0, 1.5, 0.3), "Canvas/Kitchen Panel"), word="DROP")),
+        hand("Hand Board", shown=False, pos=CELLS_AT, word="DRAG")], active=False)
     hints = [
-        group("Step Unlock", "Unlock the Burger Station: tap its price, then Unlock.",
-              hand("Hand", anchor=("Burger Slot", (0, 3.4, 0.3), "Canvas/Kitchen Panel"))),
-        group("Step Merge", "Buy two chefs, then drag one onto the other to merge them."),
-        group("Step Place", "Drag a chef from the board onto the Fry Station.",
-              hand("Hand Board", pos=(0, PANEL_TOP - 60)),
-              hand("Hand Station", shown=False, anchor=("Fry Station", (0, 1.5, 0.3), "Canvas/Kitchen Panel"))),
-        group("Step Placed", "Drop it on the Fry Station to start cooking."),
-        group("Step Restaurant", "Now open the restaurant.",
+        group("Step Unlock", "Open your first kitchen: tap the Fry Station, then Unlock.",
+              hand("Hand", anchor=("Fry Slot", (0, 3.4, 0.3), "Canvas/Kitchen Panel"))),
+        group("Step Buy", "Buy a chef: tap Buy chef.", hand("Hand", pos=BUY_AT)),
+        chefs,
+        group("Step Restaurant", "Now open the restaurant: tap Restaurant.",
               hand("Hand", at=(0.5, 0), pos=(270, VIEW_BUTTONS + 50))),
-        group("Step Table", "Unlock a table for more guests.",
+        group("Step Table", "Unlock Table 5 for more guests: tap its button, then Unlock.",
               hand("Hand", anchor=("Table 5 Slot", (0, 3.2, -0.6), "Canvas/Restaurant Panel"))),
-        group("Step Waiter", "Buy a waiter and drag it onto the waiters' station.",
-              hand("Hand", anchor=("Waiter Station", (0, 1.5, 0), "Canvas/Restaurant Panel"))),
-        group("Step Done", "Your waiter serves the guests. Well done!"),
+        group("Step Waiter", "Buy a waiter: tap Buy waiter.", hand("Hand", pos=BUY_AT)),
+        group("Step Place Waiter", "Drag your waiter onto the waiters' station to serve the guests.",
+              hand("Hand Board", pos=CELLS_AT, word="DRAG"),
+              hand("Hand", anchor=("Waiter Station", (0, 1.5, 0), "Canvas/Restaurant Panel"), word="DROP")),
     ]
     fields = {"tutorialCount": TUTORIAL_STEP,
-              "set1": [f"{base}/Step Unlock"], "set2": [f"{base}/Step Merge"], "set4": [f"{base}/Step Place"],
-              "set5": f"{base}/Step Placed", "set6": f"{base}/Step Restaurant", "set7": [f"{base}/Step Table"],
-              "set8": f"{base}/Step Waiter", "set10": f"{base}/Step Done",
-              "hend1": f"{base}/Step Place/Hand Board", "hend2": f"{base}/Step Place/Hand Station",
+              "set1": [f"{base}/Step Unlock"], "set2": [f"{base}/Step Buy"], "set4": [f"{base}/Step Chefs"],
+              "set5": f"{base}/Step Chefs/Hand Board", "set6": f"{base}/Step Restaurant", "set7": [f"{base}/Step Table"],
+              "set8": f"{base}/Step Waiter", "set10": f"{base}/Step Place Waiter",
+              "hend1": f"{base}/Step Chefs/Buy Second", "hend2": f"{base}/Step Chefs/Merge And Place",
               "bc": "Fry Station", "_cc": "Views",
               "resPanel": "Canvas/Restaurant Panel", "kitPAnel": "Canvas/Kitchen Panel"}
     fields.update(TUTORIAL_BOARD)
@@ -698,7 +720,7 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     objects.append(points("Points", [(x, 0, COUNTER_Z - 1.0) for x in (-3.0, -1.0, 1.0, 3.0)]))
     objects.append(points("W8Points_Waiter", [(6.2, 0, -1.0), (6.2, 0, -4.0), (3.0, 0, -12.0)]))
     for tag, centre in FOODS:
-        objects.append(kitchen_station(tag, centre, all_open or tag == "Fry",
+        objects.append(kitchen_station(tag, centre, all_open,
                                        key=f"{keys}.{tag.lower()}", levels=staff.get(tag)))
     # the waiters' station
     wx, wz = 5.6, -4.5
@@ -760,7 +782,8 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
 write(f"{ROOT}/scenes/restaurant.json", restaurant(False),
       "The restaurant: a kitchen of four food stations (two benches each) behind the counter, and\n"
       "the dining room with its tables, the waiters' station, the cashier, the entrance and the exit.\n"
-      "The fry station and four tables are open from the start; the rest waits to be unlocked.")
+      "Four tables are open from the start; the stations and the other tables wait to be unlocked\n"
+      "(the tutorial's first step unlocks the fry station).")
 write(f"{ROOT}/scenes/restaurant_demo.json",
       restaurant(True, {"Fry": [1, 3], "Burger": [2, 4], "Pizza": [3, 5], "Sushi": [4, 6],
                         "Waiter": [1, 2, 4, 6]}, customer_time=3.0, keys="demo.staff"),

@@ -77,7 +77,18 @@ float BuySlot::ChargeNow() const {
   return gemCost + (ActiveWatcher() ? PurchaseWatcher::kWatchedSurcharge : 0.0f);
 }
 
+bool BuySlot::Bought() const {
+  const engine::SaveStore& store = engine::SaveStore::Current();
+  return store.HasKey(SavedKey(key)) && store.GetBool(SavedKey(key));
+}
+
 void BuySlot::Sellected() {
+  // A bought slot is final: a press that still reaches it (its panel's button) buys nothing
+  // twice.
+  if (Bought()) {
+    Show(buyPanel, false);
+    return;
+  }
   GameData* wallet = GameData::instance.Get();
   const float gems = wallet ? wallet->totalGem : 0.0f;
   if (!wallet || gems < ChargeNow() || !Shown(buyPanel)) {
@@ -104,6 +115,8 @@ void BuySlot::Buy() {
     watcher->StationBought();
     wallet.SetGem(-PurchaseWatcher::kWatchedSurcharge);
   }
+  // Done with: the panel of what was just bought closes.
+  Show(buyPanel, false);
 }
 
 void BuySlot::AddToKindCount() const {

@@ -4,6 +4,7 @@
 // The price is the fixed `cost` when above 0, else the entry of the kind's balancing table at the
 // count of that kind bought so far. The slot's kind is its first flag set of fry, burger, pizza,
 // sushi, table. The unlock is saved under key + "GameSlot" and restored on the slot's first frame.
+// A purchase closes the slot's purchase panel, and a bought slot buys nothing again.
 //
 // While the tutorial watches purchases (economy/purchase_watcher.h), a purchase costs 10 gems on
 // top of the price and tells the tutorial; with fewer gems than price and surcharge it is refused
@@ -63,6 +64,8 @@ class BuySlot : public engine::Behaviour {
 
  private:
   void Buy();
+  // Saved as bought.
+  bool Bought() const;
   void AddToKindCount() const;
   // The slot's kind: its price table, how many of it were bought, its word in the log.
   struct Kind {

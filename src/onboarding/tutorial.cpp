@@ -1,9 +1,11 @@
 #include "onboarding/tutorial.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <variant>
 
+#include "agents/ai.h"
 #include "core/save/save_store.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
@@ -60,6 +62,23 @@ int Tutorial::SlotLevel(const engine::Ref<engine::Component>& slot) {
   return reader.found;
 }
 
+std::vector<std::string> Tutorial::ShownHints() const {
+  std::vector<std::string> names;
+  auto add = [&names](const engine::Ref<engine::GameObject>& hint) {
+    if (!Shown(hint)) return;
+    std::string name = hint.Get()->name();
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
+  };
+  for (const auto* group : {&set1, &set2, &set3, &set4})
+    for (const auto& hint : *group) add(hint);
+  add(set5);
+  add(set6);
+  for (const auto& hint : set7) add(hint);
+  for (const auto* hint : {&set8, &set10, &hend1, &hend2}) add(*hint);
+  return names;
+}
+
 bool Tutorial::Watching() const { return gameObject().activeInHierarchy(); }
 
 void Tutorial::Awake() {
@@ -95,6 +114,14 @@ void Tutorial::FindFirstChef() {
   if (!collider) return;
   c = collider;
   collider->enabled(false);
+}
+
+bool Tutorial::WaiterAtWork() const {
+  const TableManager* dispatcher = TableManager::Instance();
+  if (dispatcher && !dispatcher->waiter.empty()) return true;
+  for (const AI* agent : scene().FindObjectsOfType<AI>())
+    if (agent->isWaiter && agent->myBuild.Get()) return true;
+  return false;
 }
 
 void Tutorial::RunSteps() {
@@ -153,8 +180,7 @@ void Tutorial::RunSteps() {
   }
   if (step == 12) {
     Show(set10, true);
-    const TableManager* dispatcher = TableManager::Instance();
-    if (dispatcher && !dispatcher->waiter.empty()) {
+    if (WaiterAtWork()) {
       Show(set10, false);
       gameObject().SetActive(false);
     }

@@ -2,14 +2,16 @@
 // hint groups. Some steps pass by their own checks each frame, others when another part of the
 // game raises the count: a station purchase while the tutorial's object is active (it watches
 // purchases, economy/purchase_watcher.h) and the switch to the restaurant view at step 7
-// (CamController). The step is saved under "Tutoll" every frame; a restart resumes there, and a
-// saved step of 8 or more starts in the restaurant view. After the last step the tutorial hides
+// (CamController). The last step ends once a waiter is at work (free for a job, or placed at
+// the waiters' station). The step is saved under "Tutoll" every frame; a restart resumes there, and
+// a saved step of 8 or more starts in the restaurant view. After the last step the tutorial hides
 // its own object.
 //
 // Each frame the checks run in increasing order of step, each on the step the ones before it
 // left, so a step that passes at once runs the next one's actions in the same frame.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/scene/component.h"
@@ -53,6 +55,10 @@ class Tutorial : public engine::Behaviour, public PurchaseWatcher {
   // The "level" field of a watched board cell; 0 when it is unset or has no such field.
   static int SlotLevel(const engine::Ref<engine::Component>& slot);
 
+  // The names of the hint objects shown now (the hint groups and the two hands), each once, in
+  // the order of the fields: what the player sees of the tutorial, for the run's summary.
+  std::vector<std::string> ShownHints() const;
+
   void Visit(engine::FieldVisitor& v) override;
 
  protected:
@@ -64,6 +70,10 @@ class Tutorial : public engine::Behaviour, public PurchaseWatcher {
  private:
   void RunSteps();
   bool FirstLevelOnBoard() const;
+  // The last step's end: a waiter free for a job, or one placed at the waiters' station. With
+  // one waiter and a steady flow of guests the dispatcher hands it the next job in the frame it
+  // turns free, so the free list alone may never be seen holding it.
+  bool WaiterAtWork() const;
   void FindFirstChef();
 };
 

@@ -1,8 +1,8 @@
 // The merge board played through input scripts into the game program, headless, on the shipped
-// restaurant: a new player's first minute (buy, merge, place, buy a waiter, place it, buy one
-// more of each later) kept across a restart, and a seeded storm of random presses, drags and
-// releases after which every staff member bought is on the board or in one roster exactly once and
-// the money adds up.
+// restaurant: a new player's first minute (unlock the fry station, buy, merge, place, buy a
+// waiter, place it, buy one more of each later) kept across a restart, and a seeded storm of random
+// presses, drags and releases after which every staff member bought is on the board or in one
+// roster exactly once and the money adds up.
 //
 // The storm plays BOARD_SOAK_EVENTS events (1000 when unset; CI runs it so).
 #include <gtest/gtest.h>
@@ -209,6 +209,8 @@ TEST(BoardPlay, ARandomStormLosesAndDoublesNobodyAndTheMoneyAddsUp) {
       // Money for many purchases, so that the boards fill, merge and empty again.
       engine::SaveStore store(folder / "save.db");
       store.SetFloat("Money", kStormMoney);
+      // The fry station open, as the tutorial's first step leaves it.
+      store.SetBool("slot.fry.slotGameSlot", true);
     }
     const GameRun first = Play(folder, script.string(), seconds.c_str());
     const Saved left(folder / "save.db");

@@ -47,7 +47,8 @@ engine::Scene& StartRestaurant(std::uint32_t seed) {
   engine::LoadSceneFile(*scene, content / "scenes" / "restaurant.json", content);
 
   Named(*scene, "Customers").GetComponent<game::CrowdedManager>()->customerTime = 5.0f;
-  // The staff come as a saved game's would: from the stations' stored rosters.
+  // As a saved game has it: the fry station bought, and the staff in the stations' stored rosters.
+  engine::SaveStore::Current().SetBool("slot.fry.slotGameSlot", true);
   engine::SaveStore::Current().SetIntList("staff.fry", {1, 1});
   engine::SaveStore::Current().SetIntList("staff.waiters", {1, 1});
   game::BeginSummary();

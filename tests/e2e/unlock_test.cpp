@@ -55,7 +55,8 @@ TEST(UnlockRun, AStationBoughtWithItsButtonsStandsAfterARestart) {
     ASSERT_EQ(game.ExitCode(), 0) << game.output();
     const nlohmann::json summary = Summary(game.output());
     EXPECT_EQ(summary.value("gemsStart", -1.0), 20.0) << game.output();
-    EXPECT_EQ(summary.value("gemsEnd", -1.0), 10.0) << "the burger station's price: " << game.output();
+    EXPECT_EQ(summary.value("gemsEnd", -1.0), 0.0)
+        << "the burger station's price and the tutorial's fee: " << game.output();
     std::ifstream events(folder / "analytics" / "analytics.jsonl");
     const std::string logged((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("Burger Station"), std::string::npos) << logged;
@@ -67,7 +68,7 @@ TEST(UnlockRun, AStationBoughtWithItsButtonsStandsAfterARestart) {
                                             "{\"t\": 0.6, \"release\": [540, 300]}\n");
     test::GameProcess game(folder.path(), Arguments(folder, station));
     EXPECT_EQ(game.ExitCode(), 0) << game.output();
-    EXPECT_EQ(Summary(game.output()).value("gemsEnd", -1.0), 10.0) << game.output();
+    EXPECT_EQ(Summary(game.output()).value("gemsEnd", -1.0), 0.0) << game.output();
   }
   {
     const std::string again = WriteScript(folder, "again.jsonl", Click(0.5, unlock));

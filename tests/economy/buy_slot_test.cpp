@@ -120,6 +120,18 @@ TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyE
   EXPECT_TRUE(store.GetBool("fry1GameSlot"));
   EXPECT_EQ(events, std::vector<std::string>{"Fry Station 2"});
 
+  EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel)) << "its panel closes with the purchase";
+
+  // The panel's button still reaches the bought slot: it buys nothing twice.
+  r.wallet->totalGem = 50.0f;
+  r.fry1->buyPanel.Get()->SetActive(true);
+  r.fry1->Sellected();
+  r.fry1->Sellected();
+  EXPECT_EQ(r.wallet->totalGem, 50.0f);
+  EXPECT_EQ(game::GameData::Fry_Count(), 1);
+  EXPECT_EQ(events.size(), 1u);
+  EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel));
+
   r.fry2->Sellected();
   EXPECT_EQ(r.fry2->gemCostText.Get()->text, "30") << "the next slot of the kind shows the next entry";
   EXPECT_TRUE(engine::Log::Contains("Fry1"));

@@ -68,10 +68,11 @@ TEST(Content, TheRestaurantHasItsStationsTablesCameraAndLabels) {
   EXPECT_EQ(kitchens, 4);
   EXPECT_EQ(waiters, 1);
   EXPECT_EQ(benchObjects, 8);
-  EXPECT_EQ(r.scene.FindObjectsOfType<game::BenchController>().size(), 2u) << "the fry station is open";
+  EXPECT_EQ(r.scene.FindObjectsOfType<game::BenchController>().size(), 0u)
+      << "no station is open: the tutorial's first step unlocks the fry station";
   EXPECT_EQ(r.scene.FindObjectsOfType<game::TableController>().size(), 4u);
   EXPECT_EQ(game::TableManager::Instance()->tables.size(), 4u);
-  EXPECT_EQ(game::TableManager::Instance()->foodTagList.size(), 2u);
+  EXPECT_EQ(game::TableManager::Instance()->foodTagList.size(), 0u);
   for (const char* pool : {"Points", "TablePoints", "W8Points_Waiter"})
     EXPECT_NE(r.scene.Find(pool), nullptr) << pool;
   engine::Camera* camera = engine::Camera::main();

@@ -68,7 +68,7 @@ struct View {
 const std::vector<View>& Views() {
   static const std::vector<View> views = {
       {"kitchen", "ChangeKit", "Canvas/Kitchen Panel",
-       {"Fry Station", "Burger Slot", "Pizza Slot", "Sushi Slot", "Counter"}, 0.0f},
+       {"Fry Slot", "Burger Slot", "Pizza Slot", "Sushi Slot", "Counter"}, 0.0f},
       {"restaurant", "ChangeRes", "Canvas/Restaurant Panel",
        {"Table 1", "Table 2", "Table 3", "Table 4", "Table 5 Slot", "Table 6 Slot", "Table 7 Slot",
         "Table 8 Slot", "Waiter Station", "Cashier", "Entrance", "Exit", "Counter"},

@@ -179,6 +179,22 @@ TEST_F(TutorialSteps, AFreshInstallPlaysThroughEveryStep) {
   EXPECT_EQ(store.GetInt("Tutoll"), 12);
 }
 
+TEST_F(TutorialSteps, TheLastStepEndsWithAWaiterPlacedThoughNeverFree) {
+  store.SetInt("Tutoll", 12);
+  Lesson l;
+  l.Run(3);
+  EXPECT_TRUE(l.tutorial->gameObject().activeSelf()) << "no waiter yet";
+  auto& body = l.scene.CreateObject("Waiter(Clone)");
+  auto& waiter = body.AddComponent<game::AI>();
+  waiter.isWaiter = true;
+  l.Run(3);
+  EXPECT_TRUE(l.tutorial->gameObject().activeSelf()) << "carried, not placed";
+  waiter.myBuild = l.station;  // placed, and busy with a job from the first frame on
+  l.Run();
+  EXPECT_TRUE(l.dispatcher->waiter.empty());
+  EXPECT_FALSE(l.tutorial->gameObject().activeSelf());
+}
+
 TEST_F(TutorialSteps, ARestartResumesAtTheSavedStepAndItsView) {
   struct Case {
     int saved;
