@@ -116,12 +116,36 @@ bool WorkWaits(const SceneLook& look, View view) {
   return (HighestIcon(board) && ShortStation(look, view, false)) || LowestPair(board) || CanBuy(look, view);
 }
 
+// A free cell of board; none on a full board.
+const CellLook* FreeCell(const BoardLook& board) {
+  for (const CellLook& cell : board.cells)
+    if (cell.level == 0) return &cell;
+  return nullptr;
+}
+
+// When every station of this view is full and the board holds a higher icon than a station's
+// lowest staff member: that staff member back onto a free cell, so that the icon takes its place.
+std::optional<Plan> Upgrade(const SceneLook& look) {
+  const BoardLook& board = look.board();
+  const CellLook* icon = HighestIcon(board);
+  const CellLook* free = FreeCell(board);
+  if (!icon || !free) return std::nullopt;
+  for (const StationLook& station : look.stations) {
+    if (ViewOf(station.waiters) != look.view || station.lowestLevel >= icon->level) continue;
+    for (const StaffLook& member : station.members)
+      if (member.level == station.lowestLevel && member.onScreen)
+        return Plan{Drag(member.at, {board.title, free->at}), "lift " + station.name, 0.3};
+  }
+  return std::nullopt;
+}
+
 std::optional<Plan> BoardWork(const SceneLook& look) {
   const BoardLook& board = look.board();
   if (const CellLook* icon = HighestIcon(board))
     if (const StationLook* station = ShortStation(look, look.view, true)) return PlaceOn(board, *icon, *station);
   if (auto pair = LowestPair(board))
     return Plan{Drag(pair->first->at, {pair->second->at}), "merge " + std::to_string(pair->first->level), 0.2};
+  if (auto plan = Upgrade(look)) return plan;
   if (CanBuy(look, look.view))
     return Plan{Tap(board.buy), look.view == View::Kitchen ? "buy chef" : "buy waiter", 0.2};
   return std::nullopt;

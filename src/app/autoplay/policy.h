@@ -6,9 +6,12 @@
 //   3. the cheapest unlock that the gems cover (switching to its view first);
 //   4. staff onto a station of this view that has fewer staff than places, the highest icon first;
 //   5. a merge of the two lowest equal icons of this view's board;
-//   6. a purchase of the staff kind wanted next (about one waiter to two chefs), when its button
+//   6. when the stations of this view are full and the board holds a higher icon than a
+//      station's lowest staff member: that staff member lifted back onto a free cell (4 then puts
+//      the higher icon in its place, 5 merges it);
+//   7. a purchase of the staff kind wanted next (about one waiter to two chefs), when its button
 //      is usable and its board has a free cell;
-//   7. a switch to the other view when something of 4 to 6 waits there.
+//   8. a switch to the other view when something of 4, 5 or 7 waits there.
 // Nothing to do: it looks again a little later.
 #pragma once
 

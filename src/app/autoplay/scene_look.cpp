@@ -18,7 +18,9 @@
 #include "core/ui/ui_raycast.h"
 #include "economy/buy_slot.h"
 #include "economy/game_data.h"
+#include "agents/ai.h"
 #include "kitchen/build_controller.h"
+#include "kitchen/chef_controller.h"
 #include "kitchen/save_and_load.h"
 #include "onboarding/tutorial.h"
 
@@ -78,6 +80,29 @@ glm::vec3 FloorCentre(const engine::GameObject& station) {
   return station.transform().position();
 }
 
+// Open floor: in front of the camera, on the screen, with no UI element over it.
+bool OpenFloor(engine::Scene& scene, glm::vec3 screenPoint) {
+  return screenPoint.z > 0 && OnScreen(scene, glm::vec2(screenPoint)) &&
+         !engine::UiRaycast(scene, glm::vec2(screenPoint)).gameObject;
+}
+
+// The staff members of station that stand in the restaurant (not one being carried).
+std::vector<StaffLook> MembersOf(engine::Scene& scene, const engine::Camera& camera,
+                                 const game::BuildController& station) {
+  std::vector<StaffLook> members;
+  for (game::ChefController* staff : scene.FindObjectsOfType<game::ChefController>()) {
+    const game::AI* ai = staff->_ai.Get();
+    if (staff->drag || !ai || ai->myBuild.Get() != &station) continue;
+    const engine::GameObject& body = staff->gameObject();
+    const auto* collider = body.GetComponent<engine::Collider>();
+    const glm::vec3 centre =
+        collider ? body.transform().TransformPoint(collider->center) : body.transform().position();
+    const glm::vec3 p = camera.WorldToScreenPoint(centre);
+    members.push_back({glm::vec2(p), OpenFloor(scene, p), staff->level});
+  }
+  return members;
+}
+
 void LookAtStations(engine::Scene& scene, SceneLook& look) {
   engine::Camera* camera = engine::LiveCamera(scene);
   for (game::BuildController* station : scene.FindObjectsOfType<game::BuildController>()) {
@@ -94,8 +119,8 @@ void LookAtStations(engine::Scene& scene, SceneLook& look) {
     if (camera) {
       const glm::vec3 p = camera->WorldToScreenPoint(FloorCentre(object));
       seen.at = glm::vec2(p);
-      // Open floor: in front of the camera, on the screen, with no UI element over it.
-      seen.onScreen = p.z > 0 && OnScreen(scene, seen.at) && !engine::UiRaycast(scene, seen.at).gameObject;
+      seen.onScreen = OpenFloor(scene, p);
+      seen.members = MembersOf(scene, *camera, *station);
     }
     look.stations.push_back(seen);
   }

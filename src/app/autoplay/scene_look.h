@@ -37,6 +37,12 @@ struct BoardLook {
   int FreeCells() const;
 };
 
+struct StaffLook {
+  glm::vec2 at{0.0f};     // its body's centre on the screen
+  bool onScreen = false;  // in view and no UI covers it
+  int level = 0;
+};
+
 struct StationLook {
   std::string name;
   bool waiters = false;   // the waiters' station; else a kitchen station
@@ -45,6 +51,7 @@ struct StationLook {
   int staff = 0;          // staff members that belong to it
   int places = 0;         // benches of a kitchen station, waiting points of the waiters'
   int lowestLevel = 0;    // the lowest level among its staff; 0 without staff
+  std::vector<StaffLook> members;  // its staff members in the restaurant, as they stand now
 };
 
 struct UnlockLook {
