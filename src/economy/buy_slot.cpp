@@ -78,6 +78,8 @@ float BuySlot::ChargeNow() const {
 }
 
 void BuySlot::Sellected() {
+  // Bought is final: a press that still reaches a bought slot buys nothing a second time.
+  if (engine::SaveStore::Current().GetBool(SavedKey(key))) return;
   GameData* wallet = GameData::instance.Get();
   const float gems = wallet ? wallet->totalGem : 0.0f;
   if (!wallet || gems < ChargeNow() || !Shown(buyPanel)) {
@@ -95,6 +97,7 @@ void BuySlot::Buy() {
   if (const engine::GameObject* unlocked = obje.Get()) AnalyticsService().DesignEvent(unlocked->name());
   Show(panel, true);
   gameObject().SetActive(false);
+  Show(buyPanel, false);  // the purchase is done: its panel closes, the unlocked object shows
   AddToKindCount();
   engine::Log::Write(GemLabel(gemCost));
   GameData& wallet = *GameData::instance.Get();

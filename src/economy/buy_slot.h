@@ -4,6 +4,8 @@
 // The price is the fixed `cost` when above 0, else the entry of the kind's balancing table at the
 // count of that kind bought so far. The slot's kind is its first flag set of fry, burger, pizza,
 // sushi, table. The unlock is saved under key + "GameSlot" and restored on the slot's first frame.
+// A purchase closes its panel, and a bought slot ignores presses: it is never bought (nor charged)
+// twice.
 //
 // While the tutorial watches purchases (economy/purchase_watcher.h), a purchase costs 10 gems on
 // top of the price and tells the tutorial; with fewer gems than price and surcharge it is refused
