@@ -86,25 +86,31 @@ bool OpenFloor(engine::Scene& scene, glm::vec3 screenPoint) {
          !engine::UiRaycast(scene, glm::vec2(screenPoint)).gameObject;
 }
 
-// The staff members of station that stand in the restaurant (not one being carried).
-std::vector<StaffLook> MembersOf(engine::Scene& scene, const engine::Camera& camera,
-                                 const game::BuildController& station) {
-  std::vector<StaffLook> members;
+// Where a staff member that stands in the restaurant (not one being carried) shows, with its
+// station; none for one without a station.
+struct Member {
+  const void* station = nullptr;
+  StaffLook look;
+};
+
+std::vector<Member> StaffInView(engine::Scene& scene, const engine::Camera& camera) {
+  std::vector<Member> members;
   for (game::ChefController* staff : scene.FindObjectsOfType<game::ChefController>()) {
     const game::AI* ai = staff->_ai.Get();
-    if (staff->drag || !ai || ai->myBuild.Get() != &station) continue;
+    if (staff->drag || !ai || !ai->myBuild) continue;
     const engine::GameObject& body = staff->gameObject();
     const auto* collider = body.GetComponent<engine::Collider>();
     const glm::vec3 centre =
         collider ? body.transform().TransformPoint(collider->center) : body.transform().position();
     const glm::vec3 p = camera.WorldToScreenPoint(centre);
-    members.push_back({glm::vec2(p), OpenFloor(scene, p), staff->level});
+    members.push_back({ai->myBuild.Get(), {glm::vec2(p), OpenFloor(scene, p), staff->level}});
   }
   return members;
 }
 
 void LookAtStations(engine::Scene& scene, SceneLook& look) {
   engine::Camera* camera = engine::LiveCamera(scene);
+  const std::vector<Member> staff = camera ? StaffInView(scene, *camera) : std::vector<Member>{};
   for (game::BuildController* station : scene.FindObjectsOfType<game::BuildController>()) {
     const engine::GameObject& object = station->gameObject();
     StationLook seen;
@@ -120,7 +126,8 @@ void LookAtStations(engine::Scene& scene, SceneLook& look) {
       const glm::vec3 p = camera->WorldToScreenPoint(FloorCentre(object));
       seen.at = glm::vec2(p);
       seen.onScreen = OpenFloor(scene, p);
-      seen.members = MembersOf(scene, *camera, *station);
+      for (const Member& member : staff)
+        if (member.station == static_cast<const game::Station*>(station)) seen.members.push_back(member.look);
     }
     look.stations.push_back(seen);
   }
