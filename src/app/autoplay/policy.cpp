@@ -12,9 +12,8 @@ namespace {
 
 // The camera blends for half a second after a switch and the board's saving is locked as long.
 constexpr double kSwitchSettle = 0.8;
-// A hand's tip is at most this far from the button it points at (reference pixels are at most
-// this on a 1080 x 1920 screen).
-constexpr float kHandReach = 260.0f;
+// A hand stands at most this far from what it points at, in reference pixels (1080 x 1920).
+constexpr float kHandReach = 200.0f;
 
 View Other(View v) { return v == View::Kitchen ? View::Restaurant : View::Kitchen; }
 // The view whose board and stations a kind of staff belongs to.
@@ -44,26 +43,61 @@ std::optional<Plan> Unlock(const SceneLook& look, const UnlockLook& unlock) {
   return Plan{Tap(unlock.at), "open " + unlock.slot, 0.2};
 }
 
-std::optional<Plan> FollowHand(const SceneLook& look) {
-  const HintLook& hand = *look.hand;
-  if (hand.target) {
-    const std::string& name = hand.target->name();
-    for (const UnlockLook& unlock : look.unlocks)
-      if (unlock.slot == name && unlock.charge <= look.gems) return Unlock(look, unlock);
-    for (const StationLook& station : look.stations) {
-      if (station.name != name) continue;
-      if (ViewOf(station.waiters) != look.view) return SwitchTo(look, ViewOf(station.waiters));
-      const BoardLook& board = look.board();
-      if (const CellLook* icon = HighestIcon(board); icon && station.onScreen) return PlaceOn(board, *icon, station);
-      if (board.buyUsable && board.FreeCells() > 0)
-        return Plan{Tap(board.buy), look.view == View::Kitchen ? "buy chef" : "buy waiter", 0.2};
-    }
-    return std::nullopt;
+// The two cells of the lowest level that two icons share; none without such a pair.
+std::optional<std::pair<const CellLook*, const CellLook*>> LowestPair(const BoardLook& board) {
+  std::map<int, const CellLook*> first;
+  std::optional<std::pair<const CellLook*, const CellLook*>> best;
+  for (const CellLook& cell : board.cells) {
+    if (cell.level <= 0) continue;
+    auto [it, fresh] = first.emplace(cell.level, &cell);
+    if (!fresh && (!best || cell.level < best->first->level)) best = std::make_pair(&cell, it->second);
   }
-  for (const View view : {View::Kitchen, View::Restaurant})
-    if (view != look.view && glm::distance(hand.at, look.viewButtons[static_cast<int>(view)]) < kHandReach)
-      return SwitchTo(look, view);
+  return best;
+}
+
+Plan Merge(const std::pair<const CellLook*, const CellLook*>& pair) {
+  return {Drag(pair.first->at, {pair.second->at}), "merge " + std::to_string(pair.first->level), 0.2};
+}
+
+Plan Buy(const SceneLook& look) {
+  return {Tap(look.board().buy), look.view == View::Kitchen ? "buy chef" : "buy waiter", 0.2};
+}
+
+// A hand on a world object: the slot to unlock or the station to staff.
+std::optional<Plan> FollowHandOn(const SceneLook& look, const std::string& name) {
+  for (const UnlockLook& unlock : look.unlocks)
+    if (unlock.slot == name && unlock.charge <= look.gems) return Unlock(look, unlock);
+  for (const StationLook& station : look.stations) {
+    if (station.name != name) continue;
+    if (ViewOf(station.waiters) != look.view) return SwitchTo(look, ViewOf(station.waiters));
+    const BoardLook& board = look.board();
+    if (const CellLook* icon = HighestIcon(board); icon && station.onScreen) return PlaceOn(board, *icon, station);
+    if (board.buyUsable && board.FreeCells() > 0) return Buy(look);
+  }
   return std::nullopt;
+}
+
+// A hand at a place of the screen: the view button or buy button next to it, or, over the
+// board, a merge when two icons match (else the board's usual work follows).
+std::optional<Plan> FollowHandAt(const SceneLook& look, glm::vec2 at, float reach) {
+  for (const View view : {View::Kitchen, View::Restaurant})
+    if (view != look.view && glm::distance(at, look.viewButtons[static_cast<int>(view)]) < reach)
+      return SwitchTo(look, view);
+  const BoardLook& board = look.board();
+  const bool nearBuy = glm::distance(at, board.buy) < reach;
+  bool overBoard = glm::distance(at, board.title) < reach;
+  for (const CellLook& cell : board.cells) overBoard = overBoard || glm::distance(at, cell.at) < reach;
+  if (nearBuy) {
+    if (board.buyUsable && board.FreeCells() > 0) return Buy(look);
+  } else if (overBoard) {
+    if (auto pair = LowestPair(board)) return Merge(*pair);
+  }
+  return std::nullopt;
+}
+
+std::optional<Plan> FollowHand(const SceneLook& look) {
+  if (look.hand->target) return FollowHandOn(look, look.hand->target->name());
+  return FollowHandAt(look, look.hand->at, kHandReach * look.scale);
 }
 
 std::optional<Plan> CheapestUnlock(const SceneLook& look) {
@@ -83,18 +117,6 @@ const StationLook* ShortStation(const SceneLook& look, View view, bool mustBeOnS
   for (const StationLook& s : look.stations) {
     if (ViewOf(s.waiters) != view || s.staff >= s.places || (mustBeOnScreen && !s.onScreen)) continue;
     if (!best || s.places - s.staff > best->places - best->staff) best = &s;
-  }
-  return best;
-}
-
-// The two cells of the lowest level that two icons share; none without such a pair.
-std::optional<std::pair<const CellLook*, const CellLook*>> LowestPair(const BoardLook& board) {
-  std::map<int, const CellLook*> first;
-  std::optional<std::pair<const CellLook*, const CellLook*>> best;
-  for (const CellLook& cell : board.cells) {
-    if (cell.level <= 0) continue;
-    auto [it, fresh] = first.emplace(cell.level, &cell);
-    if (!fresh && (!best || cell.level < best->first->level)) best = std::make_pair(&cell, it->second);
   }
   return best;
 }
@@ -143,11 +165,9 @@ std::optional<Plan> BoardWork(const SceneLook& look) {
   const BoardLook& board = look.board();
   if (const CellLook* icon = HighestIcon(board))
     if (const StationLook* station = ShortStation(look, look.view, true)) return PlaceOn(board, *icon, *station);
-  if (auto pair = LowestPair(board))
-    return Plan{Drag(pair->first->at, {pair->second->at}), "merge " + std::to_string(pair->first->level), 0.2};
+  if (auto pair = LowestPair(board)) return Merge(*pair);
   if (auto plan = Upgrade(look)) return plan;
-  if (CanBuy(look, look.view))
-    return Plan{Tap(board.buy), look.view == View::Kitchen ? "buy chef" : "buy waiter", 0.2};
+  if (CanBuy(look, look.view)) return Buy(look);
   return std::nullopt;
 }
 

@@ -162,7 +162,6 @@ void LookAtUnlocks(engine::Scene& scene, SceneLook& look) {
 // as a hand.
 void LookForHand(const engine::GameObject& object, SceneLook& look) {
   if (!object.activeInHierarchy() || look.hand) return;
-  if (object.GetComponent<engine::Text>() && object.GetComponent<engine::Image>()) look.hintShown = true;
   if (const auto* anchor = object.GetComponent<engine::ScreenAnchor>()) {
     look.hand = HintLook{anchor->target ? &anchor->target->gameObject() : nullptr, CentreOnScreen(&object)};
     return;
@@ -197,6 +196,7 @@ SceneLook LookAt(engine::Scene& scene) {
   engine::GameObject* restaurant = FindAnyByPath(scene, kPanels[1]);
   if (!wallet || !kitchen || !restaurant) return look;
   look.ready = true;
+  look.scale = engine::Canvas::ScaleFactor(scene.device());
   look.money = game::GameData::Money();
   look.gems = game::GameData::Gem();
   look.chefsBought = game::GameData::TotalChef();

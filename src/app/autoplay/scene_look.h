@@ -86,9 +86,9 @@ struct SceneLook {
   std::vector<StationLook> stations;
   std::vector<UnlockLook> unlocks;
   std::optional<PanelLook> panel;  // an open purchase panel
-  bool hintShown = false;          // a tutorial hint shows (with or without a hand)
   std::optional<HintLook> hand;
   glm::vec2 viewButtons[2]{};      // the Kitchen and Restaurant buttons
+  float scale = 1.0f;              // screen pixels per reference pixel
 
   const BoardLook& board() const { return boards[static_cast<int>(view)]; }
 };
