@@ -156,6 +156,8 @@ void Tutorial::RunSteps() {
     const TableManager* dispatcher = TableManager::Instance();
     if (dispatcher && !dispatcher->waiter.empty()) {
       Show(set10, false);
+      // The end is saved now: the every-frame save has stopped, and may have seen step 11 last.
+      engine::SaveStore::Current().SetInt(kStepKey, kLastStep);
       gameObject().SetActive(false);
     }
   }
