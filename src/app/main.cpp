@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
       const auto result = app::RunHeadless(*options, !options->json, beforeFrame);
       if (economy) {
         economy->Finish();
-        app::WriteEconomyReport(options->reportDir, options->seed, economy->rows());
+        app::WriteEconomyReport(options->reportDir, options->seed, economy->rows(), economy->events());
       }
       app::PrintSummary(withRobot(app::Summary(result)), options->json);
       code = 0;
