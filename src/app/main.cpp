@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/auto_player.h"
 #include "app/game_debug_hooks.h"
 #include "app/game_presentation_hooks.h"
 #include "app/options.h"
@@ -54,13 +55,21 @@ int main(int argc, char** argv) {
   }
   std::optional<app::EconomySampler> economy;
   if (!options->reportDir.empty()) economy.emplace();
+  std::optional<app::autoplay::AutoPlayer> robot;
+  if (options->autoplay) robot.emplace(options->seed);
   app::BeforeFrame beforeFrame;
-  if (player || recorder || economy)
-    beforeFrame = [&player, &recorder, &economy](engine::Device& device, float dt) {
+  if (player || recorder || economy || robot)
+    beforeFrame = [&player, &recorder, &economy, &robot](engine::Device& device, float dt) {
       if (economy) economy->BeforeFrame(dt);
       if (player) player->BeforeFrame(device, dt);
-      if (recorder) recorder->BeforeFrame(device, dt);  // what the window and the script queued
+      if (robot) robot->BeforeFrame(device, dt);
+      if (recorder) recorder->BeforeFrame(device, dt);  // what the window, script or robot queued
     };
+  // What the robot did, beside the game's figures.
+  auto withRobot = [&robot](nlohmann::json summary) {
+    if (robot) summary["autoplay"] = robot->Counts();
+    return summary;
+  };
   // The process's signal handling and log sink are set up here, once, for whichever loop runs.
   app::InstallStopSignals();
   engine::Log::SetSink([](std::string_view line) {
@@ -78,15 +87,15 @@ int main(int argc, char** argv) {
       if (!startup.SavesToFile())
         settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";
       code = app::RunWindowed(settings);
-      if (code == 0 && options->json) app::PrintSummary(game::EndSummary(), true);
+      if (code == 0 && options->json) app::PrintSummary(withRobot(game::EndSummary()), true);
     }
     if (code == app::kNoDisplay) {
       const auto result = app::RunHeadless(*options, !options->json, beforeFrame);
       if (economy) {
         economy->Finish();
-        app::WriteEconomyReport(options->reportDir, options->seed, economy->rows());
+        app::WriteEconomyReport(options->reportDir, options->seed, economy->rows(), economy->events());
       }
-      app::PrintSummary(app::Summary(result), options->json);
+      app::PrintSummary(withRobot(app::Summary(result)), options->json);
       code = 0;
     }
     return code;

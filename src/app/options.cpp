@@ -61,6 +61,8 @@ std::string UsageText() {
          "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
          "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH}\n"
          "  --json               print the headless summary as one JSON object\n"
+         "  --autoplay           a player robot plays: it taps, drags and releases on the screen\n"
+         "                       as a player would (seeded by --seed; --record records it)\n"
          "  --record FILE        write every press, move, release and key of the run into FILE as\n"
          "                       an input script; the window then runs at the fixed step, so that\n"
          "                       --input FILE replays it into the same frames\n"
@@ -97,6 +99,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.headless = true;
     } else if (arg == "--json") {
       options.json = true;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (arg == "--away") {
       options.away = true;
     } else if (arg == "--seconds") {
@@ -148,6 +152,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   if (!options.screenshotPath.empty() && options.seconds < 0) options.seconds = 0;
+  if (options.autoplay && !options.inputPath.empty()) {
+    error = "--autoplay and --input cannot both play the input of one run";
+    return std::nullopt;
+  }
   if (!options.reportDir.empty() && (!options.headless || options.seconds < 0)) {
     error = "--report needs --headless and --seconds N";
     return std::nullopt;

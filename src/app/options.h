@@ -20,6 +20,7 @@ struct Options {
   std::string recordPath;     // the input of the run, written as an input script
   std::string reportDir;      // headless: the economy report's folder (app/report)
   bool json = false;          // headless summary as one JSON object
+  bool autoplay = false;      // the player robot plays (app/autoplay)
   bool away = false;          // headless: run the time away since the save's last commit first
   int windowWidth = 0;        // the window's size in pixels (--window WxH); 0: the default
   int windowHeight = 0;

@@ -106,6 +106,7 @@ void BuySlot::Buy() {
   if (const engine::GameObject* unlocked = obje.Get()) AnalyticsService().DesignEvent(unlocked->name());
   Show(panel, true);
   gameObject().SetActive(false);
+  Show(buyPanel, false);  // the purchase is done: its panel closes, the unlocked object shows
   AddToKindCount();
   engine::Log::Write(GemLabel(gemCost));
   GameData& wallet = *GameData::instance.Get();

@@ -182,6 +182,8 @@ void Tutorial::RunSteps() {
     Show(set10, true);
     if (WaiterAtWork()) {
       Show(set10, false);
+      // The end is saved now: the every-frame save has stopped, and may have seen step 11 last.
+      engine::SaveStore::Current().SetInt(kStepKey, kLastStep);
       gameObject().SetActive(false);
     }
   }

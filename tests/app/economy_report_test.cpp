@@ -108,6 +108,46 @@ TEST(EconomyReport, TwoHeadlessRunsOfTheDemoShareOneReport) {
   EXPECT_NE(summary.find("| seed 4 |"), std::string::npos) << summary;
 }
 
+TEST(EconomyEvents, ReadBackAsWrittenAndABadLineIsNamed) {
+  const std::vector<app::EconomyEvent> events = {{0.25, "chef"}, {1.5, "Burger Station"}, {3, "tutorial end"}};
+  const auto back = app::ReadEventsCsv(app::EventsCsv(events));
+  ASSERT_EQ(back.size(), events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_DOUBLE_EQ(back[i].minute, events[i].minute);
+    EXPECT_EQ(back[i].what, events[i].what);
+  }
+  try {
+    app::ReadEventsCsv("minute,event\n1,chef\nsoon\n");
+    ADD_FAILURE() << "a line without a minute and an event was read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+  }
+}
+
+// The robot's first minutes on the shipped restaurant: its purchases and unlocks are in the
+// run's events, and the summary sums them up.
+TEST(EconomyReport, AnAutoplayRunListsItsPurchasesAndUnlocks) {
+  const test::TempFolder folder;
+  const std::filesystem::path report = folder / "report";
+  test::GameProcess game(folder.path(),
+                         {"--headless", "--json", "--seconds", "120", "--seed", "2", "--scene",
+                          CONTENT_DIR "/scenes/restaurant.json", "--save", (folder / "save.db").string(),
+                          "--autoplay", "--report", report.string()});
+  ASSERT_EQ(game.ExitCode(), 0) << game.output();
+  int chefs = 0, unlocks = 0;
+  for (const auto& e : app::ReadEventsCsv(Read(report / "events-seed-2.csv"))) {
+    EXPECT_GE(e.minute, 0.0);
+    EXPECT_LE(e.minute, 2.0);
+    chefs += e.what == "chef";
+    unlocks += e.what == "table" || e.what == "Burger Station";
+  }
+  EXPECT_GT(chefs, 1);
+  EXPECT_GE(unlocks, 2) << "the cheapest table and the burger station";
+  const std::string summary = Read(report / "summary.md");
+  EXPECT_NE(summary.find("| seed 2 | " + std::to_string(chefs) + " |"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Burger Station 0."), std::string::npos) << summary;
+}
+
 TEST(EconomyReport, NeedsAHeadlessRunOfAFixedLength) {
   const test::TempFolder folder;
   test::GameProcess game(folder.path(), {"--report", (folder / "r").string(), "--seconds", "5"});

@@ -123,4 +123,27 @@ TEST(RecordAndReplay, AWindowSessionReplaysHeadlessToTheSameState) {
   EXPECT_EQ(LastLineJson(replay.standardOutput())["stateHash"], windowHash);
 }
 
+// The player robot in the window, as a person would watch it: its first seconds, recorded, replay
+// headless to the same state.
+TEST(RecordAndReplay, TheRobotPlayingInTheWindowReplaysHeadlessToTheSameState) {
+  test::Xvfb server;
+  if (!server.ok()) GTEST_SKIP() << server.error();
+  const test::TempFolder folder;
+  const std::string scene = CONTENT_DIR "/scenes/restaurant.json";
+  const std::filesystem::path recorded = folder / "recorded.jsonl";
+  test::GameProcess window(folder.path(),
+                           {"--scene", scene, "--seed", "5", "--seconds", "15", "--json", "--save",
+                            (folder / "window.db").string(), "--autoplay", "--record", recorded.string()},
+                           {{"DISPLAY", server.display()}});
+  ASSERT_EQ(window.ExitCode(), 0) << window.output();
+  const nlohmann::json played = LastLineJson(window.standardOutput());
+  EXPECT_GT(played["autoplay"].value("place", 0), 0) << played.dump();
+
+  test::GameProcess replay(folder.path(),
+                           {"--headless", "--json", "--scene", scene, "--seed", "5", "--seconds", "15",
+                            "--save", (folder / "replay.db").string(), "--input", recorded.string()});
+  ASSERT_EQ(replay.ExitCode(), 0) << replay.output();
+  EXPECT_EQ(LastLineJson(replay.standardOutput())["stateHash"], played["stateHash"]);
+}
+
 }  // namespace

@@ -82,7 +82,9 @@ TEST(HeadlessRunner, BadOptionsGetAClearMessageAndANonZeroExit) {
                         Case{{"--headless", "--seconds", "nan"}, "not 'nan'"},
                         Case{{"--headless", "--step", "0x1p-4"}, "not '0x1p-4'"},
                         Case{{"--headless", "--seed", "0x10"}, "--seed needs a whole number"},
-                        Case{{"--headless", "--seed", " 7"}, "--seed needs a whole number"}}) {
+                        Case{{"--headless", "--seed", " 7"}, "--seed needs a whole number"},
+                        // Two players of one pointer.
+                        Case{{"--headless", "--autoplay", "--input", "x.jsonl"}, "--autoplay and --input cannot both"}}) {
     SCOPED_TRACE(c.args.back());
     test::GameProcess game(folder.path(), c.args);
     EXPECT_EQ(game.ExitCode(), 2);

@@ -119,6 +119,11 @@ TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyE
   EXPECT_EQ(game::GameData::Fry_Count(), 1);
   EXPECT_TRUE(store.GetBool("fry1GameSlot"));
   EXPECT_EQ(events, std::vector<std::string>{"Fry Station 2"});
+  EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel)) << "the purchase closes its panel";
+  r.fry1->Sellected();
+  EXPECT_EQ(r.wallet->totalGem, 0.0f) << "a press on a bought slot buys nothing again";
+  EXPECT_EQ(game::GameData::Fry_Count(), 1);
+  EXPECT_EQ(events.size(), 1u);
 
   EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel)) << "its panel closes with the purchase";
 

@@ -195,6 +195,16 @@ TEST_F(TutorialSteps, TheLastStepEndsWithAWaiterPlacedThoughNeverFree) {
   EXPECT_FALSE(l.tutorial->gameObject().activeSelf());
 }
 
+TEST_F(TutorialSteps, TheLastStepsPassingInOneFrameSaveTheEnd) {
+  store.SetInt("Tutoll", 11);
+  Lesson l;
+  l.dispatcher->waiter.push_back(l.chefBody->GetComponent<game::AI>());  // a waiter is free already
+  l.tutorial->merge3.Get()->SetActive(true);
+  l.Run();
+  EXPECT_FALSE(l.tutorial->gameObject().activeSelf()) << "steps 11 and 12 passed in the frame";
+  EXPECT_EQ(store.GetInt("Tutoll"), 12) << "a restart must not resume at step 11";
+}
+
 TEST_F(TutorialSteps, ARestartResumesAtTheSavedStepAndItsView) {
   struct Case {
     int saved;

@@ -80,9 +80,17 @@ std::vector<EconomyRun> RunsIn(const std::filesystem::path& dir) {
     if (file.rfind("run-seed-", 0) != 0 || entry.path().extension() != ".csv") continue;
     const std::string seed = entry.path().stem().string().substr(9);
     try {
-      runs.push_back({"seed " + seed, ReadEconomyCsv(ReadFile(entry.path()))});
+      runs.push_back({"seed " + seed, ReadEconomyCsv(ReadFile(entry.path())), {}, false});
     } catch (const std::exception& e) {
       throw std::runtime_error(entry.path().string() + ": " + e.what());
+    }
+    const std::filesystem::path events = dir / ("events-seed-" + seed + ".csv");
+    if (!std::filesystem::exists(events)) continue;
+    try {
+      runs.back().events = ReadEventsCsv(ReadFile(events));
+      runs.back().hasEvents = true;
+    } catch (const std::exception& e) {
+      throw std::runtime_error(events.string() + ": " + e.what());
     }
   }
   std::sort(runs.begin(), runs.end(),
@@ -136,6 +144,47 @@ std::vector<EconomyRow> ReadEconomyCsv(const std::string& text) {
   return rows;
 }
 
+namespace {
+
+bool IsPurchaseOrUnlock(const EconomyEvent& e) { return e.what != "tutorial end"; }
+
+// The longest stretch of the run without a purchase or an unlock, from its start to its end.
+double LongestWait(const EconomyRun& run) {
+  double last = 0, longest = 0;
+  for (const EconomyEvent& e : run.events)
+    if (IsPurchaseOrUnlock(e)) {
+      longest = std::max(longest, e.minute - last);
+      last = e.minute;
+    }
+  const double end = run.rows.empty() ? last : run.rows.back().minute;
+  return std::max(longest, end - last);
+}
+
+void EventsSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
+  md << "\n| run | chefs bought | waiters bought | unlocks (game minute) | tutorial end | "
+        "longest wait for a purchase or unlock (minutes) |\n"
+     << "|---|---|---|---|---|---|\n";
+  for (const EconomyRun& run : runs) {
+    if (!run.hasEvents) continue;
+    int chefs = 0, waiters = 0;
+    std::string unlocks, tutorial = "-";
+    std::ostringstream minute;
+    minute << std::fixed << std::setprecision(1);
+    for (const EconomyEvent& e : run.events) {
+      minute.str("");
+      minute << e.minute;
+      if (e.what == "chef") ++chefs;
+      else if (e.what == "waiter") ++waiters;
+      else if (e.what == "tutorial end") tutorial = minute.str();
+      else unlocks += (unlocks.empty() ? "" : ", ") + e.what + " " + minute.str();
+    }
+    md << "| " << run.name << " | " << chefs << " | " << waiters << " | " << (unlocks.empty() ? "-" : unlocks)
+       << " | " << tutorial << " | " << LongestWait(run) << " |\n";
+  }
+}
+
+}  // namespace
+
 std::string EconomySummary(const std::vector<EconomyRun>& runs) {
   std::ostringstream md;
   md << std::fixed << std::setprecision(1);
@@ -160,16 +209,19 @@ std::string EconomySummary(const std::vector<EconomyRun>& runs) {
        << " | " << 100 * chefIdle / n << "% | " << 100 * waiterIdle / n << "% | "
        << Levels(last.chefLevels) << " | " << Levels(last.waiterLevels) << " |\n";
   }
+  if (std::any_of(runs.begin(), runs.end(), [](const EconomyRun& r) { return r.hasEvents; }))
+    EventsSummary(md, runs);
   md << "\nStaff columns: level x count at the end. Plots: money.svg, income.svg, idle.svg.\n";
   return md.str();
 }
 
 void WriteEconomyReport(const std::filesystem::path& dir, unsigned seed,
-                        const std::vector<EconomyRow>& rows) {
+                        const std::vector<EconomyRow>& rows, const std::vector<EconomyEvent>& events) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) throw std::runtime_error("cannot make the report folder " + dir.string());
   WriteFile(dir / ("run-seed-" + std::to_string(seed) + ".csv"), EconomyCsv(rows));
+  WriteFile(dir / ("events-seed-" + std::to_string(seed) + ".csv"), EventsCsv(events));
   const std::vector<EconomyRun> runs = RunsIn(dir);
   WriteFile(dir / "money.svg", PlotSvg(Plot(runs, "Money over time", "money",
                                             [](const EconomyRow& r) { return r.money; })));

@@ -25,6 +25,7 @@ void EconomySampler::BeforeFrame(float dt) {
   } else {
     FrameRan();
   }
+  events_.Look(time_);
   runningDt_ = static_cast<double>(dt);
 }
 
@@ -78,6 +79,7 @@ void EconomySampler::CloseRow() {
 void EconomySampler::Finish() {
   if (!started_) return;
   FrameRan();
+  events_.Look(time_);
   if (time_ > rowStart_ + 1e-6) CloseRow();
   started_ = false;
 }

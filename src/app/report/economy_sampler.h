@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "app/report/economy_events.h"
+
 namespace app {
 
 struct EconomyRow {
@@ -31,6 +33,8 @@ class EconomySampler {
   // Closes the last, partial minute (if any game time passed in it).
   void Finish();
   const std::vector<EconomyRow>& rows() const { return rows_; }
+  // Purchases, unlocks and the tutorial's end, as they happened.
+  const std::vector<EconomyEvent>& events() const { return events_.events(); }
 
  private:
   struct Totals {
@@ -49,6 +53,7 @@ class EconomySampler {
   Totals atRowStart_;
   std::int64_t chefFrames_ = 0, chefIdleFrames_ = 0, waiterFrames_ = 0, waiterIdleFrames_ = 0;
   std::vector<EconomyRow> rows_;
+  EventWatcher events_;
 };
 
 }  // namespace app

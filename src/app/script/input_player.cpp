@@ -1,5 +1,6 @@
 #include "app/script/input_player.h"
 
+#include "app/script/scene_path.h"
 #include "core/input/device.h"
 #include "core/scene/camera.h"
 #include "core/scene/camera_system.h"
@@ -12,20 +13,6 @@
 
 namespace app {
 namespace {
-
-// The active object at path: a root object's name, then children's names, '/' between.
-engine::GameObject* FindByPath(engine::Scene& scene, const std::string& path) {
-  const std::size_t slash = path.find('/');
-  const std::string root = path.substr(0, slash);
-  for (const auto& o : scene.objects()) {
-    if (o->isTemplate() || o->transform().parent() || o->name() != root || !o->activeInHierarchy())
-      continue;
-    if (slash == std::string::npos) return o.get();
-    engine::Transform* found = o->transform().Find(std::string_view(path).substr(slash + 1));
-    if (found && found->gameObject().activeInHierarchy()) return &found->gameObject();
-  }
-  return nullptr;
-}
 
 // An object's centre: its collider's, if it has one, else its position.
 glm::vec3 CentreOf(const engine::GameObject& object) {
@@ -57,7 +44,7 @@ glm::vec2 InputPlayer::ScreenPosition(const ScriptEvent& event, const engine::De
                             ": " + why);
   };
   const char* what = at.kind == ScriptPosition::Kind::Object ? "object" : "UI element";
-  engine::GameObject* object = scene ? FindByPath(*scene, at.path) : nullptr;
+  engine::GameObject* object = scene ? FindActiveByPath(*scene, at.path) : nullptr;
   if (!object)
     throw fail(std::string("no active ") + what + " \"" + at.path + "\" in the scene " +
                (scene ? "\"" + scene->name() + "\"" : "(none is running)"));

@@ -1,0 +1,61 @@
+#include "app/autoplay/auto_player.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/autoplay/policy.h"
+#include "app/autoplay/scene_look.h"
+#include "core/input/device.h"
+#include "core/scene/scene_manager.h"
+
+namespace app::autoplay {
+namespace {
+
+// A person looks again a little after a gesture, and now and then when nothing was to do.
+constexpr double kMinPause = 0.25, kMaxPause = 0.7;
+constexpr double kIdleLook = 1.0;
+constexpr double kSlack = 1e-9;  // frame times add up with rounding
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(std::uint32_t seed) : random_(seed) {
+  const char* trace = std::getenv("RESTAURANT_AUTOPLAY_TRACE");
+  trace_ = trace && *trace && std::string(trace) != "0";
+}
+
+void AutoPlayer::BeforeFrame(engine::Device& device, float dt) {
+  time_ += static_cast<double>(dt);
+  if (nextStep_ >= gesture_.steps.size() && time_ + kSlack >= nextLook_) Think();
+  while (nextStep_ < gesture_.steps.size() && gestureStart_ + gesture_.steps[nextStep_].at <= time_ + kSlack) {
+    Feed(gesture_.steps[nextStep_++], device);
+    if (nextStep_ == gesture_.steps.size()) nextLook_ = time_ + settle_ + Pause();
+  }
+}
+
+void AutoPlayer::Think() {
+  engine::Scene* scene = engine::SceneManager::active();
+  std::optional<Plan> plan;
+  if (scene) plan = Decide(LookAt(*scene));
+  if (!plan || plan->gesture.steps.empty()) {
+    nextLook_ = time_ + kIdleLook;
+    return;
+  }
+  // "buy chef" and "buy waiter" apart, the rest by what it did ("merge 2" as "merge").
+  const bool twoWords = plan->what.starts_with("buy") || plan->what.starts_with("view");
+  ++counts_[twoWords ? plan->what : plan->what.substr(0, plan->what.find(' '))];
+  if (trace_) std::fprintf(stderr, "autoplay %.2f: %s\n", time_, plan->what.c_str());
+  gesture_ = std::move(plan->gesture);
+  settle_ = plan->settle;
+  gestureStart_ = time_;
+  nextStep_ = 0;
+}
+
+double AutoPlayer::Pause() { return std::uniform_real_distribution<double>(kMinPause, kMaxPause)(random_); }
+
+nlohmann::json AutoPlayer::Counts() const {
+  nlohmann::json counts = nlohmann::json::object();
+  for (const auto& [what, n] : counts_) counts[what] = n;
+  return counts;
+}
+
+}  // namespace app::autoplay
