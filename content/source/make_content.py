@@ -632,9 +632,12 @@ TUTORIAL_BOARD = {"merge1": "Canvas/Kitchen Panel/Cell 1/Icon", "merge2": "Canva
                   "merge3": "Canvas/Restaurant Panel/Cell 1/Icon"}
 
 # Where the boards' controls stand on the reference screen, from the panel's layout (board_contents,
-# views_ui): beside the buy button, right of it, and beside the first cell, left of it.
+# views_ui): beside the buy button, and beside the first cell, left of it. The chefs' buy hand
+# stands left of the button, over the kitchen's own view button, the waiters' right of it, over
+# the restaurant's, so that neither seems to point at the other view's button.
 PANEL_MIDDLE = VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2
 BUY_AT = (240 + 100, PANEL_MIDDLE - 225)
+CHEF_BUY_AT = (-BUY_AT[0], BUY_AT[1])
 CELLS_AT = (-1.5 * CELL_STEP - CELL / 2 - 90, PANEL_MIDDLE + 175)
 
 def hint_text(name, text):
@@ -666,14 +669,14 @@ def tutorial():
     # placing (hend2, with the board's hand that shows once a second chef is there).
     chefs = obj("Step Chefs", None, None, [
         group("Buy Second", "Buy a second chef: tap Buy chef again.",
-              hand("Hand", pos=BUY_AT), shown=True),
+              hand("Hand", pos=CHEF_BUY_AT), shown=True),
         group("Merge And Place", "Drag one chef onto the other to merge them, then drag your chef onto the Fry Station.",
               hand("Hand", anchor=("Fry Station", (0, 1.5, 0.3), "Canvas/Kitchen Panel"), word="DROP")),
         hand("Hand Board", shown=False, pos=CELLS_AT, word="DRAG")], active=False)
     hints = [
         group("Step Unlock", "Open your first kitchen: tap the Fry Station, then Unlock.",
               hand("Hand", anchor=("Fry Slot", (0, 3.4, 0.3), "Canvas/Kitchen Panel"))),
-        group("Step Buy", "Buy a chef: tap Buy chef.", hand("Hand", pos=BUY_AT)),
+        group("Step Buy", "Buy a chef: tap Buy chef.", hand("Hand", pos=CHEF_BUY_AT)),
         chefs,
         group("Step Restaurant", "Now open the restaurant: tap Restaurant.",
               hand("Hand", at=(0.5, 0), pos=(270, VIEW_BUTTONS + 50))),

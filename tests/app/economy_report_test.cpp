@@ -139,13 +139,13 @@ TEST(EconomyReport, AnAutoplayRunListsItsPurchasesAndUnlocks) {
     EXPECT_GE(e.minute, 0.0);
     EXPECT_LE(e.minute, 2.0);
     chefs += e.what == "chef";
-    unlocks += e.what == "table" || e.what == "Burger Station";
+    unlocks += e.what == "table" || e.what == "Fry Station";
   }
   EXPECT_GT(chefs, 1);
-  EXPECT_GE(unlocks, 2) << "the cheapest table and the burger station";
+  EXPECT_GE(unlocks, 2) << "the tutorial's fry station and table";
   const std::string summary = Read(report / "summary.md");
   EXPECT_NE(summary.find("| seed 2 | " + std::to_string(chefs) + " |"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("Burger Station 0."), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Fry Station 0."), std::string::npos) << summary;
 }
 
 TEST(EconomyReport, NeedsAHeadlessRunOfAFixedLength) {

@@ -84,7 +84,9 @@ std::optional<Plan> FollowHandAt(const SceneLook& look, glm::vec2 at, float reac
     if (view != look.view && glm::distance(at, look.viewButtons[static_cast<int>(view)]) < reach)
       return SwitchTo(look, view);
   const BoardLook& board = look.board();
-  const bool nearBuy = glm::distance(at, board.buy) < reach;
+  // A hand beside the buy button stands off its edge, not its centre: the button is wide.
+  const glm::vec2 offEdge = glm::max(glm::abs(at - board.buy) - board.buyHalfSize, glm::vec2(0.0f));
+  const bool nearBuy = glm::length(offEdge) < reach;
   bool overBoard = glm::distance(at, board.title) < reach;
   for (const CellLook& cell : board.cells) overBoard = overBoard || glm::distance(at, cell.at) < reach;
   if (nearBuy) {

@@ -65,6 +65,8 @@ BoardLook LookAtBoard(engine::Scene& scene, const std::string& panel) {
   board.title = CentreOnScreen(FindAnyByPath(scene, panel + "/Title"));
   engine::GameObject* buy = FindAnyByPath(scene, panel + "/Buy");
   board.buy = CentreOnScreen(buy);
+  if (const auto* rect = buy ? buy->GetComponent<engine::RectTransform>() : nullptr)
+    board.buyHalfSize = glm::abs(rect->screenSize()) * 0.5f;
   if (const auto* button = buy ? buy->GetComponent<engine::Button>() : nullptr)
     board.buyUsable = button->interactable && buy->activeInHierarchy();
   if (const auto* right = buy ? buy->GetComponent<game::RightButton>() : nullptr) board.price = right->cost;

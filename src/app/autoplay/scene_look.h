@@ -32,6 +32,7 @@ struct BoardLook {
   std::vector<CellLook> cells;
   glm::vec2 title{0.0f};     // a point over the board that no icon covers (drags leave by it)
   glm::vec2 buy{0.0f};
+  glm::vec2 buyHalfSize{0.0f};  // half the buy button's size on the screen
   bool buyUsable = false;    // the button is interactable: the money covers the price
   float price = 0.0f;        // the price the button showed when its view was last up
   int FreeCells() const;
