@@ -20,7 +20,7 @@ constexpr std::int64_t kEpoch2000 = 946684800;
 constexpr int kFramesToFindTheWallet = 600;
 
 struct Earned {
-  float money = 0.0f;
+  double money = 0.0;
   float gems = 0.0f;
   std::int64_t served = 0;
 };
@@ -93,10 +93,10 @@ AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHook
   if (report.skipped && report.simulated > 0.0) {
     // What was not run is credited at the rate measured so far; customers are not made up.
     const double rest = (report.away - report.simulated) / report.simulated;
-    const auto money = static_cast<float>(std::floor(report.money * rest));
+    const double money = std::floor(report.money * rest);
     const auto gems = static_cast<float>(std::floor(report.gems * rest));
     if (game::GameData* wallet = game::GameData::instance.Get()) {
-      if (money > 0.0f) wallet->SetMoney(money);
+      if (money > 0.0) wallet->SetMoney(static_cast<float>(money));
       if (gems > 0.0f) wallet->SetGem(gems);
       report.money += money;
       report.gems += gems;
@@ -111,7 +111,7 @@ std::string WelcomeBackText(const AwayReport& report) {
   char text[200];
   std::snprintf(text, sizeof text,
                 "Welcome back! While you were away: %.0f money, %.0f gems, %lld customers served",
-                static_cast<double>(report.money), static_cast<double>(report.gems),
+                report.money, static_cast<double>(report.gems),
                 static_cast<long long>(report.customersServed));
   return text;
 }

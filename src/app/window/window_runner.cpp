@@ -22,6 +22,7 @@
 #include "app/window/frame_pacer.h"
 #include "app/window/gl.h"
 #include "app/window/input_mapper.h"
+#include "app/window/run_in_panels.h"
 #include "app/window/screenshot.h"
 #include "app/window/shape_batches.h"
 #include "app/window/shape_renderer.h"
@@ -48,6 +49,8 @@ constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
 constexpr int kMultisamples = 4;
 constexpr float kLargeTextScale = 1.2f;
+constexpr double kRunInPollInterval = 1.0 / 30.0;  // seconds of wall time between event polls
+constexpr const char* kPanelTitle = "Welcome back";
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
 
@@ -185,6 +188,7 @@ class WindowLoop {
   int Run() {
     UpdateSizes();
     if (options_.audio) audio_ = std::make_unique<window::AudioOutput>(mixer_);
+    if (options_.runIn && !RunIn()) return 0;
     if (!options_.screenshotPath.empty()) return RunScreenshot();
     return RunInteractive();
   }
@@ -212,7 +216,7 @@ class WindowLoop {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
       }
       if (!feedGame) continue;
-      const bool pointerFree = !(overlay_.open && ImGui::GetIO().WantCaptureMouse);
+      const bool pointerFree = !((overlay_.open || PanelUp()) && ImGui::GetIO().WantCaptureMouse);
       input_.Handle(event, pointerFree);
     }
     return open;
@@ -246,6 +250,7 @@ class WindowLoop {
     if (options_.beforeFrame) options_.beforeFrame(device_, dt);
     engine::SceneManager::Frame(dt);
     if (device_.GetKeyDown("F1")) overlay_.open = !overlay_.open;
+    if (PanelUp() && (device_.GetKeyDown("Escape") || device_.GetKeyDown("Return"))) ClosePanel();
     if (engine::Scene* scene = ActiveScene()) cues_ = feedback_.Update(*scene, Presentation(), dt);
     else feedback_.Reset();
     PlaySounds();
@@ -263,17 +268,90 @@ class WindowLoop {
     return scene;
   }
 
+  // Runs the settings' run-in, drawing its progress once it reports any and polling the window
+  // for a skip a few dozen times a second of wall time. Returns false when the window was closed
+  // meanwhile.
+  bool RunIn() {
+    bool open = true, skip = false, showing = false;
+    double fraction = 0.0, lastPoll = Now();
+    RunInHooks hooks;
+    hooks.skip = [&] {
+      if (const double now = Now(); now - lastPoll >= kRunInPollInterval) {
+        lastPoll = now;
+        open = PollEvents(false) && open;
+        if (StopWanted(options_)) skip = true;
+        if (showing && DrawProgress(fraction)) skip = true;
+      }
+      return skip || !open;
+    };
+    hooks.progress = [&](double done) {
+      fraction = done;
+      showing = true;
+      if (DrawProgress(fraction)) skip = true;
+    };
+    panel_ = options_.runIn(hooks);
+    if (PanelUp()) engine::Log::Write("The welcome-back panel is up");
+    return open;
+  }
+
+  // One frame of the progress panel alone; returns whether the player asked to skip.
+  bool DrawProgress(double fraction) {
+    UpdateSizes();
+    const float pixelsToImGui = PixelsToImGui();
+    std::vector<window::UiItem> items;
+    PrepareFonts(items, true, pixelsToImGui);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const bool skip = window::DrawProgressPanel(fraction, PanelFont());
+    ImGui::Render();
+    glViewport(0, 0, drawableSize_.x, drawableSize_.y);
+    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(platform_.window);
+    return skip;
+  }
+
+  bool PanelUp() const { return !panel_.empty(); }
+
+  void ClosePanel() {
+    panel_.clear();
+    engine::Log::Write("The welcome-back panel is closed");
+  }
+
+  float PixelsToImGui() const {
+    return windowSize_.x > 0 ? static_cast<float>(windowSize_.x) / static_cast<float>(drawableSize_.x) : 1.0f;
+  }
+
+  float PanelFontSize() const { return window::RunInFontSize(static_cast<float>(drawableSize_.y)); }
+  ImFont* PanelFont() const { return fonts_.Get(PanelFontSize()); }
+
+  // Builds the fonts that items need, and the panels' font too when withPanel is set, before
+  // the ImGui frame begins.
+  void PrepareFonts(std::vector<window::UiItem>& items, bool withPanel, float pixelsToImGui) {
+    if (withPanel) {
+      window::UiItem font;
+      font.kind = window::UiItem::Kind::Text;
+      font.pixelSize = PanelFontSize();
+      items.push_back(font);
+    }
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui, now);
+    if (withPanel) items.pop_back();
+    ImGui::GetIO().FontGlobalScale = pixelsToImGui;
+  }
+
   void Draw(engine::Scene* scene) {
     const Uint64 start = SDL_GetPerformanceCounter();
-    const float pixelsToImGui = windowSize_.x > 0 ? static_cast<float>(windowSize_.x) / static_cast<float>(drawableSize_.x) : 1.0f;
+    const float pixelsToImGui = PixelsToImGui();
     // The UI first, so that the font atlas holds every size before the ImGui frame begins.
     std::vector<window::UiItem> items;
     const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
     if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
     if (engine::PreferenceOn(engine::kLargeTextPreference, false)) window::EnlargeText(items, kLargeTextScale);
     feedback_.Decorate(camera, glm::vec2(drawableSize_), items);
-    fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui, static_cast<double>(start) / static_cast<double>(SDL_GetPerformanceFrequency()));
-    ImGui::GetIO().FontGlobalScale = pixelsToImGui;
+    PrepareFonts(items, PanelUp(), pixelsToImGui);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -282,6 +360,7 @@ class WindowLoop {
     overlay_.top = window::TopBarBottom(items, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
     if (scene) overlay_.Draw(*scene, stats_);
     if (!options_.notice.empty()) DrawNotice(options_.notice);
+    if (PanelUp() && window::DrawTextPanel(kPanelTitle, panel_, PanelFont())) ClosePanel();
     ImGui::Render();
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
@@ -337,6 +416,8 @@ class WindowLoop {
       RunFrame(options_.step);
     }
     UpdateSizes();
+    // ImGui lays a new panel out in its first frame and shows it from the second.
+    if (PanelUp()) Draw(ActiveScene());
     Draw(ActiveScene());
     glFinish();
     glReadBuffer(GL_BACK);
@@ -419,6 +500,7 @@ class WindowLoop {
   std::vector<window::Cue> cues_;  // of the last game frame
   window::FramePacer pacer_;
   std::uint64_t signature_ = 0;  // of the last drawn picture
+  std::string panel_;            // the text of the panel shown after the run-in, until closed
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
   window::ShapeBatches batches_;

@@ -1,0 +1,64 @@
+#include "app/window/run_in_panels.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+
+namespace app::window {
+namespace {
+
+constexpr float kPanelWidthShare = 0.85f;  // of the screen's width
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
+                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                         ImGuiWindowFlags_AlwaysAutoResize;
+
+// Opens a panel centred on the screen; pair with EndPanel.
+void BeginPanel(const char* title, ImFont* font) {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ImVec2 centre(viewport->WorkPos.x + viewport->WorkSize.x * 0.5f,
+                      viewport->WorkPos.y + viewport->WorkSize.y * 0.5f);
+  ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  const float width = viewport->WorkSize.x * kPanelWidthShare;
+  ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, viewport->WorkSize.y));
+  if (font) ImGui::PushFont(font);
+  ImGui::Begin(title, nullptr, kPanelFlags);
+  ImGui::SetWindowFocus();  // the panel takes the keys and clicks while it is up
+}
+
+void EndPanel(ImFont* font) {
+  ImGui::End();
+  if (font) ImGui::PopFont();
+}
+
+bool KeyPressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
+
+// A button as wide as the panel's content.
+bool WideButton(const char* label) {
+  return ImGui::Button(label, ImVec2(ImGui::GetContentRegionAvail().x, 0.0f));
+}
+
+}  // namespace
+
+float RunInFontSize(float screenHeight) { return std::max(16.0f, screenHeight / 36.0f); }
+
+bool DrawProgressPanel(double fraction, ImFont* font) {
+  BeginPanel("Welcome back", font);
+  ImGui::TextWrapped("The restaurant is catching up on the time you were away...");
+  ImGui::Spacing();
+  ImGui::ProgressBar(static_cast<float>(std::clamp(fraction, 0.0, 1.0)), ImVec2(-1.0f, 0.0f));
+  ImGui::Spacing();
+  const bool skip = WideButton("Skip") || KeyPressed(ImGuiKey_Escape) || KeyPressed(ImGuiKey_Space);
+  EndPanel(font);
+  return skip;
+}
+
+bool DrawTextPanel(const std::string& title, const std::string& text, ImFont* font) {
+  BeginPanel(title.c_str(), font);
+  ImGui::TextWrapped("%s", text.c_str());
+  ImGui::Spacing();
+  const bool close = WideButton("Close");
+  EndPanel(font);
+  return close;
+}
+
+}  // namespace app::window
