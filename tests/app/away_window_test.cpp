@@ -1,6 +1,7 @@
 // The time away in the window: the demo's save, last committed a while ago, opens on a panel that
 // welcomes the player back with what the restaurant earned meanwhile; Escape closes it. Each run
 // draws one screenshot on a private X server after a second or two of game time.
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,13 @@ namespace {
 // ImGui's title bar of a focused window in its dark style: the welcome-back panel's top edge.
 const glm::vec3 kTitleBar{0.16f, 0.29f, 0.48f};
 
+// A save at path last committed `ago` seconds before now.
+void StampSave(const std::filesystem::path& path, std::int64_t ago) {
+  engine::SaveStore store(path);
+  store.SetInt(app::kLastCommitKey, static_cast<int>(app::WallClockSeconds() - ago));
+  store.Close();
+}
+
 struct AwayWindowRun {
   test::TempFolder folder;
   std::string log;
@@ -31,11 +39,7 @@ struct AwayWindowRun {
   // A save last committed `ago` seconds before the run; the script's lines are played in it.
   AwayWindowRun(const test::Xvfb& server, std::int64_t ago, double seconds, const std::string& script) {
     const auto save = folder / "save.db";
-    {
-      engine::SaveStore store(save);
-      store.SetInt(app::kLastCommitKey, static_cast<int>(app::WallClockSeconds() - ago));
-      store.Close();
-    }
+    StampSave(save, ago);
     const std::string png = (folder / "away.png").string(), input = (folder / "input.jsonl").string();
     std::vector<std::string> args = {"--scene", std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json",
                                      "--seconds", std::to_string(seconds), "--window", "540x960",
@@ -86,6 +90,29 @@ TEST(AwayWindow, ASaveCommittedJustNowOpensOnTheGameWithoutAPanel) {
   ASSERT_EQ(run.code, 0) << run.log;
   EXPECT_EQ(run.log.find("Welcome back"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("welcome-back panel"), std::string::npos) << run.log;
+}
+
+// The two hours that a save of a day ago is owed take seconds: a stop signal while the progress
+// bar is up skips the rest, credits it and closes the window, with the save committed.
+TEST(AwayWindow, AStopDuringTheTimeAwayCreditsTheRestAndClosesWithTheSaveCommitted) {
+  test::Xvfb server("1280x2400x24");
+  if (!server.ok()) GTEST_SKIP() << server.error();
+  const test::TempFolder folder;
+  const auto save = folder / "save.db";
+  StampSave(save, 24 * 60 * 60);
+  test::GameProcess game(folder.path(),
+                         {"--scene", std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json", "--window",
+                          "540x960", "--seconds", "5", "--save", save.string()},
+                         {{"DISPLAY", server.display()}});
+  ASSERT_TRUE(game.WaitForLine("The time away's progress bar is up")) << game.output();
+  game.Signal(SIGTERM);
+  ASSERT_EQ(game.ExitCode(), 0) << game.output();
+  const std::string& log = game.output();
+  EXPECT_NE(log.find("the rest credited at the rate measured"), std::string::npos) << log;
+  EXPECT_NE(log.find("Welcome back! While you were away:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("The welcome-back panel is up"), std::string::npos) << "the window closed instead: " << log;
+  engine::SaveStore store(save);
+  EXPECT_GE(store.GetInt(app::kLastCommitKey), app::WallClockSeconds() - 60) << "the save's time is now again";
 }
 
 }  // namespace

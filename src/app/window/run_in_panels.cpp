@@ -30,8 +30,6 @@ void EndPanel(ImFont* font) {
   if (font) ImGui::PopFont();
 }
 
-bool KeyPressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
-
 // A button as wide as the panel's content.
 bool WideButton(const char* label) {
   return ImGui::Button(label, ImVec2(ImGui::GetContentRegionAvail().x, 0.0f));
@@ -47,7 +45,7 @@ bool DrawProgressPanel(double fraction, ImFont* font) {
   ImGui::Spacing();
   ImGui::ProgressBar(static_cast<float>(std::clamp(fraction, 0.0, 1.0)), ImVec2(-1.0f, 0.0f));
   ImGui::Spacing();
-  const bool skip = WideButton("Skip") || KeyPressed(ImGuiKey_Escape) || KeyPressed(ImGuiKey_Space);
+  const bool skip = WideButton("Skip");
   EndPanel(font);
   return skip;
 }

@@ -14,7 +14,8 @@ namespace app::window {
 float RunInFontSize(float screenHeight);
 
 // The progress bar at fraction (0 to 1) with a Skip button. Returns true when the button was
-// clicked or Escape or Space pressed.
+// clicked (the window reads the skip keys from its own events: a key tapped between two frames
+// would not reach ImGui).
 bool DrawProgressPanel(double fraction, ImFont* font);
 
 // The text, wrapped, under title, with a Close button. Returns true when the button was clicked.

@@ -49,7 +49,10 @@ constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
 constexpr int kMultisamples = 4;
 constexpr float kLargeTextScale = 1.2f;
-constexpr double kRunInPollInterval = 1.0 / 30.0;  // seconds of wall time between event polls
+// Seconds of wall time between the run-in's event polls, and between its progress frames when
+// the player does nothing: drawing costs the run-in its time, and a bar moves slowly anyway.
+constexpr double kRunInPollInterval = 1.0 / 30.0;
+constexpr double kRunInDrawInterval = 0.25;
 constexpr const char* kPanelTitle = "Welcome back";
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
@@ -208,7 +211,11 @@ class WindowLoop {
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL2_ProcessEvent(&event);
       if (event.type == SDL_QUIT) open = false;
-      if (IsInput(event.type)) pacer_.Input(Now());
+      if (IsInput(event.type)) {
+        pacer_.Input(Now());
+        inputSeen_ = true;
+      }
+      if (event.type == SDL_KEYDOWN && IsSkipKey(event.key.keysym.sym)) skipKeyDown_ = true;
       if (event.type == SDL_WINDOWEVENT) {
         TrackVisibility(event.window.event);
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
@@ -221,6 +228,8 @@ class WindowLoop {
     }
     return open;
   }
+
+  static bool IsSkipKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_SPACE; }
 
   static bool IsInput(Uint32 type) {
     return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
@@ -270,28 +279,43 @@ class WindowLoop {
 
   // Runs the settings' run-in, drawing its progress once it reports any and polling the window
   // for a skip a few dozen times a second of wall time. Returns false when the window was closed
-  // meanwhile.
+  // or the program asked to stop meanwhile: the run-in's skip credits the rest, then the window
+  // closes as it would have.
   bool RunIn() {
-    bool open = true, skip = false, showing = false;
-    double fraction = 0.0, lastPoll = Now();
+    bool open = true, skip = false, showing = false, stopped = false;
+    double fraction = 0.0, lastPoll = Now(), lastDraw = 0.0;
+    const auto draw = [&](double now) {
+      lastDraw = now;
+      inputSeen_ = false;
+      if (DrawProgress(fraction)) skip = true;
+    };
     RunInHooks hooks;
     hooks.skip = [&] {
       if (const double now = Now(); now - lastPoll >= kRunInPollInterval) {
         lastPoll = now;
         open = PollEvents(false) && open;
-        if (StopWanted(options_)) skip = true;
-        if (showing && DrawProgress(fraction)) skip = true;
+        stopped = stopped || StopWanted(options_);
+        if (stopped || skipKeyDown_) skip = true;
+        // The Skip button answers a pointer at once; otherwise the bar moves a few times a second.
+        if (showing && (inputSeen_ || now - lastDraw >= kRunInDrawInterval)) draw(now);
       }
       return skip || !open;
     };
     hooks.progress = [&](double done) {
       fraction = done;
+      if (!showing) engine::Log::Write("The time away's progress bar is up");
       showing = true;
-      if (DrawProgress(fraction)) skip = true;
+      draw(Now());
     };
+    // The progress frames are not paced by the display: waiting for it would slow the run.
+    const int swapInterval = SDL_GL_GetSwapInterval();
+    SDL_GL_SetSwapInterval(0);
     panel_ = options_.runIn(hooks);
+    SDL_GL_SetSwapInterval(swapInterval);
+    skipKeyDown_ = false;
+    if (!open || stopped) return false;
     if (PanelUp()) engine::Log::Write("The welcome-back panel is up");
-    return open;
+    return true;
   }
 
   // One frame of the progress panel alone; returns whether the player asked to skip.
@@ -501,6 +525,8 @@ class WindowLoop {
   window::FramePacer pacer_;
   std::uint64_t signature_ = 0;  // of the last drawn picture
   std::string panel_;            // the text of the panel shown after the run-in, until closed
+  bool inputSeen_ = false;       // an input event came since the run-in's last progress frame
+  bool skipKeyDown_ = false;     // Escape or Space went down during the run-in
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
   window::ShapeBatches batches_;

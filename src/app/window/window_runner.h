@@ -50,7 +50,8 @@ struct WindowSettings {
   bool fixedStep = false;
   int width = 0, height = 0;  // the window's size in pixels; 0: 540 x 960
   // Work before the first frame; returns the text of the panel shown after it (empty: none).
-  // A window closed during the run-in closes once it returns, before any game frame.
+  // A window closed, or a stop flag set, during the run-in closes once it returns, before any
+  // game frame.
   std::function<std::string(const RunInHooks&)> runIn = nullptr;
   // Open the audio device (sound and music as the settings say). Off for tests and measured
   // runs; without a device the window runs silent.
