@@ -222,11 +222,23 @@ class WindowLoop {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.CancelAll();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
       }
+      const bool onPanel = TouchOnPanel(event);
       if (!feedGame) continue;
-      const bool pointerFree = !((overlay_.open || PanelUp()) && ImGui::GetIO().WantCaptureMouse);
+      const bool pointerFree = !((overlay_.open || PanelUp()) && ImGui::GetIO().WantCaptureMouse) && !onPanel;
       input_.Handle(event, pointerFree);
     }
     return open;
+  }
+
+  // Whether event is a touch on the panel that is up (the run-in's or the welcome-back one),
+  // which the game does not get; a touch lifted on its button presses it (panelTapped_).
+  bool TouchOnPanel(const SDL_Event& event) {
+    if (!panelShown_) return false;
+    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERUP && event.type != SDL_FINGERMOTION) return false;
+    const float x = event.tfinger.x * static_cast<float>(windowSize_.x);
+    const float y = event.tfinger.y * static_cast<float>(windowSize_.y);
+    if (event.type == SDL_FINGERUP && panelPlace_.OnButton(x, y)) panelTapped_ = true;
+    return event.type == SDL_FINGERDOWN && panelPlace_.OnPanel(x, y);
   }
 
   static bool IsSkipKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_SPACE; }
@@ -259,7 +271,7 @@ class WindowLoop {
     if (options_.beforeFrame) options_.beforeFrame(device_, dt);
     engine::SceneManager::Frame(dt);
     if (device_.GetKeyDown("F1")) overlay_.open = !overlay_.open;
-    if (PanelUp() && (device_.GetKeyDown("Escape") || device_.GetKeyDown("Return"))) ClosePanel();
+    if (PanelUp() && (panelTapped_ || device_.GetKeyDown("Escape") || device_.GetKeyDown("Return"))) ClosePanel();
     if (engine::Scene* scene = ActiveScene()) cues_ = feedback_.Update(*scene, Presentation(), dt);
     else feedback_.Reset();
     PlaySounds();
@@ -295,7 +307,7 @@ class WindowLoop {
         lastPoll = now;
         open = PollEvents(false) && open;
         stopped = stopped || StopWanted(options_);
-        if (stopped || skipKeyDown_) skip = true;
+        if (stopped || skipKeyDown_ || panelTapped_) skip = true;
         // The Skip button answers a pointer at once; otherwise the bar moves a few times a second.
         if (showing && (inputSeen_ || now - lastDraw >= kRunInDrawInterval)) draw(now);
       }
@@ -312,7 +324,7 @@ class WindowLoop {
     SDL_GL_SetSwapInterval(0);
     panel_ = options_.runIn(hooks);
     SDL_GL_SetSwapInterval(swapInterval);
-    skipKeyDown_ = false;
+    skipKeyDown_ = panelTapped_ = panelShown_ = false;
     if (!open || stopped) return false;
     if (PanelUp()) engine::Log::Write("The welcome-back panel is up");
     return true;
@@ -327,7 +339,8 @@ class WindowLoop {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    const bool skip = window::DrawProgressPanel(fraction, PanelFont());
+    const bool skip = window::DrawProgressPanel(fraction, PanelFont(), panelPlace_);
+    panelShown_ = true;
     ImGui::Render();
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
     glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
@@ -341,6 +354,7 @@ class WindowLoop {
 
   void ClosePanel() {
     panel_.clear();
+    panelShown_ = panelTapped_ = false;
     engine::Log::Write("The welcome-back panel is closed");
   }
 
@@ -384,7 +398,11 @@ class WindowLoop {
     overlay_.top = window::TopBarBottom(items, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
     if (scene) overlay_.Draw(*scene, stats_);
     if (!options_.notice.empty()) DrawNotice(options_.notice);
-    if (PanelUp() && window::DrawTextPanel(kPanelTitle, panel_, PanelFont())) ClosePanel();
+    if (PanelUp()) {
+      const bool closed = window::DrawTextPanel(kPanelTitle, panel_, PanelFont(), panelPlace_);
+      panelShown_ = true;
+      if (closed) ClosePanel();
+    }
     ImGui::Render();
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
@@ -527,6 +545,9 @@ class WindowLoop {
   std::string panel_;            // the text of the panel shown after the run-in, until closed
   bool inputSeen_ = false;       // an input event came since the run-in's last progress frame
   bool skipKeyDown_ = false;     // Escape or Space went down during the run-in
+  window::PanelPlace panelPlace_;  // where the panel that is up was last drawn
+  bool panelShown_ = false;        // a panel is up and has been drawn at panelPlace_
+  bool panelTapped_ = false;       // a touch was lifted on its button
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
   window::ShapeBatches batches_;
