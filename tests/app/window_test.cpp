@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/window/window_runner.h"
@@ -160,6 +161,56 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
   EXPECT_GT(bar, area / 3) << "the bar does not show behind the label";
   EXPECT_EQ(image.Count(0, 0, image.width, 20, [](glm::vec3 p) { return test::Near(p, kLabelColour, 0.1f); }), 0)
       << "text pixels outside the label";
+}
+
+// The run-in before the first frame: once its progress bar is up, Escape or a touch lifted on
+// the Skip button (pushed as the window's own events) makes skip() true, and the panel text it
+// returns is in the screenshot (ImGui's title blue of the panel's title bar).
+TEST_F(WindowTest, TheRunInSkipsOnEscapeOrATapOnSkipThenItsPanelIsDrawn) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+  };
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  SDL_Event tap{};
+  tap.type = SDL_FINGERUP;
+  tap.tfinger.x = 0.5f;
+  tap.tfinger.y = 548.0f / 960.0f;  // the Skip button, below the bar of the centred panel
+  for (const Case& c : {Case{"Escape", escape}, Case{"a tap on Skip", tap}}) {
+    SCOPED_TRACE(c.what);
+    const test::TempFolder folder;
+    const auto png = folder / "run_in.png";
+    engine::SceneManager::Run(RestaurantCorner());
+    bool skipped = false;
+    app::WindowSettings options;
+    options.seconds = 0.1;
+    options.screenshotPath = png.string();
+    bool skippedEarly = false;
+    options.runIn = [&](const app::RunInHooks& hooks) {
+      hooks.progress(0.25);
+      // A little longer than the bar's redraw interval: ImGui shows a new panel from its second frame.
+      for (int i = 0; i < 40; ++i, SDL_Delay(10)) skippedEarly = hooks.skip() || skippedEarly;
+      SDL_Event event = c.event;
+      SDL_PushEvent(&event);
+      for (int i = 0; i < 200 && !skipped; ++i) {
+        skipped = hooks.skip();
+        SDL_Delay(10);
+      }
+      return std::string("Welcome back! While you were away: 1 money, 0 gems, 0 customers served");
+    };
+    ASSERT_EQ(app::RunWindowed(options), 0);
+    EXPECT_FALSE(skippedEarly);
+    EXPECT_TRUE(skipped);
+    test::PngImage image;
+    ASSERT_TRUE(image.Load(png.string()));
+    EXPECT_GT(image.Count(0, 0, image.width, image.height,
+                          [](glm::vec3 p) { return test::Near(p, {0.16f, 0.29f, 0.48f}, 0.05f); }),
+              1000)
+        << "the panel's title bar";
+    engine::SceneManager::Reset();
+  }
 }
 
 TEST(WindowWithoutDisplay, ReportsNoDisplaySoTheCallerRunsHeadless) {
