@@ -163,10 +163,10 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
       << "text pixels outside the label";
 }
 
-// The run-in before the first frame: once its progress bar is up, Escape or a touch lifted on
-// the Skip button (pushed as the window's own events) makes skip() true, and the panel text it
-// returns is in the screenshot (ImGui's title blue of the panel's title bar).
-TEST_F(WindowTest, TheRunInSkipsOnEscapeOrATapOnSkipThenItsPanelIsDrawn) {
+// The run-in before the first frame: once its progress bar is up, Escape, a touch lifted on the
+// Skip button or a click on it (pushed as the window's own events) makes skip() true, and the
+// panel text it returns is in the screenshot (ImGui's title blue of the panel's title bar).
+TEST_F(WindowTest, TheRunInSkipsOnEscapeATapOrAClickOnSkipThenItsPanelIsDrawn) {
   struct Case {
     const char* what;
     SDL_Event event;
@@ -178,7 +178,12 @@ TEST_F(WindowTest, TheRunInSkipsOnEscapeOrATapOnSkipThenItsPanelIsDrawn) {
   tap.type = SDL_FINGERUP;
   tap.tfinger.x = 0.5f;
   tap.tfinger.y = 548.0f / 960.0f;  // the Skip button, below the bar of the centred panel
-  for (const Case& c : {Case{"Escape", escape}, Case{"a tap on Skip", tap}}) {
+  SDL_Event click{};  // the pointer is moved onto the button first
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 270;
+  click.button.y = 548;
+  for (const Case& c : {Case{"Escape", escape}, Case{"a tap on Skip", tap}, Case{"a click on Skip", click}}) {
     SCOPED_TRACE(c.what);
     const test::TempFolder folder;
     const auto png = folder / "run_in.png";
@@ -193,6 +198,12 @@ TEST_F(WindowTest, TheRunInSkipsOnEscapeOrATapOnSkipThenItsPanelIsDrawn) {
       // A little longer than the bar's redraw interval: ImGui shows a new panel from its second frame.
       for (int i = 0; i < 40; ++i, SDL_Delay(10)) skippedEarly = hooks.skip() || skippedEarly;
       SDL_Event event = c.event;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), event.button.x, event.button.y);
+        SDL_PushEvent(&event);
+        event.type = SDL_MOUSEBUTTONUP;
+        for (int i = 0; i < 10; ++i, SDL_Delay(10)) hooks.skip();
+      }
       SDL_PushEvent(&event);
       for (int i = 0; i < 200 && !skipped; ++i) {
         skipped = hooks.skip();
