@@ -63,24 +63,24 @@ TEST(AwayWindow, AnHourAwayWelcomesThePlayerBackWithItsFiguresUntilThePanelIsClo
   test::Xvfb server("1280x2400x24");
   if (!server.ok()) GTEST_SKIP() << server.error();
 
-  const AwayWindowRun closed(server, 3600, 1.5, "{\"t\": 1.0, \"key\": \"Escape\"}\n");
-  ASSERT_EQ(closed.code, 0) << closed.log;
+  const AwayWindowRun open(server, 3600, 0.5, "");
+  ASSERT_EQ(open.code, 0) << open.log;
   std::smatch m;
   const std::regex welcome(R"(Welcome back! While you were away: (\d+) money, (\d+) gems, (\d+) customers served)");
-  ASSERT_TRUE(std::regex_search(closed.log, m, welcome)) << closed.log;
+  ASSERT_TRUE(std::regex_search(open.log, m, welcome)) << open.log;
   EXPECT_GT(std::stoll(m[1]), 0) << "an hour of the demo earns money";
   EXPECT_GT(std::stoll(m[3]), 30) << "an hour of the demo serves many customers";
+  EXPECT_NE(open.log.find("The welcome-back panel is up"), std::string::npos) << open.log;
+  EXPECT_EQ(open.log.find("The welcome-back panel is closed"), std::string::npos) << open.log;
+  EXPECT_GT(open.TitleBarPixels(), 1000) << "the panel's title bar is drawn";
+
+  // A shorter absence is enough to see Escape close the panel (an input script's key).
+  const AwayWindowRun closed(server, 120, 1.5, "{\"t\": 1.0, \"key\": \"Escape\"}\n");
+  ASSERT_EQ(closed.code, 0) << closed.log;
   const auto up = closed.log.find("The welcome-back panel is up");
   ASSERT_NE(up, std::string::npos) << closed.log;
   EXPECT_NE(closed.log.find("The welcome-back panel is closed", up), std::string::npos) << closed.log;
   EXPECT_LT(closed.TitleBarPixels(), 100) << "the panel is gone from the picture";
-
-  // A shorter absence is enough to see the panel in the picture while it stays up.
-  const AwayWindowRun open(server, 600, 0.5, "");
-  ASSERT_EQ(open.code, 0) << open.log;
-  EXPECT_NE(open.log.find("The welcome-back panel is up"), std::string::npos) << open.log;
-  EXPECT_EQ(open.log.find("The welcome-back panel is closed"), std::string::npos) << open.log;
-  EXPECT_GT(open.TitleBarPixels(), 1000) << "the panel's title bar is drawn";
 }
 
 TEST(AwayWindow, ASaveCommittedJustNowOpensOnTheGameWithoutAPanel) {
