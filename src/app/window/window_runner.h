@@ -7,9 +7,10 @@
 // game add to it).
 //
 // Before the first frame the window runs the settings' run-in, if any (the time away): from its
-// first progress report it shows a progress bar with a Skip button (a click, Escape or Space
-// skips), and the panel text it returns is shown over the game until the player closes it (its
-// Close button, Escape or Enter; an input script's key does it too).
+// first progress report it shows a progress bar with a Skip button (a click or a tap on it,
+// Escape or Space skips), and the panel text it returns is shown over the game until the player
+// closes it (a click or a tap on its Close button, Escape or Enter; an input script's key does it
+// too). Presses on either panel stay off the game.
 //
 // With seconds >= 0 the window closes by itself after that much game time. With a
 // screenshotPath, it runs seconds of game time at the fixed step as fast as it can, draws one
