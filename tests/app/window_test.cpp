@@ -228,6 +228,29 @@ TEST_F(WindowTest, TheRunInSkipsOnEscapeATapOrAClickOnSkipThenItsPanelIsDrawn) {
   }
 }
 
+// Closing the window during the run-in skips the rest and ends the run before any game frame:
+// no panel, no picture.
+TEST_F(WindowTest, ClosingTheWindowDuringTheRunInSkipsAndEndsBeforeAnyFrame) {
+  const test::TempFolder folder;
+  const auto png = folder / "never.png";
+  engine::Scene& scene = engine::SceneManager::Run(RestaurantCorner());
+  bool skipped = false;
+  app::WindowSettings options;
+  options.seconds = 0.5;
+  options.screenshotPath = png.string();
+  options.runIn = [&](const app::RunInHooks& hooks) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    for (int i = 0; i < 200 && !skipped; ++i, SDL_Delay(10)) skipped = hooks.skip();
+    return std::string("Welcome back! While you were away: 1 money, 0 gems, 0 customers served");
+  };
+  EXPECT_EQ(app::RunWindowed(options), 0);
+  EXPECT_TRUE(skipped);
+  EXPECT_EQ(scene.frameCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
 // The welcome-back panel over a running game: a tap or a click on its Close button closes it,
 // and the press on the panel never reaches the game's device.
 TEST_F(WindowTest, TheWelcomeBackPanelClosesOnATapOrAClickOnCloseAndKeepsThePress) {
