@@ -17,6 +17,7 @@
 #include "app/script/input_recorder.h"
 #include "app/script/input_script.h"
 #include "app/startup.h"
+#include "app/time_away.h"
 #include "app/window/window_runner.h"
 #include "core/scene/log.h"
 #include "core/scene/scene_manager.h"
@@ -86,10 +87,16 @@ int main(int argc, char** argv) {
       app::WindowSettings settings = app::WindowSettingsOf(*options, beforeFrame);
       if (!startup.SavesToFile())
         settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";
+      // The time away runs in the window, which shows its progress and then what it earned.
+      settings.runIn = [&startup](const app::RunInHooks& hooks) {
+        const app::AwayReport& away = startup.RunTimeAway({hooks.skip, hooks.progress});
+        return away.away > 0.0 ? app::WelcomeBackText(away) : std::string();
+      };
       code = app::RunWindowed(settings);
       if (code == 0 && options->json) app::PrintSummary(withRobot(game::EndSummary()), true);
     }
     if (code == app::kNoDisplay) {
+      if (!options->headless) startup.RunTimeAwayOnTerminal(!options->json);  // no window ran it
       const auto result = app::RunHeadless(*options, !options->json, beforeFrame);
       if (economy) {
         economy->Finish();

@@ -98,8 +98,8 @@ Startup::Startup(const Options& options) {
   engine::SceneManager::SetSeed(options.seed);
   try {
     StartFirstScene(options);
-    // The window runs the time away; headless runs only when asked, so that they repeat.
-    if (options.away || !options.headless) RunTimeAway(!options.json);
+    // The window runs the time away itself; headless runs only when asked, so that they repeat.
+    if (options.away && options.headless) RunTimeAwayOnTerminal(!options.json);
   } catch (...) {
     Shutdown();
     throw;
@@ -107,18 +107,29 @@ Startup::Startup(const Options& options) {
   game::BeginSummary();
 }
 
-void Startup::RunTimeAway(bool showProgress) {
+const AwayReport& Startup::RunTimeAwayOnTerminal(bool showProgress) {
   AwayHooks hooks;
   hooks.stop = [] { return StopRequested().load(); };
   if (showProgress)
     hooks.progress = [](double fraction) {
       std::fprintf(stderr, "away: %.0f%% of the time away run\n", 100.0 * fraction);
     };
+  return RunTimeAway(hooks);
+}
+
+const AwayReport& Startup::RunTimeAway(const AwayHooks& hooks) {
+  if (awayRun_) return away_;
+  awayRun_ = true;
   away_ = SimulateTimeAway(*store_, WallClockSeconds(), hooks);
-  if (away_.away <= 0.0) return;
+  if (away_.away <= 0.0) return away_;
   engine::Log::Write(WelcomeBackText(away_));
-  // A skip ends the run-in, not the game.
+  char ran[160];
+  std::snprintf(ran, sizeof ran, "The time away: %.0f of %.0f game seconds run in %.2f s%s", away_.simulated,
+                away_.away, away_.wallSeconds, away_.skipped ? ", the rest credited at the rate measured" : "");
+  engine::Log::Write(ran);
   if (away_.skipped) StopRequested().store(false);
+  game::BeginSummary();  // the run's summary counts what the player saw being earned
+  return away_;
 }
 
 Startup::~Startup() { Shutdown(); }

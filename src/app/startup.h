@@ -21,8 +21,9 @@ class Startup {
   // refused with "the save PATH is in use by another running game", except by a headless run
   // given no save (no --save, no RESTAURANT_SAVE), which plays on in memory and logs that once.
   // A headless run whose --save cannot be used at all throws too.
-  // Then, in the window or with --away, runs the time away since the save's last commit
-  // (time_away.h) and logs what it earned.
+  // Then, in a headless run with --away, runs the time away since the save's last commit
+  // (time_away.h) and logs what it earned. The window runs it itself (RunTimeAway), where it can
+  // show its progress.
   explicit Startup(const Options& options);
   // Destroys the running scene, then commits and closes the save store.
   ~Startup();
@@ -32,13 +33,20 @@ class Startup {
   Startup(const Startup&) = delete;
   Startup& operator=(const Startup&) = delete;
 
+  // Runs the time away since the save's last commit, once per run (a second call returns the
+  // first report), and logs what it earned. A skip (hooks.stop) ends the run-in, not the game:
+  // the stop flag is cleared again. The run's summary starts after it.
+  const AwayReport& RunTimeAway(const AwayHooks& hooks);
+  // The same with the progress printed to the terminal when showProgress is set.
+  const AwayReport& RunTimeAwayOnTerminal(bool showProgress);
+
   // What the time away earned (nothing run when the save was fresh or committed within a
   // minute, or in a headless run without --away), for the welcome-back panel.
   const AwayReport& away() const { return away_; }
 
  private:
   void Shutdown();
-  void RunTimeAway(bool showProgress);
+  bool awayRun_ = false;
   AwayReport away_;
   std::unique_ptr<engine::SaveStore> store_;
 };

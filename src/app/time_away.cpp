@@ -20,7 +20,7 @@ constexpr std::int64_t kEpoch2000 = 946684800;
 constexpr int kFramesToFindTheWallet = 600;
 
 struct Earned {
-  float money = 0.0f;
+  double money = 0.0;
   float gems = 0.0f;
   std::int64_t served = 0;
 };
@@ -64,39 +64,39 @@ AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHook
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto lastProgress = start;
-  // The wallet comes with the restaurant, which the start-up scene may load a few frames in.
-  for (int i = 0; i < kFramesToFindTheWallet && !game::GameData::instance; ++i) {
-    engine::SceneManager::Frame(kAwayStep);
-    report.simulated += kAwayStep;
-  }
-  const Earned before = Now();
+  // Counted in frames, so that the rate of a skip is a ratio of whole frames: game seconds
+  // summed from the float step drift by a few millionths and could cost a floored unit.
   const auto frames = static_cast<std::int64_t>(std::llround(report.away / kAwayStep));
-  for (auto frame = static_cast<std::int64_t>(std::llround(report.simulated / kAwayStep));
-       frame < frames; ++frame) {
+  std::int64_t run = 0;
+  // The wallet comes with the restaurant, which the start-up scene may load a few frames in.
+  for (; run < kFramesToFindTheWallet && run < frames && !game::GameData::instance; ++run)
+    engine::SceneManager::Frame(kAwayStep);
+  const Earned before = Now();
+  for (; run < frames; ++run) {
     if (hooks.stop && hooks.stop()) {
       report.skipped = true;
       break;
     }
     engine::SceneManager::Frame(kAwayStep);
-    report.simulated += kAwayStep;
     const auto wall = Clock::now();
     if (hooks.progress && wall - start > std::chrono::milliseconds(500) &&
         wall - lastProgress > std::chrono::milliseconds(500)) {
       lastProgress = wall;
-      hooks.progress(report.simulated / report.away);
+      hooks.progress(static_cast<double>(run + 1) / static_cast<double>(frames));
     }
   }
+  report.simulated = report.away * static_cast<double>(run) / static_cast<double>(frames);
   const Earned after = Now();
   report.money = after.money - before.money;
   report.gems = after.gems - before.gems;
   report.customersServed = after.served - before.served;
-  if (report.skipped && report.simulated > 0.0) {
+  if (report.skipped && run > 0) {
     // What was not run is credited at the rate measured so far; customers are not made up.
-    const double rest = (report.away - report.simulated) / report.simulated;
-    const auto money = static_cast<float>(std::floor(report.money * rest));
+    const double rest = static_cast<double>(frames - run) / static_cast<double>(run);
+    const double money = std::floor(report.money * rest);
     const auto gems = static_cast<float>(std::floor(report.gems * rest));
     if (game::GameData* wallet = game::GameData::instance.Get()) {
-      if (money > 0.0f) wallet->SetMoney(money);
+      if (money > 0.0) wallet->SetMoney(static_cast<float>(money));
       if (gems > 0.0f) wallet->SetGem(gems);
       report.money += money;
       report.gems += gems;
@@ -111,7 +111,7 @@ std::string WelcomeBackText(const AwayReport& report) {
   char text[200];
   std::snprintf(text, sizeof text,
                 "Welcome back! While you were away: %.0f money, %.0f gems, %lld customers served",
-                static_cast<double>(report.money), static_cast<double>(report.gems),
+                report.money, static_cast<double>(report.gems),
                 static_cast<long long>(report.customersServed));
   return text;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -40,19 +41,19 @@ struct AwayReport {
   double away = 0.0;       // game seconds owed
   double simulated = 0.0;  // game seconds run
   bool skipped = false;    // the rest was credited at the measured rate
-  float money = 0.0f;
+  double money = 0.0;  // as the wallet counts it
   float gems = 0.0f;
   std::int64_t customersServed = 0;
   double wallSeconds = 0.0;
 };
 
 // Runs the active scene for the time away since the save's last commit, if there is any to run.
-// stop, when set, is polled between frames: a true value skips the rest. progress, when set, is
-// called with the fraction done about every half second of wall time once the run has taken half
-// a second.
+// stop, when set, is polled before every frame: a true value skips the rest. progress, when set,
+// is called with the fraction done about every half second of wall time once the run has taken
+// half a second.
 struct AwayHooks {
-  bool (*stop)() = nullptr;
-  void (*progress)(double fraction) = nullptr;
+  std::function<bool()> stop;
+  std::function<void(double fraction)> progress;
 };
 AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHooks hooks = {});
 

@@ -1,17 +1,22 @@
 // The window in this process, on a private X server: a small restaurant corner built in C++
 // is drawn once and written as a PNG, which the test then looks at.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/window/window_runner.h"
+#include "core/input/device.h"
 #include "core/scene/animator.h"
 #include "core/scene/camera.h"
 #include "core/scene/game_object.h"
+#include "core/scene/log.h"
 #include "core/scene/render_shape.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
@@ -160,6 +165,139 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
   EXPECT_GT(bar, area / 3) << "the bar does not show behind the label";
   EXPECT_EQ(image.Count(0, 0, image.width, 20, [](glm::vec3 p) { return test::Near(p, kLabelColour, 0.1f); }), 0)
       << "text pixels outside the label";
+}
+
+// The run-in before the first frame: once its progress bar is up, Escape, a touch lifted on the
+// Skip button or a click on it (pushed as the window's own events) makes skip() true, and the
+// panel text it returns is in the screenshot (ImGui's title blue of the panel's title bar).
+TEST_F(WindowTest, TheRunInSkipsOnEscapeATapOrAClickOnSkipThenItsPanelIsDrawn) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+  };
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  SDL_Event tap{};
+  tap.type = SDL_FINGERUP;
+  tap.tfinger.x = 0.5f;
+  tap.tfinger.y = 548.0f / 960.0f;  // the Skip button, below the bar of the centred panel
+  SDL_Event click{};  // the pointer is moved onto the button first
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 270;
+  click.button.y = 548;
+  for (const Case& c : {Case{"Escape", escape}, Case{"a tap on Skip", tap}, Case{"a click on Skip", click}}) {
+    SCOPED_TRACE(c.what);
+    const test::TempFolder folder;
+    const auto png = folder / "run_in.png";
+    engine::SceneManager::Run(RestaurantCorner());
+    bool skipped = false;
+    app::WindowSettings options;
+    options.seconds = 0.1;
+    options.screenshotPath = png.string();
+    bool skippedEarly = false;
+    options.runIn = [&](const app::RunInHooks& hooks) {
+      hooks.progress(0.25);
+      // A little longer than the bar's redraw interval: ImGui shows a new panel from its second frame.
+      for (int i = 0; i < 40; ++i, SDL_Delay(10)) skippedEarly = hooks.skip() || skippedEarly;
+      SDL_Event event = c.event;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), event.button.x, event.button.y);
+        SDL_PushEvent(&event);
+        event.type = SDL_MOUSEBUTTONUP;
+        for (int i = 0; i < 10; ++i, SDL_Delay(10)) hooks.skip();
+      }
+      SDL_PushEvent(&event);
+      for (int i = 0; i < 200 && !skipped; ++i) {
+        skipped = hooks.skip();
+        SDL_Delay(10);
+      }
+      return std::string("Welcome back! While you were away: 1 money, 0 gems, 0 customers served");
+    };
+    ASSERT_EQ(app::RunWindowed(options), 0);
+    EXPECT_FALSE(skippedEarly);
+    EXPECT_TRUE(skipped);
+    test::PngImage image;
+    ASSERT_TRUE(image.Load(png.string()));
+    EXPECT_GT(image.Count(0, 0, image.width, image.height,
+                          [](glm::vec3 p) { return test::Near(p, {0.16f, 0.29f, 0.48f}, 0.05f); }),
+              1000)
+        << "the panel's title bar";
+    engine::SceneManager::Reset();
+  }
+}
+
+// Closing the window during the run-in skips the rest and ends the run before any game frame:
+// no panel, no picture.
+TEST_F(WindowTest, ClosingTheWindowDuringTheRunInSkipsAndEndsBeforeAnyFrame) {
+  const test::TempFolder folder;
+  const auto png = folder / "never.png";
+  engine::Scene& scene = engine::SceneManager::Run(RestaurantCorner());
+  bool skipped = false;
+  app::WindowSettings options;
+  options.seconds = 0.5;
+  options.screenshotPath = png.string();
+  options.runIn = [&](const app::RunInHooks& hooks) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    for (int i = 0; i < 200 && !skipped; ++i, SDL_Delay(10)) skipped = hooks.skip();
+    return std::string("Welcome back! While you were away: 1 money, 0 gems, 0 customers served");
+  };
+  EXPECT_EQ(app::RunWindowed(options), 0);
+  EXPECT_TRUE(skipped);
+  EXPECT_EQ(scene.frameCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// The welcome-back panel over a running game: a tap or a click on its Close button closes it,
+// and the press on the panel never reaches the game's device.
+TEST_F(WindowTest, TheWelcomeBackPanelClosesOnATapOrAClickOnCloseAndKeepsThePress) {
+  constexpr int kX = 270, kY = 540;  // the Close button of the centred panel, below its text
+  for (const bool touch : {true, false}) {
+    SCOPED_TRACE(touch ? "a tap" : "a click");
+    engine::SceneManager::Run(RestaurantCorner());
+    const std::size_t logged = engine::Log::Lines().size();
+    int frame = 0, presses = 0;
+    app::WindowSettings options;
+    options.seconds = 1.0;
+    options.runIn = [](const app::RunInHooks&) {
+      return std::string("Welcome back! While you were away: 57998 money, 121 gems, 105 customers served");
+    };
+    options.beforeFrame = [&](engine::Device& device, float) {
+      for (const engine::PointerInput& input : device.queuedPointerInputs())
+        presses += input.kind == engine::PointerInput::Kind::Press ? 1 : 0;
+      ++frame;
+      // The mouse comes onto the panel before it clicks, as a player's does; for a touch it
+      // stays off the panel, so that ImGui does not hold the pointer.
+      if (frame == 20) SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), touch ? 10 : kX, touch ? 10 : kY);
+      if (frame != 30) return;
+      SDL_Event down{}, up{};
+      if (touch) {
+        down.type = SDL_FINGERDOWN;
+        down.tfinger.x = static_cast<float>(kX) / 540.0f;
+        down.tfinger.y = static_cast<float>(kY) / 960.0f;
+        up = down;
+        up.type = SDL_FINGERUP;
+      } else {
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.x = kX;
+        down.button.y = kY;
+        up = down;
+        up.type = SDL_MOUSEBUTTONUP;
+      }
+      SDL_PushEvent(&down);
+      SDL_PushEvent(&up);
+    };
+    ASSERT_EQ(app::RunWindowed(options), 0);
+    const std::vector<std::string> lines(engine::Log::Lines().begin() + static_cast<std::ptrdiff_t>(logged),
+                                         engine::Log::Lines().end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "The welcome-back panel is closed"), lines.end());
+    EXPECT_EQ(presses, 0) << "the press on the panel went to the game";
+    engine::SceneManager::Reset();
+  }
 }
 
 TEST(WindowWithoutDisplay, ReportsNoDisplaySoTheCallerRunsHeadless) {

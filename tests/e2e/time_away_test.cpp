@@ -1,12 +1,20 @@
 // The time away: a save last committed a while ago comes back to a restaurant that ran meanwhile.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/time_away.h"
+#include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_manager.h"
+#include "economy/game_data.h"
+#include "game_components.h"
 #include "support/game_process.h"
 #include "support/temp_folder.h"
 
@@ -75,6 +83,52 @@ TEST(TimeAway, NothingIsRunWithoutAwayOrForAClockSetBackOrABriefAbsence) {
     EXPECT_EQ(run.log.find("Welcome back"), std::string::npos) << run.log;
     EXPECT_GE(run.stampAfter, app::WallClockSeconds() - 60) << "every run stamps its commits";
   }
+}
+
+// The demo restaurant run in this process for the time away since a commit `ago` seconds back,
+// on a store of its own in memory; stopAfter, when not negative, asks to skip once the scene has
+// run that many frames.
+struct AwayInProcess {
+  app::AwayReport report;
+  double walletBefore = 0.0, walletAfter = 0.0;  // the wallet's money at its first frame and at the end
+
+  AwayInProcess(std::int64_t ago, std::int64_t stopAfter) {
+    engine::SaveStore store;
+    engine::SaveStore::CurrentScope scope(store);
+    game::RegisterGameComponents();
+    const std::filesystem::path content = CONTENT_DIR;
+    auto scene = std::make_unique<engine::Scene>("Demo", 5);
+    scene->MakeCurrent();
+    engine::LoadSceneFile(*scene, content / "scenes" / "restaurant_demo.json", content);
+    engine::Scene& running = engine::SceneManager::Run(std::move(scene));
+    const std::int64_t now = app::WallClockSeconds();
+    store.SetInt(app::kLastCommitKey, static_cast<int>(now - ago));
+    app::AwayHooks hooks;
+    if (stopAfter >= 0) hooks.stop = [&running, stopAfter] { return running.frameCount() >= stopAfter; };
+    report = app::SimulateTimeAway(store, now, hooks);
+    if (game::GameData* wallet = game::GameData::instance.Get()) walletAfter = wallet->totalMoney;
+    engine::SceneManager::Reset();
+  }
+};
+
+TEST(TimeAway, ASkipCreditsTheTimeNotRunAtTheRateMeasuredSoFar) {
+  // Five minutes run in full, and an hour skipped after the same five minutes: the same frames.
+  constexpr std::int64_t kRun = 300;
+  constexpr auto kFrames = static_cast<std::int64_t>(kRun / app::kAwayStep);
+  const AwayInProcess full(kRun, -1);
+  const AwayInProcess skipped(3600, kFrames);
+  ASSERT_FALSE(full.report.skipped);
+  ASSERT_TRUE(skipped.report.skipped);
+  ASSERT_NEAR(skipped.report.simulated, static_cast<double>(kRun), 1e-3);
+  ASSERT_GT(full.report.money, 0.0);
+
+  // The hour's other 55 minutes earn eleven times the first five's, in whole amounts.
+  const double rest = (3600.0 - skipped.report.simulated) / skipped.report.simulated;
+  EXPECT_EQ(skipped.report.money, full.report.money + std::floor(full.report.money * rest));
+  EXPECT_EQ(skipped.report.gems, full.report.gems + static_cast<float>(std::floor(full.report.gems * rest)));
+  EXPECT_EQ(skipped.report.customersServed, full.report.customersServed) << "customers are not made up";
+  // What the report says was earned is in the wallet.
+  EXPECT_EQ(skipped.walletAfter - full.walletAfter, skipped.report.money - full.report.money);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/window/frame_pacer.h"
 #include "app/window/gl.h"
 #include "app/window/input_mapper.h"
+#include "app/window/run_in_panels.h"
 #include "app/window/screenshot.h"
 #include "app/window/shape_batches.h"
 #include "app/window/shape_renderer.h"
@@ -48,6 +49,11 @@ constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
 constexpr int kMultisamples = 4;
 constexpr float kLargeTextScale = 1.2f;
+// Seconds of wall time between the run-in's event polls, and between its progress frames when
+// the player does nothing: drawing costs the run-in its time, and a bar moves slowly anyway.
+constexpr double kRunInPollInterval = 1.0 / 30.0;
+constexpr double kRunInDrawInterval = 0.25;
+constexpr const char* kPanelTitle = "Welcome back";
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
 
@@ -185,6 +191,7 @@ class WindowLoop {
   int Run() {
     UpdateSizes();
     if (options_.audio) audio_ = std::make_unique<window::AudioOutput>(mixer_);
+    if (options_.runIn && !RunIn()) return 0;
     if (!options_.screenshotPath.empty()) return RunScreenshot();
     return RunInteractive();
   }
@@ -204,19 +211,37 @@ class WindowLoop {
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL2_ProcessEvent(&event);
       if (event.type == SDL_QUIT) open = false;
-      if (IsInput(event.type)) pacer_.Input(Now());
+      if (IsInput(event.type)) {
+        pacer_.Input(Now());
+        inputSeen_ = true;
+      }
+      if (event.type == SDL_KEYDOWN && IsSkipKey(event.key.keysym.sym)) skipKeyDown_ = true;
       if (event.type == SDL_WINDOWEVENT) {
         TrackVisibility(event.window.event);
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.CancelAll();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
       }
+      const bool onPanel = TouchOnPanel(event);
       if (!feedGame) continue;
-      const bool pointerFree = !(overlay_.open && ImGui::GetIO().WantCaptureMouse);
+      const bool pointerFree = !((overlay_.open || PanelUp()) && ImGui::GetIO().WantCaptureMouse) && !onPanel;
       input_.Handle(event, pointerFree);
     }
     return open;
   }
+
+  // Whether event is a touch on the panel that is up (the run-in's or the welcome-back one),
+  // which the game does not get; a touch lifted on its button presses it (panelTapped_).
+  bool TouchOnPanel(const SDL_Event& event) {
+    if (!panelShown_) return false;
+    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERUP && event.type != SDL_FINGERMOTION) return false;
+    const float x = event.tfinger.x * static_cast<float>(windowSize_.x);
+    const float y = event.tfinger.y * static_cast<float>(windowSize_.y);
+    if (event.type == SDL_FINGERUP && panelPlace_.OnButton(x, y)) panelTapped_ = true;
+    return event.type == SDL_FINGERDOWN && panelPlace_.OnPanel(x, y);
+  }
+
+  static bool IsSkipKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_SPACE; }
 
   static bool IsInput(Uint32 type) {
     return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
@@ -246,6 +271,7 @@ class WindowLoop {
     if (options_.beforeFrame) options_.beforeFrame(device_, dt);
     engine::SceneManager::Frame(dt);
     if (device_.GetKeyDown("F1")) overlay_.open = !overlay_.open;
+    if (PanelUp() && (panelTapped_ || device_.GetKeyDown("Escape") || device_.GetKeyDown("Return"))) ClosePanel();
     if (engine::Scene* scene = ActiveScene()) cues_ = feedback_.Update(*scene, Presentation(), dt);
     else feedback_.Reset();
     PlaySounds();
@@ -263,17 +289,107 @@ class WindowLoop {
     return scene;
   }
 
+  // Runs the settings' run-in, drawing its progress once it reports any and polling the window
+  // for a skip a few dozen times a second of wall time. Returns false when the window was closed
+  // or the program asked to stop meanwhile: the run-in's skip credits the rest, then the window
+  // closes as it would have.
+  bool RunIn() {
+    bool open = true, skip = false, showing = false, stopped = false;
+    double fraction = 0.0, lastPoll = Now(), lastDraw = 0.0;
+    const auto draw = [&](double now) {
+      lastDraw = now;
+      inputSeen_ = false;
+      if (DrawProgress(fraction)) skip = true;
+    };
+    RunInHooks hooks;
+    hooks.skip = [&] {
+      if (const double now = Now(); now - lastPoll >= kRunInPollInterval) {
+        lastPoll = now;
+        open = PollEvents(false) && open;
+        stopped = stopped || StopWanted(options_);
+        if (stopped || skipKeyDown_ || panelTapped_) skip = true;
+        // The Skip button answers a pointer at once; otherwise the bar moves a few times a second.
+        if (showing && (inputSeen_ || now - lastDraw >= kRunInDrawInterval)) draw(now);
+      }
+      return skip || !open;
+    };
+    hooks.progress = [&](double done) {
+      fraction = done;
+      if (!showing) engine::Log::Write("The time away's progress bar is up");
+      showing = true;
+      draw(Now());
+    };
+    // The progress frames are not paced by the display: waiting for it would slow the run.
+    const int swapInterval = SDL_GL_GetSwapInterval();
+    SDL_GL_SetSwapInterval(0);
+    panel_ = options_.runIn(hooks);
+    SDL_GL_SetSwapInterval(swapInterval);
+    skipKeyDown_ = panelTapped_ = panelShown_ = false;
+    if (!open || stopped) return false;
+    if (PanelUp()) engine::Log::Write("The welcome-back panel is up");
+    return true;
+  }
+
+  // One frame of the progress panel alone; returns whether the player asked to skip.
+  bool DrawProgress(double fraction) {
+    UpdateSizes();
+    const float pixelsToImGui = PixelsToImGui();
+    std::vector<window::UiItem> items;
+    PrepareFonts(items, true, pixelsToImGui);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const bool skip = window::DrawProgressPanel(fraction, PanelFont(), panelPlace_);
+    panelShown_ = true;
+    ImGui::Render();
+    glViewport(0, 0, drawableSize_.x, drawableSize_.y);
+    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(platform_.window);
+    return skip;
+  }
+
+  bool PanelUp() const { return !panel_.empty(); }
+
+  void ClosePanel() {
+    panel_.clear();
+    panelShown_ = panelTapped_ = false;
+    engine::Log::Write("The welcome-back panel is closed");
+  }
+
+  float PixelsToImGui() const {
+    return windowSize_.x > 0 ? static_cast<float>(windowSize_.x) / static_cast<float>(drawableSize_.x) : 1.0f;
+  }
+
+  float PanelFontSize() const { return window::RunInFontSize(static_cast<float>(drawableSize_.y)); }
+  ImFont* PanelFont() const { return fonts_.Get(PanelFontSize()); }
+
+  // Builds the fonts that items need, and the panels' font too when withPanel is set, before
+  // the ImGui frame begins.
+  void PrepareFonts(std::vector<window::UiItem>& items, bool withPanel, float pixelsToImGui) {
+    if (withPanel) {
+      window::UiItem font;
+      font.kind = window::UiItem::Kind::Text;
+      font.pixelSize = PanelFontSize();
+      items.push_back(font);
+    }
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui, now);
+    if (withPanel) items.pop_back();
+    ImGui::GetIO().FontGlobalScale = pixelsToImGui;
+  }
+
   void Draw(engine::Scene* scene) {
     const Uint64 start = SDL_GetPerformanceCounter();
-    const float pixelsToImGui = windowSize_.x > 0 ? static_cast<float>(windowSize_.x) / static_cast<float>(drawableSize_.x) : 1.0f;
+    const float pixelsToImGui = PixelsToImGui();
     // The UI first, so that the font atlas holds every size before the ImGui frame begins.
     std::vector<window::UiItem> items;
     const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
     if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
     if (engine::PreferenceOn(engine::kLargeTextPreference, false)) window::EnlargeText(items, kLargeTextScale);
     feedback_.Decorate(camera, glm::vec2(drawableSize_), items);
-    fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui, static_cast<double>(start) / static_cast<double>(SDL_GetPerformanceFrequency()));
-    ImGui::GetIO().FontGlobalScale = pixelsToImGui;
+    PrepareFonts(items, PanelUp(), pixelsToImGui);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -282,6 +398,11 @@ class WindowLoop {
     overlay_.top = window::TopBarBottom(items, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
     if (scene) overlay_.Draw(*scene, stats_);
     if (!options_.notice.empty()) DrawNotice(options_.notice);
+    if (PanelUp()) {
+      const bool closed = window::DrawTextPanel(kPanelTitle, panel_, PanelFont(), panelPlace_);
+      panelShown_ = true;
+      if (closed) ClosePanel();
+    }
     ImGui::Render();
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
@@ -337,6 +458,8 @@ class WindowLoop {
       RunFrame(options_.step);
     }
     UpdateSizes();
+    // ImGui lays a new panel out in its first frame and shows it from the second.
+    if (PanelUp()) Draw(ActiveScene());
     Draw(ActiveScene());
     glFinish();
     glReadBuffer(GL_BACK);
@@ -419,6 +542,12 @@ class WindowLoop {
   std::vector<window::Cue> cues_;  // of the last game frame
   window::FramePacer pacer_;
   std::uint64_t signature_ = 0;  // of the last drawn picture
+  std::string panel_;            // the text of the panel shown after the run-in, until closed
+  bool inputSeen_ = false;       // an input event came since the run-in's last progress frame
+  bool skipKeyDown_ = false;     // Escape or Space went down during the run-in
+  window::PanelPlace panelPlace_;  // where the panel that is up was last drawn
+  bool panelShown_ = false;        // a panel is up and has been drawn at panelPlace_
+  bool panelTapped_ = false;       // a touch was lifted on its button
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
   window::ShapeBatches batches_;

@@ -6,6 +6,12 @@
 // time is measured and clamped to 0.1 s. F1 opens the debug overlay (debug_hooks.h lets the
 // game add to it).
 //
+// Before the first frame the window runs the settings' run-in, if any (the time away): from its
+// first progress report it shows a progress bar with a Skip button (a click or a tap on it,
+// Escape or Space skips), and the panel text it returns is shown over the game until the player
+// closes it (a click or a tap on its Close button, Escape or Enter; an input script's key does it
+// too). Presses on either panel stay off the game.
+//
 // With seconds >= 0 the window closes by itself after that much game time. With a
 // screenshotPath, it runs seconds of game time at the fixed step as fast as it can, draws one
 // frame, writes it as a PNG and returns. The caller owns signal handling and the log: the
@@ -22,6 +28,15 @@ class Device;
 
 namespace app {
 
+// What the window gives the run-in. skip, polled between the run-in's steps, is true once the
+// player asked to skip, closed the window or the stop flag was set; it also keeps the window
+// answering (it pumps its events a few dozen times a second). progress takes the fraction done;
+// the first call brings up the progress bar.
+struct RunInHooks {
+  std::function<bool()> skip;
+  std::function<void(double fraction)> progress;
+};
+
 struct WindowSettings {
   double seconds = -1.0;       // game seconds to run; < 0: until closed
   float step = 1.0f / 60.0f;   // the fixed step of a screenshot run
@@ -35,6 +50,10 @@ struct WindowSettings {
   // exactly); otherwise by the time the frame took.
   bool fixedStep = false;
   int width = 0, height = 0;  // the window's size in pixels; 0: 540 x 960
+  // Work before the first frame; returns the text of the panel shown after it (empty: none).
+  // A window closed, or a stop flag set, during the run-in closes once it returns, before any
+  // game frame.
+  std::function<std::string(const RunInHooks&)> runIn = nullptr;
   // Open the audio device (sound and music as the settings say). Off for tests and measured
   // runs; without a device the window runs silent.
   bool audio = false;
