@@ -16,6 +16,7 @@
 #include "core/scene/scene.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
+#include "kitchen/drag_manager.h"
 #include "kitchen/save_and_load.h"
 #include "service/table_manager.h"
 
@@ -45,13 +46,16 @@ bool HoldsTable(const AI& agent) { return !IsStaff(agent) && agent.myTable.Get()
 
 nlohmann::json StaffAudit(engine::Scene& scene) {
   std::map<const Station*, std::vector<int>> staffOf;
-  int unattached = 0;
+  int unattached = 0, carried = 0;
   for (const AI* agent : scene.FindObjectsOfType<AI>()) {
     if (!IsStaff(*agent)) continue;
     const auto* controller = agent->gameObject().GetComponent<ChefController>();
     if (!controller) continue;
     if (const Station* station = agent->myBuild.Get()) {
       staffOf[station].push_back(controller->level);
+    } else if (const auto* handle = agent->gameObject().GetComponent<DragManager>();
+               controller->drag || (handle && handle->drag)) {
+      ++carried;
     } else {
       ++unattached;
     }
@@ -66,7 +70,7 @@ nlohmann::json StaffAudit(engine::Scene& scene) {
     entry["restored"] = roster ? Sorted(RestoredLevels(*roster, store)) : std::vector<int>{};
     stations[station->gameObject().name()] = entry;
   }
-  return {{"stations", stations}, {"unattached", unattached}};
+  return {{"stations", stations}, {"carried", carried}, {"unattached", unattached}};
 }
 
 nlohmann::json TableAudit(engine::Scene& scene) {

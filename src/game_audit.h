@@ -16,7 +16,8 @@ namespace game {
 // Per station (by object name): "staff", the sorted levels of the staff whose station it is;
 // "roster", the sorted levels its roster holds; "restored", the sorted levels that the roster
 // would bring back at the next start (what the save store holds, or the scene's seed).
-// Also "unattached": staff members with no station (one being dragged, or going to the board).
+// Also "carried": staff members the player is dragging; "unattached": the others with no station
+// (one going to the board).
 nlohmann::json StaffAudit(engine::Scene& scene);
 // "tables", "free" (entries of the free list), "freeTwice" (tables listed free more than once),
 // "held" (tables a customer holds), "heldTwice" (held by more than one customer), "freeAndHeld".

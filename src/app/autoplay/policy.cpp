@@ -123,9 +123,14 @@ const StationLook* ShortStation(const SceneLook& look, View view, bool mustBeOnS
   return best;
 }
 
-// The kind bought next: about one waiter to two chefs, a chef first.
+// The kind bought next: about one waiter to two chefs, a chef first; the other kind when the
+// wanted one costs many times more (prices leap past the end of their table).
 View WantedKind(const SceneLook& look) {
-  return look.waitersBought * 2 < look.chefsBought ? View::Restaurant : View::Kitchen;
+  constexpr float kFarDearer = 5.0f;
+  const View wanted = look.waitersBought * 2 < look.chefsBought ? View::Restaurant : View::Kitchen;
+  const float price = look.boards[static_cast<int>(wanted)].price;
+  const float other = look.boards[static_cast<int>(Other(wanted))].price;
+  return other > 0.0f && price > kFarDearer * other ? Other(wanted) : wanted;
 }
 
 bool CanBuy(const SceneLook& look, View view) {
