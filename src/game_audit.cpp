@@ -12,6 +12,8 @@
 #include "agents/ai.h"
 #include "economy/game_data.h"
 #include "agents/table_controller.h"
+#include "board/slot.h"
+#include "economy/buy_slot.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
 #include "kitchen/build_controller.h"
@@ -134,6 +136,36 @@ std::string StateHash(engine::Scene& scene) {
     const glm::vec3 p = agent->transform().position();
     for (float c : {p.x, p.y, p.z}) f.Add(c, 0.01);
   }
+  return f.Hex();
+}
+
+// Every object of the scene that is no template, shown or hidden: a hidden board panel or a
+// bought slot's button still counts.
+template <class T, class F>
+void ForEachLive(const engine::Scene& scene, F&& f) {
+  for (const auto& object : scene.objects())
+    if (!object->isTemplate())
+      if (T* component = object->GetComponent<T>()) f(*component);
+}
+
+std::string ProgressHash(engine::Scene& scene) {
+  Fingerprint f;
+  f.Add(GameData::Money(), 0.01);
+  f.Add(GameData::Gem(), 0.01);
+  for (int count : {GameData::TotalChef(), GameData::TotalWaiter(), GameData::Fry_Count(),
+                    GameData::Burger_Count(), GameData::Pizza_Count(), GameData::Sushi_Count(),
+                    GameData::Table_Count()})
+    f.Add(count, 1);
+  // A bought slot hides its button for good.
+  ForEachLive<BuySlot>(scene, [&](const BuySlot& slot) {
+    f.Add(slot.key);
+    f.Add(slot.gameObject().activeSelf() ? "locked" : "bought");
+  });
+  ForEachLive<Slot>(scene, [&](const Slot& cell) { f.Add(cell.iconShown() ? cell.level : 0, 1); });
+  ForEachLive<SaveAndLoad>(scene, [&](const SaveAndLoad& roster) {
+    f.Add(roster.myKey);
+    for (int level : Sorted(roster.levels)) f.Add(level, 1);
+  });
   return f.Hex();
 }
 

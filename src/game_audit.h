@@ -25,5 +25,10 @@ nlohmann::json TableAudit(engine::Scene& scene);
 // every agent's position (rounded to a centimetre) and state. Two runs that did the same give the
 // same hash; a replay of a recorded session checks itself with it.
 std::string StateHash(engine::Scene& scene);
+// A fingerprint of what the save keeps, 16 hex digits: the balances, the purchase and unlock
+// counts, each unlock, each board cell and each station's roster (its levels sorted). A running
+// game and the same save opened again give the same one; agents' positions and states are not in
+// it, since the save does not keep them.
+std::string ProgressHash(engine::Scene& scene);
 
 }  // namespace game

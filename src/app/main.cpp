@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/report/economy_report.h"
 #include "app/report/economy_sampler.h"
+#include "app/run_audit.h"
 #include "app/runner.h"
 #include "app/script/input_player.h"
 #include "app/script/input_recorder.h"
@@ -54,9 +55,12 @@ int main(int argc, char** argv) {
   }
   std::optional<app::EconomySampler> economy;
   if (!options->reportDir.empty()) economy.emplace();
+  std::optional<app::RunAudit> audit;
+  if (options->audit) audit.emplace();
   app::BeforeFrame beforeFrame;
-  if (player || recorder || economy)
-    beforeFrame = [&player, &recorder, &economy](engine::Device& device, float dt) {
+  if (player || recorder || economy || audit)
+    beforeFrame = [&player, &recorder, &economy, &audit](engine::Device& device, float dt) {
+      if (audit) audit->BeforeFrame(device, dt);  // what the last frame left, before new input
       if (economy) economy->BeforeFrame(dt);
       if (player) player->BeforeFrame(device, dt);
       if (recorder) recorder->BeforeFrame(device, dt);  // what the window and the script queued
@@ -78,7 +82,13 @@ int main(int argc, char** argv) {
       if (!startup.SavesToFile())
         settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";
       code = app::RunWindowed(settings);
-      if (code == 0 && options->json) app::PrintSummary(game::EndSummary(), true);
+      if (audit) audit->Finish();
+      if (code == 0 && options->json) {
+        nlohmann::json summary = game::EndSummary();
+        if (audit) summary["audit"] = audit->Summary();
+        app::PrintSummary(summary, true);
+      }
+      if (code == 0 && audit && !audit->ok()) code = app::kAuditFailed;
     }
     if (code == app::kNoDisplay) {
       const auto result = app::RunHeadless(*options, !options->json, beforeFrame);
@@ -86,8 +96,13 @@ int main(int argc, char** argv) {
         economy->Finish();
         app::WriteEconomyReport(options->reportDir, options->seed, economy->rows());
       }
-      app::PrintSummary(app::Summary(result), options->json);
-      code = 0;
+      nlohmann::json summary = app::Summary(result);
+      if (audit) {
+        audit->Finish();
+        summary["audit"] = audit->Summary();
+      }
+      app::PrintSummary(summary, options->json);
+      code = audit && !audit->ok() ? app::kAuditFailed : 0;
     }
     return code;
   } catch (const std::exception& e) {
