@@ -13,6 +13,7 @@
 #include "economy/game_data.h"
 #include "agents/table_controller.h"
 #include "board/slot.h"
+#include "board/slot_save.h"
 #include "economy/buy_slot.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
@@ -69,6 +70,15 @@ nlohmann::json StaffAudit(engine::Scene& scene) {
     stations[station->gameObject().name()] = entry;
   }
   return {{"stations", stations}, {"unattached", unattached}};
+}
+
+int HeldLevel(const Slot& cell) {
+  const auto* record = cell.gameObject().GetComponent<SlotSave>();
+  if (record && !record->loaded()) {
+    const engine::SaveStore& store = engine::SaveStore::Current();
+    return store.GetBool(record->slotKey + "midSlotEnable", false) ? store.GetInt(record->slotKey + "midSlot", 0) : 0;
+  }
+  return cell.iconShown() ? cell.level : 0;
 }
 
 nlohmann::json TableAudit(engine::Scene& scene) {
@@ -161,7 +171,7 @@ std::string ProgressHash(engine::Scene& scene) {
     f.Add(slot.key);
     f.Add(slot.gameObject().activeSelf() ? "locked" : "bought");
   });
-  ForEachLive<Slot>(scene, [&](const Slot& cell) { f.Add(cell.iconShown() ? cell.level : 0, 1); });
+  ForEachLive<Slot>(scene, [&](const Slot& cell) { f.Add(HeldLevel(cell), 1); });
   ForEachLive<SaveAndLoad>(scene, [&](const SaveAndLoad& roster) {
     f.Add(roster.myKey);
     for (int level : Sorted(roster.levels)) f.Add(level, 1);

@@ -18,6 +18,11 @@ namespace game {
 // would bring back at the next start (what the save store holds, or the scene's seed).
 // Also "unattached": staff members with no station (one being dragged, or going to the board).
 nlohmann::json StaffAudit(engine::Scene& scene);
+class Slot;
+// The level that a board cell holds, 0 when its icon is not shown: what the cell shows, or, for a
+// cell whose record is not restored yet (its panel never shown), what its record in the store says.
+int HeldLevel(const Slot& cell);
+
 // "tables", "free" (entries of the free list), "freeTwice" (tables listed free more than once),
 // "held" (tables a customer holds), "heldTwice" (held by more than one customer), "freeAndHeld".
 nlohmann::json TableAudit(engine::Scene& scene);

@@ -29,8 +29,9 @@ namespace {
 // without hiding an agent that never gets on.
 constexpr double kWalkBound = 180.0;
 constexpr double kJobBound = 120.0;
-// A customer may wait while every waiter or chef of its food is busy; half an hour of game time
-// is far beyond any queue of a restaurant with its staff in place.
+// A customer waits for its plate and for a waiter to take its payment, and a waiter at the counter
+// waits for the plate to be cooked, while every waiter or chef of that food is busy; half an
+// hour of game time is far beyond any queue of a restaurant with its staff in place.
 constexpr double kWaitingBound = 1800.0;
 // Between orders an agent starts its next one within the frame, or idles; only one off the
 // navigation mesh (being carried, or placed off the floor) stays without an order.
@@ -94,7 +95,9 @@ bool IsWaiterRoster(const SaveAndLoad& roster) {
 
 }  // namespace
 
-bool IsWaitingState(const std::string& state) { return state == "MealOrderState" || state == "PayState"; }
+bool IsWaitingState(const std::string& state) {
+  return state == "MealOrderState" || state == "PayState" || state == "TakePlateState";
+}
 
 double StateBound(const std::string& state) {
   if (state == "IdleState") return -1.0;
@@ -249,9 +252,9 @@ void InvariantAudit::CheckStaff(engine::Scene& scene) {
   });
   long long chefs = 0, waiters = 0;
   ForEachLive<Slot>(scene, [&](const Slot& cell) {
-    if (!cell.iconShown()) return;
-    if (cell.level < 1) Violation("a board cell shows an icon of level " + std::to_string(cell.level));
-    (waiterIcons.count(cell.icon()) ? waiters : chefs) += Units(cell.level);
+    if (cell.iconShown() && cell.level < 1)
+      Violation("a board cell shows an icon of level " + std::to_string(cell.level));
+    (waiterIcons.count(cell.icon()) ? waiters : chefs) += Units(HeldLevel(cell));
   });
   ForEachLive<SaveAndLoad>(scene, [&](const SaveAndLoad& roster) {
     for (int level : roster.levels) (IsWaiterRoster(roster) ? waiters : chefs) += Units(level);

@@ -36,8 +36,9 @@ namespace game {
 class AI;
 
 // The longest time in game seconds that an agent may stay in the state named state; a negative
-// value: no bound (idle staff may wait for work for ever). waiting: the states in which a
-// customer waits to be served (MealOrderState, PayState), which get a bound of their own.
+// value: no bound (idle staff may wait for work for ever). Waiting states: a customer waiting to
+// be served or to pay (MealOrderState, PayState) and a waiter waiting at the counter for a plate
+// (TakePlateState); their bound holds only while every open station has staff.
 double StateBound(const std::string& state);
 bool IsWaitingState(const std::string& state);
 

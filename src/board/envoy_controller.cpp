@@ -1,5 +1,7 @@
 #include "board/envoy_controller.h"
 
+#include "board/slot_manager.h"
+
 #include "board/slot.h"
 #include "core/finger/finger_selectable.h"
 #include "core/finger/fingers.h"
@@ -104,12 +106,29 @@ void EnvoyController::DeSellected() {
     return;
   }
   const ChefController* controller = staff->GetComponent<ChefController>();
+  if (!BoardTakes(*cell, controller)) {
+    ReturnStaff();
+    return;
+  }
   // Shown first and its level set in the same frame: the cell's write, 0.1 s later, has both.
   if (engine::GameObject* icon = cell->icon()) icon->SetActive(true);
   cell->level = controller ? controller->level : Level;
   staff->SetActive(false);
   scene().Destroy(*staff);
   ForgetStaff();
+}
+
+bool EnvoyController::BoardTakes(const Slot& cell, const ChefController* staff) {
+  // With two boards on the screen's panels (chefs in the kitchen view, waiters in the dining
+  // room), a staff member reached from the other view would turn into an icon of the other
+  // kind, and a chef would come back as a waiter. A cell's board makes staff of its icon's
+  // template; only staff of that kind may drop onto it.
+  const engine::GameObject* icon = cell.icon();
+  const SlotManager* board = icon ? icon->GetComponent<SlotManager>() : nullptr;
+  const engine::GameObject* made = board ? board->chefPrefab.Get() : nullptr;
+  const ChefController* kind = made ? made->GetComponent<ChefController>() : nullptr;
+  if (!kind || !staff) return true;
+  return kind->Chef == staff->Chef;
 }
 
 void EnvoyController::ReturnStaff() {

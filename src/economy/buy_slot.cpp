@@ -78,7 +78,18 @@ float BuySlot::ChargeNow() const {
   return gemCost + (ActiveWatcher() ? PurchaseWatcher::kWatchedSurcharge : 0.0f);
 }
 
+bool BuySlot::Bought() const {
+  const engine::SaveStore& store = engine::SaveStore::Current();
+  return store.HasKey(SavedKey(key)) && store.GetBool(SavedKey(key));
+}
+
 void BuySlot::Sellected() {
+  // The purchase panel stays open after a purchase, and its Buy still calls here: a second
+  // press would charge again and count an unlock that nothing shows. It closes the panel instead.
+  if (Bought()) {
+    Show(buyPanel, false);
+    return;
+  }
   GameData* wallet = GameData::instance.Get();
   const float gems = wallet ? wallet->totalGem : 0.0f;
   if (!wallet || gems < ChargeNow() || !Shown(buyPanel)) {

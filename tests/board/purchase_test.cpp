@@ -106,6 +106,28 @@ TEST(Envoy, ACarriedChefRefusedByTheBoardRejoinsItsOwnStationNotTheOneUnderTheBo
   EXPECT_TRUE(burger.station->myStaff.empty());
 }
 
+// The board here is the chefs': a waiter carried onto one of its free cells goes back to its
+// station instead of turning into a chef's icon.
+TEST(Envoy, AWaiterCarriedOntoTheChefsBoardIsRefusedAndRejoinsItsStation) {
+  BoardRestaurant r;
+  r.RunSeconds(0.1f);
+  game::AI& waiter = *game::SpawnStaff(*r.waiterTemplate, *r.waiters, 2, r.waiters->transform().position());
+  r.waiters->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+  r.RunSeconds(0.5f);
+  const engine::Ref<engine::GameObject> object = &waiter.gameObject();
+  r.Press(r.ScreenOf(waiter.transform().position()));
+  ASSERT_EQ(r.envoy->connectedStaf.Get(), object.Get());
+  r.MoveTo(r.CellAt(1));
+  r.Run(1);
+  r.Release();
+  r.RunSeconds(0.3f);
+  ASSERT_TRUE(object) << "the waiter is still in the restaurant";
+  EXPECT_FALSE(r.Shown(1));
+  EXPECT_EQ(r.Level(1), 0);
+  EXPECT_EQ(waiter.myBuild.Get(), r.waiters);
+  EXPECT_EQ(r.Stored("waiters"), std::vector<int>{2});
+}
+
 TEST(BuyButton, ABoughtIconIsThereAfterARestart) {
   engine::SaveStore kept;
   {
