@@ -281,7 +281,8 @@ void InvariantAudit::SampleAgents(engine::Scene& scene) {
     it = it->second.agent.Get() ? std::next(it) : tracks_.erase(it);
   // Waiting is bounded only while every open station has staff to serve it.
   bool staffed = true;
-  for (const auto& [station, entry] : StaffAudit(scene)["stations"].items()) staffed &= !entry["roster"].empty();
+  const nlohmann::json staff = StaffAudit(scene);
+  for (const auto& [station, entry] : staff["stations"].items()) staffed &= !entry["roster"].empty();
   for (AI* agent : scene.FindObjectsOfType<AI>()) {
     const auto* machine = agent->stateMachine();
     const unsigned long long changes = machine ? machine->changes() : 0;

@@ -32,6 +32,8 @@ inline const std::vector<std::string> kDiningUnlocks = {"[293, 721]", "[540, 721
                                                         "[540, 875]"};
 inline constexpr const char* kPurchaseBuy = "[540, 810]";
 inline constexpr const char* kPurchaseClose = "[540, 930]";
+// Where the view buttons' strip begins, at the bottom of the screen.
+inline constexpr int kViewStrip = 1760;
 
 inline std::string Ui(const std::string& path) { return "{\"ui\": \"" + path + "\"}"; }
 inline std::string Object(const std::string& path) { return "{\"object\": \"" + path + "\"}"; }
@@ -65,7 +67,7 @@ class Writer {
 }  // namespace play
 
 // Rounds of a player every 120 s until seconds: in the kitchen two chefs bought, Cell 1 dragged
-// onto Cell 2 (a merge when their levels match), Cell 2 placed at the fry station, an unlock
+// onto Cell 2 (a merge when their levels match), Cell 2 placed at a kitchen station, an unlock
 // tried (its button, Buy, Close); then in the dining room a waiter bought and placed, an unlock
 // tried; then back to the kitchen. Round n tries the n-th unlock button of each view.
 inline PlayScript PlayerScript(double seconds) {
@@ -82,7 +84,11 @@ inline PlayScript PlayerScript(double seconds) {
     w.Click(t, Ui(kitchen + "Buy"));
     w.Click(t + 0.5, Ui(kitchen + "Buy"));
     w.Drag(t + 1.0, Ui(kitchen + "Cell 1"), Ui(kitchen + "Cell 2"));
-    w.Drag(t + 2.0, Ui(kitchen + "Cell 2"), Object("Fry Station/Floor Area"));
+    // The kitchen's stations in turn: the fry station, then those that the unlocks open, where
+    // their unlock buttons were.
+    const std::size_t station = round % (kKitchenUnlocks.size() + 1);
+    w.Drag(t + 2.0, Ui(kitchen + "Cell 2"),
+           station == 0 ? Object("Fry Station/Floor Area") : kKitchenUnlocks[station - 1]);
     unlock(t + 3.0, kKitchenUnlocks[round % kKitchenUnlocks.size()]);
     w.Click(t + 4.5, Ui("Canvas/Restaurant"));
     w.Click(t + 5.5, Ui(dining + "Buy"));
@@ -114,7 +120,9 @@ inline PlayScript MonkeyScript(int events, std::uint32_t seed) {
         return pick(2) ? unlocks[static_cast<std::size_t>(pick(static_cast<int>(unlocks.size())))]
                        : pick(2) ? kPurchaseBuy : kPurchaseClose;
       }
-      default: return "[" + std::to_string(pick(1080)) + ", " + std::to_string(pick(1920)) + "]";
+      // Anywhere above the view buttons' strip: a random tap there would switch the view
+      // behind the script's back, and its named board cells would then be hidden.
+      default: return "[" + std::to_string(pick(1080)) + ", " + std::to_string(pick(kViewStrip)) + "]";
     }
   };
   Writer w;
