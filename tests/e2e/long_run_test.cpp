@@ -139,4 +139,26 @@ TEST(LongRun, TheAuditFailsARunWhoseStaffDoNotAddUp) {
   EXPECT_EQ(run.summary["audit"]["violations"], 2) << "at the minute and at the end: " << run.summary["audit"].dump();
 }
 
+// A placed staff member leaves its station's roster when it is picked up and joins a record
+// again only when it is let go, so a game that ends during the carry (a quit, or a kill after
+// the next commit) loses it. Known and not mended yet: the carry needs a record of its own.
+TEST(LongRun, DISABLED_AGameThatEndsWhileAPlacedChefIsCarriedKeepsTheChef) {
+  const test::TempFolder folder;
+  GiveGenerousBalances(folder);
+  {
+    std::vector<std::string> arguments = {"--headless", "--json", "--scene", kScene, "--save",
+                                          (folder / "save.db").string(), "--seed", "7", "--seconds", "90",
+                                          "--input", FIXTURE_DIR "/board_play.jsonl"};
+    test::GameProcess game(folder.path(), arguments);
+    ASSERT_EQ(game.ExitCode(), 0) << game.output();
+  }
+  const test::PlayScript carry{"{\"t\": 1.0, \"press\": {\"object\": \"Chef(Clone)\"}}\n"
+                               "{\"t\": 1.2, \"move\": [540, 900]}\n",
+                               2.0};
+  const GameRun run = Play(folder, &carry, carry.seconds);
+  EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+  const test::SavedProgress saved(folder / "save.db");
+  EXPECT_EQ(saved.ChefUnits(), saved.chefs) << "the carried chef is in no record";
+}
+
 }  // namespace
