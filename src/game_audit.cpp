@@ -149,15 +149,6 @@ std::string StateHash(engine::Scene& scene) {
   return f.Hex();
 }
 
-// Every object of the scene that is no template, shown or hidden: a hidden board panel or a
-// bought slot's button still counts.
-template <class T, class F>
-void ForEachLive(const engine::Scene& scene, F&& f) {
-  for (const auto& object : scene.objects())
-    if (!object->isTemplate())
-      if (T* component = object->GetComponent<T>()) f(*component);
-}
-
 std::string ProgressHash(engine::Scene& scene) {
   Fingerprint f;
   f.Add(GameData::Money(), 0.01);

@@ -7,11 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
-class Scene;
-}
+#include "core/scene/game_object.h"
+#include "core/scene/scene.h"
 
 namespace game {
+
+// Calls f with the T of every object of scene that is no template, shown or hidden: a hidden
+// board panel or a bought slot's button counts too.
+template <class T, class F>
+void ForEachLive(const engine::Scene& scene, F&& f) {
+  for (const auto& object : scene.objects())
+    if (!object->isTemplate())
+      if (T* component = object->GetComponent<T>()) f(*component);
+}
 
 // Per station (by object name): "staff", the sorted levels of the staff whose station it is;
 // "roster", the sorted levels its roster holds; "restored", the sorted levels that the roster

@@ -37,13 +37,6 @@ constexpr double kWaitingBound = 1800.0;
 // navigation mesh (being carried, or placed off the floor) stays without an order.
 constexpr double kNoOrderBound = 120.0;
 
-template <class T, class F>
-void ForEachLive(const engine::Scene& scene, F&& f) {
-  for (const auto& object : scene.objects())
-    if (!object->isTemplate())
-      if (T* component = object->GetComponent<T>()) f(*component);
-}
-
 bool Near(double a, double b) { return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)}); }
 
 std::string Amount(double value) {
