@@ -45,22 +45,24 @@ nlohmann::json SummaryOf(const std::string& out) {
   return summary.is_object() ? summary : nlohmann::json::object();
 }
 
-GameRun Play(const test::TempFolder& folder, const test::PlayScript* script, double seconds) {
+// A run of seconds with the audit on, played by input (command-line arguments; none: nobody).
+GameRun Play(const test::TempFolder& folder, const std::vector<std::string>& input, double seconds) {
   std::vector<std::string> arguments = {"--headless", "--audit", "--json", "--scene", kScene, "--save",
                                         (folder / "save.db").string(), "--seed", "7", "--seconds",
                                         std::to_string(seconds)};
-  if (script) {
-    const fs::path path = folder / "play.jsonl";
-    std::ofstream(path) << script->text;
-    arguments.push_back("--input");
-    arguments.push_back(path.string());
-  }
+  arguments.insert(arguments.end(), input.begin(), input.end());
   test::GameProcess game(folder.path(), arguments);
   GameRun run;
   run.exitCode = game.ExitCode();
   run.summary = SummaryOf(game.standardOutput());
   run.output = game.output();
   return run;
+}
+
+std::vector<std::string> ScriptArguments(const test::TempFolder& folder, const test::PlayScript& script) {
+  const fs::path path = folder / "play.jsonl";
+  std::ofstream(path) << script.text;
+  return {"--input", path.string()};
 }
 
 // Money and gems enough for the boards to fill, merge and empty, and for every unlock.
@@ -90,7 +92,7 @@ void ExpectSoundRunAndRestart(const test::TempFolder& folder, const GameRun& run
   EXPECT_EQ(saved.WaiterUnits(), saved.waiters);
   EXPECT_EQ(saved.unlocked, saved.unlockCounts);
 
-  const GameRun restart = Play(folder, nullptr, 2.0);
+  const GameRun restart = Play(folder, {}, 2.0);
   ASSERT_EQ(restart.exitCode, 0) << restart.output.substr(0, 4000);
   EXPECT_EQ(restart.summary["audit"]["progressHashStart"], audit["progressHashEnd"])
       << "the save reopens to the progress that the run ended with";
@@ -106,8 +108,7 @@ TEST(LongRun, ASoakOfASteadyPlayerKeepsEveryInvariantAndRestartsAsItEnded) {
   const double seconds = FromEnvironment("SOAK_HOURS", 180.0 / 3600.0) * 3600.0;
   const test::TempFolder folder;
   GiveGenerousBalances(folder);
-  const test::PlayScript script = test::PlayerScript(seconds);
-  const GameRun run = Play(folder, &script, script.seconds);
+  const GameRun run = Play(folder, test::PlayerArguments(folder.path(), seconds), seconds);
   ExpectSoundRunAndRestart(folder, run, "soak");
   const test::SavedProgress saved(folder / "save.db");
   EXPECT_GT(saved.chefs, 1) << "the player bought chefs";
@@ -120,7 +121,7 @@ TEST(LongRun, AMonkeyOfRandomInputKeepsEveryInvariantAndRestartsAsItEnded) {
   const test::TempFolder folder;
   GiveGenerousBalances(folder);
   const test::PlayScript script = test::MonkeyScript(events, 31);
-  const GameRun run = Play(folder, &script, script.seconds);
+  const GameRun run = Play(folder, ScriptArguments(folder, script), script.seconds);
   ExpectSoundRunAndRestart(folder, run, "monkey");
   EXPECT_GT(test::SavedProgress(folder / "save.db").chefs, 0) << "the monkey bought staff";
 }
@@ -133,7 +134,7 @@ TEST(LongRun, TheAuditFailsARunWhoseStaffDoNotAddUp) {
     engine::SaveStore store(folder / "save.db");
     store.SetInt("TatalChef", 3);
   }
-  const GameRun run = Play(folder, nullptr, 61.0);
+  const GameRun run = Play(folder, {}, 61.0);
   EXPECT_EQ(run.exitCode, 3) << run.output.substr(0, 4000);
   EXPECT_NE(run.output.find("3 chefs bought, but the board and rosters hold 0"), std::string::npos) << run.output;
   EXPECT_EQ(run.summary["audit"]["violations"], 2) << "at the minute and at the end: " << run.summary["audit"].dump();
@@ -155,7 +156,7 @@ TEST(LongRun, DISABLED_AGameThatEndsWhileAPlacedChefIsCarriedKeepsTheChef) {
   const test::PlayScript carry{"{\"t\": 1.0, \"press\": {\"object\": \"Chef(Clone)\"}}\n"
                                "{\"t\": 1.2, \"move\": [540, 900]}\n",
                                2.0};
-  const GameRun run = Play(folder, &carry, carry.seconds);
+  const GameRun run = Play(folder, ScriptArguments(folder, carry), carry.seconds);
   EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
   const test::SavedProgress saved(folder / "save.db");
   EXPECT_EQ(saved.ChefUnits(), saved.chefs) << "the carried chef is in no record";

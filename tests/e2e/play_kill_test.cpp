@@ -1,5 +1,5 @@
 // The whole game killed while a player plays: the shipped restaurant with generous balances,
-// played by the steady player's input script (buying, merging, placing staff, unlocking), is
+// played by the steady player (test::PlayerArguments: buying, merging, placing staff, unlocking), is
 // killed with SIGKILL at random moments and started again on the same save. After every kill the
 // save counts every staff member bought on its board or in one roster (a level-n icon or staff
 // member standing for 2^(n-1) purchases), saves every unlock paid for as bought, has no balance
@@ -61,10 +61,8 @@ TEST(PlayKill, AGameKilledWhilePlayedLosesNoStaffMemberIconOrUnlock) {
     store.SetDouble("Money", 200000.0);
     store.SetFloat("Gem", 500.0f);
   }
-  // The player's rounds, from the start of each run: it buys again after every restart.
-  const test::PlayScript script = test::PlayerScript(3600.0);
-  const fs::path scriptPath = folder / "player.jsonl";
-  std::ofstream(scriptPath) << script.text;
+  // The player plays from the start of each run: it buys again after every restart.
+  const std::vector<std::string> player = test::PlayerArguments(folder.path(), 3600.0);
 
   const char* seedText = std::getenv("SAVE_CRASH_SEED");
   const auto seed = seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
@@ -76,9 +74,10 @@ TEST(PlayKill, AGameKilledWhilePlayedLosesNoStaffMemberIconOrUnlock) {
   Progress kept;
   for (int run = 0; run < kills; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    test::GameProcess game(folder.path(), {"--headless", "--scene", std::string(CONTENT_DIR) + "/scenes/restaurant.json",
-                                           "--save", save.string(), "--seed", std::to_string(run), "--input",
-                                           scriptPath.string(), "--seconds", "3600"});
+    std::vector<std::string> arguments = {"--headless", "--scene", std::string(CONTENT_DIR) + "/scenes/restaurant.json",
+                                          "--save", save.string(), "--seed", std::to_string(run), "--seconds", "3600"};
+    arguments.insert(arguments.end(), player.begin(), player.end());
+    test::GameProcess game(folder.path(), arguments);
     ASSERT_TRUE(game.started()) << game.output();
     ASSERT_TRUE(game.WaitForLine("Scene restaurant runs")) << game.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
