@@ -75,6 +75,12 @@ bool EnvoyController::CarryEnded() const {
   return !touches.empty() && touches.front().phase == engine::TouchPhase::Ended;
 }
 
+bool EnvoyController::CarriedStaffLetGo() const {
+  const engine::GameObject* staff = connectedStaf.Get();
+  const DragManager* handle = staff ? staff->GetComponent<DragManager>() : nullptr;
+  return handle && !handle->drag;
+}
+
 void EnvoyController::Update() {
   const std::vector<engine::Finger> fingers = engine::GetFingers(scene());
   if (!fingers.empty() && connectedStaf) {
@@ -82,7 +88,11 @@ void EnvoyController::Update() {
     transform().position(glm::vec3(at, 0.0f));
     TestBoardAt(at);
   }
-  if (CarryEnded() && connectedStaf) {
+  // The carry ends with the release of whichever pointer holds the staff member. A carry begun
+  // by a touch must not wait for the mouse (nor the other way round): a later release of the
+  // other pointer would drop onto the board a staff member that has meanwhile rejoined its
+  // station, and the station's roster would keep it too.
+  if ((CarryEnded() || CarriedStaffLetGo()) && connectedStaf) {
     DeSellected();
     ForgetStaff();
   }

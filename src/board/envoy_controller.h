@@ -67,6 +67,8 @@ class EnvoyController : public engine::Behaviour, public StaffDragIcon {
  private:
   void ShowImage(bool on);
   bool CarryEnded() const;
+  // The carried staff member's own drag is over: some pointer let it go.
+  bool CarriedStaffLetGo() const;
   void TestBoardAt(glm::vec2 screenPos);
   void ReturnStaff();
   void ForgetStaff();

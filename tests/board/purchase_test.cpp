@@ -128,6 +128,30 @@ TEST(Envoy, AWaiterCarriedOntoTheChefsBoardIsRefusedAndRejoinsItsStation) {
   EXPECT_EQ(r.Stored("waiters"), std::vector<int>{2});
 }
 
+// A chef picked up and let go by a touch: a later click of the mouse on a free cell is no drop
+// of that chef, which has rejoined its station.
+TEST(Envoy, ACarryByATouchEndsWithThatTouchNotWithTheMouse) {
+  BoardRestaurant r;
+  r.RunSeconds(0.1f);
+  game::AI& chef = r.AddChef(*r.fry, 3);
+  r.fry->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+  r.RunSeconds(0.5f);
+  const engine::Ref<engine::GameObject> object = &chef.gameObject();
+  const glm::vec2 at = r.ScreenOf(chef.transform().position());
+  r.scene().device().QueueTouch({1, at, engine::TouchPhase::Began});
+  r.Run(2);
+  ASSERT_EQ(r.envoy->connectedStaf.Get(), object.Get()) << "the touch picked the chef up";
+  r.scene().device().QueueTouch({1, at, engine::TouchPhase::Ended});
+  r.RunSeconds(0.2f);
+  r.Press(r.CellAt(1));
+  r.Release();
+  r.RunSeconds(0.3f);
+  ASSERT_TRUE(object) << "the chef is still in the restaurant";
+  EXPECT_FALSE(r.Shown(1));
+  EXPECT_EQ(chef.myBuild.Get(), r.fry);
+  EXPECT_EQ(r.Stored("fry"), std::vector<int>{3});
+}
+
 TEST(BuyButton, ABoughtIconIsThereAfterARestart) {
   engine::SaveStore kept;
   {
