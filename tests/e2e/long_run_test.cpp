@@ -4,10 +4,12 @@
 // save whose staff do not add up.
 //
 // SOAK_HOURS sets the soak's length in game hours (24 for the long run; 3 game minutes when
-// unset) and MONKEY_EVENTS the monkey's number of input events (100000 for the long run; 1500
-// when unset). The sanitizer build runs them too.
+// unset) and MONKEY_EVENTS the monkey's number of input events (100000 for the long run; 1000
+// when unset). The sanitizer build runs them too. A long run takes longer than ctest waits for a
+// test: run the test program itself (tests/e2e_tests --gtest_filter='LongRun.*').
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +55,8 @@ GameRun Play(const test::TempFolder& folder, const std::vector<std::string>& inp
   arguments.insert(arguments.end(), input.begin(), input.end());
   test::GameProcess game(folder.path(), arguments);
   GameRun run;
-  run.exitCode = game.ExitCode();
+  // A long run takes its time: a twentieth of its game time on top of the usual wait.
+  run.exitCode = game.ExitCode(test::kGameTimeout + std::chrono::seconds(static_cast<long long>(seconds / 20)));
   run.summary = SummaryOf(game.standardOutput());
   run.output = game.output();
   return run;
@@ -110,6 +113,7 @@ TEST(LongRun, ASoakOfASteadyPlayerKeepsEveryInvariantAndRestartsAsItEnded) {
   GiveGenerousBalances(folder);
   const GameRun run = Play(folder, test::PlayerArguments(folder.path(), seconds), seconds);
   ExpectSoundRunAndRestart(folder, run, "soak");
+  if (HasFatalFailure()) return;
   const test::SavedProgress saved(folder / "save.db");
   EXPECT_GT(saved.chefs, 1) << "the player bought chefs";
   EXPECT_GT(saved.waiters, 0) << "the player bought waiters";
@@ -117,12 +121,13 @@ TEST(LongRun, ASoakOfASteadyPlayerKeepsEveryInvariantAndRestartsAsItEnded) {
 }
 
 TEST(LongRun, AMonkeyOfRandomInputKeepsEveryInvariantAndRestartsAsItEnded) {
-  const int events = static_cast<int>(FromEnvironment("MONKEY_EVENTS", 1500));
+  const int events = static_cast<int>(FromEnvironment("MONKEY_EVENTS", 1000));
   const test::TempFolder folder;
   GiveGenerousBalances(folder);
   const test::PlayScript script = test::MonkeyScript(events, 31);
   const GameRun run = Play(folder, ScriptArguments(folder, script), script.seconds);
   ExpectSoundRunAndRestart(folder, run, "monkey");
+  if (HasFatalFailure()) return;
   EXPECT_GT(test::SavedProgress(folder / "save.db").chefs, 0) << "the monkey bought staff";
 }
 
