@@ -12,6 +12,9 @@
 #include "agents/ai.h"
 #include "economy/game_data.h"
 #include "agents/table_controller.h"
+#include "board/slot.h"
+#include "board/slot_save.h"
+#include "economy/buy_slot.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
 #include "kitchen/build_controller.h"
@@ -71,6 +74,15 @@ nlohmann::json StaffAudit(engine::Scene& scene) {
     stations[station->gameObject().name()] = entry;
   }
   return {{"stations", stations}, {"carried", carried}, {"unattached", unattached}};
+}
+
+int HeldLevel(const Slot& cell) {
+  const auto* record = cell.gameObject().GetComponent<SlotSave>();
+  if (record && !record->loaded()) {
+    const engine::SaveStore& store = engine::SaveStore::Current();
+    return store.GetBool(record->slotKey + "midSlotEnable", false) ? store.GetInt(record->slotKey + "midSlot", 0) : 0;
+  }
+  return cell.iconShown() ? cell.level : 0;
 }
 
 nlohmann::json TableAudit(engine::Scene& scene) {
@@ -138,6 +150,27 @@ std::string StateHash(engine::Scene& scene) {
     const glm::vec3 p = agent->transform().position();
     for (float c : {p.x, p.y, p.z}) f.Add(c, 0.01);
   }
+  return f.Hex();
+}
+
+std::string ProgressHash(engine::Scene& scene) {
+  Fingerprint f;
+  f.Add(GameData::Money(), 0.01);
+  f.Add(GameData::Gem(), 0.01);
+  for (int count : {GameData::TotalChef(), GameData::TotalWaiter(), GameData::Fry_Count(),
+                    GameData::Burger_Count(), GameData::Pizza_Count(), GameData::Sushi_Count(),
+                    GameData::Table_Count()})
+    f.Add(count, 1);
+  // A bought slot hides its button for good.
+  ForEachLive<BuySlot>(scene, [&](const BuySlot& slot) {
+    f.Add(slot.key);
+    f.Add(slot.gameObject().activeSelf() ? "locked" : "bought");
+  });
+  ForEachLive<Slot>(scene, [&](const Slot& cell) { f.Add(HeldLevel(cell), 1); });
+  ForEachLive<SaveAndLoad>(scene, [&](const SaveAndLoad& roster) {
+    f.Add(roster.myKey);
+    for (int level : Sorted(roster.levels)) f.Add(level, 1);
+  });
   return f.Hex();
 }
 

@@ -48,8 +48,12 @@ class StateMachine {
 
   // The current state, or none before the first ChangeState.
   const std::shared_ptr<State<T>>& currentState() const { return currentState_; }
+  // How many times ChangeState ran: a state entered again (the same shared state for a second
+  // order) counts too, which the current state's identity cannot show.
+  unsigned long long changes() const { return changes_; }
 
   void ChangeState(std::shared_ptr<State<T>> _newstate) {
+    ++changes_;
     if (std::shared_ptr<State<T>> leaving = currentState_) leaving->ExitState(Owner);
     currentState_ = std::move(_newstate);
     std::shared_ptr<State<T>> entering = currentState_;
@@ -62,6 +66,7 @@ class StateMachine {
 
  private:
   std::shared_ptr<State<T>> currentState_;
+  unsigned long long changes_ = 0;
 
  public:
   // The owner handed to every state operation; set once by the constructor.

@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "app/report/economy_report.h"
 #include "app/report/economy_sampler.h"
+#include "app/run_audit.h"
 #include "app/runner.h"
 #include "app/script/input_player.h"
 #include "app/script/input_recorder.h"
@@ -58,9 +59,12 @@ int main(int argc, char** argv) {
   if (!options->reportDir.empty()) economy.emplace();
   std::optional<app::autoplay::AutoPlayer> robot;
   if (options->autoplay) robot.emplace(options->seed);
+  std::optional<app::RunAudit> audit;
+  if (options->audit) audit.emplace();
   app::BeforeFrame beforeFrame;
-  if (player || recorder || economy || robot)
-    beforeFrame = [&player, &recorder, &economy, &robot](engine::Device& device, float dt) {
+  if (player || recorder || economy || robot || audit)
+    beforeFrame = [&player, &recorder, &economy, &robot, &audit](engine::Device& device, float dt) {
+      if (audit) audit->BeforeFrame(device, dt);  // what the last frame left, before new input
       if (economy) economy->BeforeFrame(dt);
       if (player) player->BeforeFrame(device, dt);
       if (robot) robot->BeforeFrame(device, dt);
@@ -93,7 +97,13 @@ int main(int argc, char** argv) {
         return away.away > 0.0 ? app::WelcomeBackText(away) : std::string();
       };
       code = app::RunWindowed(settings);
-      if (code == 0 && options->json) app::PrintSummary(withRobot(game::EndSummary()), true);
+      if (audit) audit->Finish();
+      if (code == 0 && options->json) {
+        nlohmann::json summary = withRobot(game::EndSummary());
+        if (audit) summary["audit"] = audit->Summary();
+        app::PrintSummary(summary, true);
+      }
+      if (code == 0 && audit && !audit->ok()) code = app::kAuditFailed;
     }
     if (code == app::kNoDisplay) {
       if (!options->headless) startup.RunTimeAwayOnTerminal(!options->json);  // no window ran it
@@ -102,8 +112,13 @@ int main(int argc, char** argv) {
         economy->Finish();
         app::WriteEconomyReport(options->reportDir, options->seed, economy->rows(), economy->events());
       }
-      app::PrintSummary(withRobot(app::Summary(result)), options->json);
-      code = 0;
+      nlohmann::json summary = withRobot(app::Summary(result));
+      if (audit) {
+        audit->Finish();
+        summary["audit"] = audit->Summary();
+      }
+      app::PrintSummary(summary, options->json);
+      code = audit && !audit->ok() ? app::kAuditFailed : 0;
     }
     return code;
   } catch (const std::exception& e) {

@@ -70,6 +70,9 @@ std::string UsageText() {
          "                       DIR (a CSV per seed; plots and a summary of every run there)\n"
          "  --away               headless: first run the restaurant for the time since the save\n"
          "                       was last committed (at most 2 hours; the window always does)\n"
+         "  --audit              check every game minute that no money, gem, staff member or\n"
+         "                       table is made or lost and that no agent is stuck; a violation\n"
+         "                       is logged and the run exits with status 3\n"
          "  --window WxH         open the window at W x H pixels (default 540x960)\n"
          "  --help               show this help\n";
 }
@@ -103,6 +106,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.autoplay = true;
     } else if (arg == "--away") {
       options.away = true;
+    } else if (arg == "--audit") {
+      options.audit = true;
     } else if (arg == "--seconds") {
       if (!value(text)) return std::nullopt;
       if (!ParseDouble(text, options.seconds) || options.seconds < 0 || options.seconds > kMaxSeconds) {

@@ -22,6 +22,7 @@ struct Options {
   bool json = false;          // headless summary as one JSON object
   bool autoplay = false;      // the player robot plays (app/autoplay)
   bool away = false;          // headless: run the time away since the save's last commit first
+  bool audit = false;         // check the game's invariants every game minute (game_invariants.h)
   int windowWidth = 0;        // the window's size in pixels (--window WxH); 0: the default
   int windowHeight = 0;
   bool help = false;

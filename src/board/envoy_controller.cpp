@@ -1,5 +1,7 @@
 #include "board/envoy_controller.h"
 
+#include "board/slot_manager.h"
+
 #include "board/slot.h"
 #include "core/finger/finger_selectable.h"
 #include "core/finger/fingers.h"
@@ -73,6 +75,12 @@ bool EnvoyController::CarryEnded() const {
   return !touches.empty() && touches.front().phase == engine::TouchPhase::Ended;
 }
 
+bool EnvoyController::CarriedStaffLetGo() const {
+  const engine::GameObject* staff = connectedStaf.Get();
+  const DragManager* handle = staff ? staff->GetComponent<DragManager>() : nullptr;
+  return handle && !handle->drag;
+}
+
 void EnvoyController::Update() {
   const std::vector<engine::Finger> fingers = engine::GetFingers(scene());
   if (!fingers.empty() && connectedStaf) {
@@ -80,7 +88,11 @@ void EnvoyController::Update() {
     transform().position(glm::vec3(at, 0.0f));
     TestBoardAt(at);
   }
-  if (CarryEnded() && connectedStaf) {
+  // The carry ends with the release of whichever pointer holds the staff member. A carry begun
+  // by a touch must not wait for the mouse (nor the other way round): a later release of the
+  // other pointer would drop onto the board a staff member that has meanwhile rejoined its
+  // station, and the station's roster would keep it too.
+  if ((CarryEnded() || CarriedStaffLetGo()) && connectedStaf) {
     DeSellected();
     ForgetStaff();
   }
@@ -104,12 +116,29 @@ void EnvoyController::DeSellected() {
     return;
   }
   const ChefController* controller = staff->GetComponent<ChefController>();
+  if (!BoardTakes(*cell, controller)) {
+    ReturnStaff();
+    return;
+  }
   // Shown first and its level set in the same frame: the cell's write, 0.1 s later, has both.
   if (engine::GameObject* icon = cell->icon()) icon->SetActive(true);
   cell->level = controller ? controller->level : Level;
   staff->SetActive(false);
   scene().Destroy(*staff);
   ForgetStaff();
+}
+
+bool EnvoyController::BoardTakes(const Slot& cell, const ChefController* staff) {
+  // With two boards on the screen's panels (chefs in the kitchen view, waiters in the dining
+  // room), a staff member reached from the other view would turn into an icon of the other
+  // kind, and a chef would come back as a waiter. A cell's board makes staff of its icon's
+  // template; only staff of that kind may drop onto it.
+  const engine::GameObject* icon = cell.icon();
+  const SlotManager* board = icon ? icon->GetComponent<SlotManager>() : nullptr;
+  const engine::GameObject* made = board ? board->chefPrefab.Get() : nullptr;
+  const ChefController* kind = made ? made->GetComponent<ChefController>() : nullptr;
+  if (!kind || !staff) return true;
+  return kind->Chef == staff->Chef;
 }
 
 void EnvoyController::ReturnStaff() {

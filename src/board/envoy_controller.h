@@ -30,6 +30,9 @@
 
 namespace game {
 
+class ChefController;
+class Slot;
+
 class EnvoyController : public engine::Behaviour, public StaffDragIcon {
  public:
   static constexpr float kBoardRay = 5000.0f;
@@ -64,9 +67,15 @@ class EnvoyController : public engine::Behaviour, public StaffDragIcon {
  private:
   void ShowImage(bool on);
   bool CarryEnded() const;
+  // The carried staff member's own drag is over: some pointer let it go.
+  bool CarriedStaffLetGo() const;
   void TestBoardAt(glm::vec2 screenPos);
   void ReturnStaff();
   void ForgetStaff();
+  // Whether cell's board takes staff of staff's kind: a chef only onto the chefs' board, a waiter
+  // only onto the waiters' (known by the template its icons make); a drop onto the other board
+  // is refused like one onto an occupied cell.
+  static bool BoardTakes(const Slot& cell, const ChefController* staff);
   // Puts TestBoard first among, or takes it out of, the carried staff member's deselect actions.
   void HookRelease(engine::GameObject& staff, bool on);
 };

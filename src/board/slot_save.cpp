@@ -23,6 +23,7 @@ void SlotSave::LoadSlot() {
   engine::Log::Write("Load slot xx");
   const engine::SaveStore& store = engine::SaveStore::Current();
   b = store.GetBool(slotKey + "midSlotEnable", false);
+  loaded_ = true;
   Slot* slot = _slotManager.Get();
   if (!slot) return;
   if (engine::GameObject* icon = slot->icon()) icon->SetActive(b);

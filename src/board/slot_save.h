@@ -37,6 +37,9 @@ class SlotSave : public engine::Behaviour {
   void SaveSlot(bool t);
   // Writes the record now, lock or not: for changes that no show or hide announces.
   void WriteNow();
+  // Whether the record has been restored into the cell. A cell of a panel that has not been
+  // shown since the start has not had its first frame, so its record is still only in the store.
+  bool loaded() const { return loaded_; }
 
   void Visit(engine::FieldVisitor& v) override;
 
@@ -46,6 +49,7 @@ class SlotSave : public engine::Behaviour {
 
  private:
   bool Locked() const;
+  bool loaded_ = false;
 };
 
 }  // namespace game

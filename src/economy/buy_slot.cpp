@@ -6,6 +6,7 @@
 #include "economy/ai_data.h"
 #include "economy/game_data.h"
 #include "economy/purchase_watcher.h"
+#include "economy/wallet_ledger.h"
 
 namespace game {
 
@@ -111,10 +112,14 @@ void BuySlot::Buy() {
   engine::Log::Write(GemLabel(gemCost));
   GameData& wallet = *GameData::instance.Get();
   wallet.SetGem(-gemCost);
+  WalletLedger& ledger = WalletLedger::Current();
+  ledger.unlockPrices += static_cast<double>(gemCost);
+  ++ledger.unlocks;
   engine::SaveStore::Current().SetBool(SavedKey(key), true);
   if (watcher) {
     watcher->StationBought();
     wallet.SetGem(-PurchaseWatcher::kWatchedSurcharge);
+    ledger.unlockSurcharges += static_cast<double>(PurchaseWatcher::kWatchedSurcharge);
   }
   // Done with: the panel of what was just bought closes.
   Show(buyPanel, false);

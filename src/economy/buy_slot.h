@@ -55,6 +55,9 @@ class BuySlot : public engine::Behaviour {
   // What a purchase takes from the gems now: the price, and the surcharge while the tutorial
   // watches.
   float ChargeNow() const;
+  // Whether the slot was bought (saved under key + "GameSlot"); a bought slot's press buys
+  // nothing and closes its purchase panel.
+  bool Bought() const;
 
   void Visit(engine::FieldVisitor& v) override;
 

@@ -10,6 +10,7 @@
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
 #include "core/tween/tween.h"
+#include "economy/wallet_ledger.h"
 
 namespace game {
 
@@ -103,9 +104,13 @@ double GameData::shownMoney() const {
 }
 
 void GameData::SetMoney(float m) {
+  WalletLedger& ledger = WalletLedger::Current();
   if (m < 0.0f) {
     totalMoney += static_cast<double>(m);
+    ledger.moneyCharged -= static_cast<double>(m);
   } else {
+    ledger.moneyDropped += totalMoney - Whole(totalMoney);
+    ledger.moneyCredited += static_cast<double>(m);
     // The balance is whole and complete at once; what remains of the credit to be shown
     // counts down to zero, so the label counts up from the old whole balance to the new one.
     totalMoney = Whole(totalMoney) + static_cast<double>(m);
@@ -121,7 +126,13 @@ void GameData::SetMoney(float m) {
 }
 
 void GameData::SetGem(float g) {
+  WalletLedger& ledger = WalletLedger::Current();
+  // What the float balance really changed by, so that the ledger adds up as the balance does.
+  const float before = totalGem;
   totalGem += g;
+  const double change = static_cast<double>(totalGem) - static_cast<double>(before);
+  if (change < 0.0) ledger.gemsCharged -= change;
+  else ledger.gemsCredited += change;
   Gem(totalGem);
   if (gemText) gemText->text = GemLabel(totalGem);
 }

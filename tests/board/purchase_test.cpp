@@ -106,6 +106,52 @@ TEST(Envoy, ACarriedChefRefusedByTheBoardRejoinsItsOwnStationNotTheOneUnderTheBo
   EXPECT_TRUE(burger.station->myStaff.empty());
 }
 
+// The board here is the chefs': a waiter carried onto one of its free cells goes back to its
+// station instead of turning into a chef's icon.
+TEST(Envoy, AWaiterCarriedOntoTheChefsBoardIsRefusedAndRejoinsItsStation) {
+  BoardRestaurant r;
+  r.RunSeconds(0.1f);
+  game::AI& waiter = *game::SpawnStaff(*r.waiterTemplate, *r.waiters, 2, r.waiters->transform().position());
+  r.waiters->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+  r.RunSeconds(0.5f);
+  const engine::Ref<engine::GameObject> object = &waiter.gameObject();
+  r.Press(r.ScreenOf(waiter.transform().position()));
+  ASSERT_EQ(r.envoy->connectedStaf.Get(), object.Get());
+  r.MoveTo(r.CellAt(1));
+  r.Run(1);
+  r.Release();
+  r.RunSeconds(0.3f);
+  ASSERT_TRUE(object) << "the waiter is still in the restaurant";
+  EXPECT_FALSE(r.Shown(1));
+  EXPECT_EQ(r.Level(1), 0);
+  EXPECT_EQ(waiter.myBuild.Get(), r.waiters);
+  EXPECT_EQ(r.Stored("waiters"), std::vector<int>{2});
+}
+
+// A chef picked up and let go by a touch: a later click of the mouse on a free cell is no drop
+// of that chef, which has rejoined its station.
+TEST(Envoy, ACarryByATouchEndsWithThatTouchNotWithTheMouse) {
+  BoardRestaurant r;
+  r.RunSeconds(0.1f);
+  game::AI& chef = r.AddChef(*r.fry, 3);
+  r.fry->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+  r.RunSeconds(0.5f);
+  const engine::Ref<engine::GameObject> object = &chef.gameObject();
+  const glm::vec2 at = r.ScreenOf(chef.transform().position());
+  r.scene().device().QueueTouch({1, at, engine::TouchPhase::Began});
+  r.Run(2);
+  ASSERT_EQ(r.envoy->connectedStaf.Get(), object.Get()) << "the touch picked the chef up";
+  r.scene().device().QueueTouch({1, at, engine::TouchPhase::Ended});
+  r.RunSeconds(0.2f);
+  r.Press(r.CellAt(1));
+  r.Release();
+  r.RunSeconds(0.3f);
+  ASSERT_TRUE(object) << "the chef is still in the restaurant";
+  EXPECT_FALSE(r.Shown(1));
+  EXPECT_EQ(chef.myBuild.Get(), r.fry);
+  EXPECT_EQ(r.Stored("fry"), std::vector<int>{3});
+}
+
 TEST(BuyButton, ABoughtIconIsThereAfterARestart) {
   engine::SaveStore kept;
   {

@@ -142,6 +142,20 @@ TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyE
   EXPECT_TRUE(engine::Log::Contains("Fry1"));
 }
 
+// The panel stays open after the purchase; its Buy pressed again buys nothing and closes it.
+TEST_F(Unlocks, APressOnABoughtSlotChargesNothingCountsNothingAndClosesItsPanel) {
+  Restaurant r(100.0f);
+  r.fry1->Sellected();
+  r.fry1->Sellected();
+  ASSERT_EQ(game::GameData::Fry_Count(), 1);
+  ASSERT_TRUE(Restaurant::Shown(r.fry1->buyPanel));
+  r.fry1->Sellected();
+  EXPECT_EQ(r.wallet->totalGem, 88.0f);
+  EXPECT_EQ(game::GameData::Fry_Count(), 1);
+  EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel));
+  EXPECT_EQ(events.size(), 1u);
+}
+
 TEST_F(Unlocks, TooFewGemsKeepsThePanelOpenAndChargesNothing) {
   Restaurant r(11.0f);
   r.fry1->Sellected();
