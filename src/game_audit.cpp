@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "agents/ai.h"
-#include "economy/game_data.h"
 #include "agents/table_controller.h"
 #include "board/slot.h"
 #include "board/slot_save.h"
-#include "economy/buy_slot.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
+#include "economy/buy_slot.h"
+#include "economy/game_data.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/drag_manager.h"
 #include "kitchen/save_and_load.h"
+#include "onboarding/tutorial.h"
 #include "service/table_manager.h"
 
 namespace game {
@@ -143,6 +144,13 @@ std::string StateHash(engine::Scene& scene) {
   for (const SaveAndLoad* roster : scene.FindObjectsOfType<SaveAndLoad>()) {
     f.Add(roster->myKey);
     for (int level : roster->levels) f.Add(level, 1);
+  }
+  // The boards' cells, the unlocks and the tutorial's step, hidden view's panel included.
+  for (const auto& object : scene.objects()) {
+    if (object->isTemplate()) continue;
+    if (const auto* cell = object->GetComponent<Slot>()) f.Add(cell->iconShown() ? cell->level : -1, 1);
+    if (const auto* unlock = object->GetComponent<BuySlot>()) f.Add(unlock->Bought() ? 1 : 0, 1);
+    if (const auto* tutorial = object->GetComponent<Tutorial>()) f.Add(tutorial->tutorialCount, 1);
   }
   for (const AI* agent : scene.FindObjectsOfType<AI>()) {
     f.Add(agent->gameObject().name());

@@ -35,8 +35,9 @@ int HeldLevel(const Slot& cell);
 // "tables", "free" (entries of the free list), "freeTwice" (tables listed free more than once),
 // "held" (tables a customer holds), "heldTwice" (held by more than one customer), "freeAndHeld".
 nlohmann::json TableAudit(engine::Scene& scene);
-// A fingerprint of the game's state, 16 hex digits: the balances, every station's roster and
-// every agent's position (rounded to a centimetre) and state. Two runs that did the same give the
+// A fingerprint of the game's state, 16 hex digits: the balances, every station's roster, the
+// boards' cells, the unlocks, the tutorial's step and every agent's position (rounded to a
+// centimetre) and state. Two runs that did the same give the
 // same hash; a replay of a recorded session checks itself with it.
 std::string StateHash(engine::Scene& scene);
 // A fingerprint of what the save keeps, 16 hex digits: the balances, the purchase and unlock

@@ -67,8 +67,6 @@ class BuySlot : public engine::Behaviour {
 
  private:
   void Buy();
-  // Saved as bought.
-  bool Bought() const;
   void AddToKindCount() const;
   // The slot's kind: its price table, how many of it were bought, its word in the log.
   struct Kind {

@@ -75,6 +75,14 @@ void GiveGenerousBalances(const test::TempFolder& folder) {
   store.SetFloat("Gem", 500.0f);
 }
 
+// The fry station bought, as the tutorial's first step leaves it: the monkey's script presses
+// at its floor from the start.
+void OpenTheFryStation(const test::TempFolder& folder) {
+  engine::SaveStore store(folder / "save.db");
+  store.SetBool("slot.fry.slotGameSlot", true);
+  store.SetInt("FryyCount", 1);
+}
+
 double FromEnvironment(const char* name, double fallback) {
   const char* text = std::getenv(name);
   const double value = text ? std::atof(text) : 0.0;
@@ -107,7 +115,7 @@ void ExpectSoundRunAndRestart(const test::TempFolder& folder, const GameRun& run
               run.summary["customersPaid"].get<int>());
 }
 
-TEST(LongRun, ASoakOfASteadyPlayerKeepsEveryInvariantAndRestartsAsItEnded) {
+TEST(LongRun, ASoakOfTheRobotPlayingKeepsEveryInvariantAndRestartsAsItEnded) {
   const double seconds = FromEnvironment("SOAK_HOURS", 180.0 / 3600.0) * 3600.0;
   const test::TempFolder folder;
   GiveGenerousBalances(folder);
@@ -124,6 +132,7 @@ TEST(LongRun, AMonkeyOfRandomInputKeepsEveryInvariantAndRestartsAsItEnded) {
   const int events = static_cast<int>(FromEnvironment("MONKEY_EVENTS", 1000));
   const test::TempFolder folder;
   GiveGenerousBalances(folder);
+  OpenTheFryStation(folder);
   const test::PlayScript script = test::MonkeyScript(events, 31);
   const GameRun run = Play(folder, ScriptArguments(folder, script), script.seconds);
   ExpectSoundRunAndRestart(folder, run, "monkey");

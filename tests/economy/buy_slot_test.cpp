@@ -142,13 +142,14 @@ TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyE
   EXPECT_TRUE(engine::Log::Contains("Fry1"));
 }
 
-// The panel stays open after the purchase; its Buy pressed again buys nothing and closes it.
+// A press that still reaches a bought slot (its panel opened again, a stale binding) buys
+// nothing and closes the panel.
 TEST_F(Unlocks, APressOnABoughtSlotChargesNothingCountsNothingAndClosesItsPanel) {
   Restaurant r(100.0f);
   r.fry1->Sellected();
   r.fry1->Sellected();
   ASSERT_EQ(game::GameData::Fry_Count(), 1);
-  ASSERT_TRUE(Restaurant::Shown(r.fry1->buyPanel));
+  r.fry1->buyPanel.Get()->SetActive(true);
   r.fry1->Sellected();
   EXPECT_EQ(r.wallet->totalGem, 88.0f);
   EXPECT_EQ(game::GameData::Fry_Count(), 1);

@@ -167,13 +167,10 @@ inline PlayScript MonkeyScript(int events, std::uint32_t seed) {
   return {w.Text(), t + 5.0};
 }
 
-// The command-line arguments that make the game play as the steady player for seconds, its
-// script written into folder. The one place where the long runs choose their player: the
-// player robot (--autoplay) takes over here.
-inline std::vector<std::string> PlayerArguments(const std::filesystem::path& folder, double seconds) {
-  const std::filesystem::path path = folder / "player.jsonl";
-  std::ofstream(path) << PlayerScript(seconds).text;
-  return {"--input", path.string()};
+// The command-line arguments that make the game play for the long runs: the player robot, which
+// follows the tutorial, buys, merges, places and unlocks as a player would.
+inline std::vector<std::string> PlayerArguments(const std::filesystem::path& /*folder*/, double /*seconds*/) {
+  return {"--autoplay"};
 }
 
 }  // namespace test

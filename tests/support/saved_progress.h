@@ -23,7 +23,7 @@ struct SavedProgress {
     std::vector<std::string> keys;
   };
   static std::vector<Kind> Kinds() {
-    return {{"FryyCount", {}},
+    return {{"FryyCount", {"slot.fry.slot"}},
             {"BurgerrCount", {"slot.burger.slot"}},
             {"PizzaaCount", {"slot.pizza.slot"}},
             {"SushiiCount", {"slot.sushi.slot"}},
