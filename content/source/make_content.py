@@ -698,6 +698,22 @@ def tutorial():
     return obj("Tutorial", None, [{"type": "Tutorial", "fields": fields}],
                [obj("Hints", None, [{"type": "Canvas", "fields": {"sortingOrder": 4}}], hints)])
 
+def service_objects(customer_time):
+    """The dispatcher, the customers' spawner (one every customer_time seconds) and the balancing
+    tables: the same in every restaurant scene."""
+    return [obj("TableManager", None, [{"type": "TableManager", "fields": {
+                "paymentPoint": "Cashier", "waiterWaitPoint": "Wait Point", "tablePos": "Entrance"}}]),
+            obj("Customers", None, [{"type": "CrowdedManager", "fields": {
+                "customerTime": customer_time,
+                "customerPrefab": [{"template": name} for name, _ in CUSTOMER_LOOKS],
+                "spawnPos": "Entrance", "exitPosition": "Exit"}}]),
+            obj("Balancing", None, [{"type": "AI_Data", "fields": {
+                "cookSpeed_Txt": "tables/cook_speed.txt", "walkSpeed_Txt": "tables/walk_speed.txt",
+                "chefCost_Txt": "tables/chef_cost.txt", "waiterCost_Txt": "tables/waiter_cost.txt",
+                "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
+                "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
+                "table_Txt": "tables/table_cost.txt"}}])]
+
 def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
     staff = staff or {}
@@ -749,18 +765,7 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
                        arrow_mark(False, DARK)))
     for i, (x, z) in enumerate(TABLES):
         objects.append(table(i, x, z, all_open or i < 4))
-    objects.append(obj("TableManager", None, [{"type": "TableManager", "fields": {
-        "paymentPoint": "Cashier", "waiterWaitPoint": "Wait Point", "tablePos": "Entrance"}}]))
-    objects.append(obj("Customers", None, [{"type": "CrowdedManager", "fields": {
-        "customerTime": customer_time,
-        "customerPrefab": [{"template": name} for name, _ in CUSTOMER_LOOKS],
-        "spawnPos": "Entrance", "exitPosition": "Exit"}}]))
-    objects.append(obj("Balancing", None, [{"type": "AI_Data", "fields": {
-        "cookSpeed_Txt": "tables/cook_speed.txt", "walkSpeed_Txt": "tables/walk_speed.txt",
-        "chefCost_Txt": "tables/chef_cost.txt", "waiterCost_Txt": "tables/waiter_cost.txt",
-        "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
-        "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
-        "table_Txt": "tables/table_cost.txt"}}]))
+    objects += service_objects(customer_time)
     board_keys = "board" if keys == "staff" else keys.replace("staff", "board")
     slots = [] if all_open else locked_slots()
     view_ui, controls, purchases = views_ui(slots, board_keys)
@@ -835,17 +840,7 @@ def stress():
         x = -15.5 + 3.2 * (i % 10)
         z = 6.0 - 3.3 * (i // 10)
         objects.append(table(i, x, z, True))
-    objects.append(obj("TableManager", None, [{"type": "TableManager", "fields": {
-        "paymentPoint": "Cashier", "waiterWaitPoint": "Wait Point", "tablePos": "Entrance"}}]))
-    objects.append(obj("Customers", None, [{"type": "CrowdedManager", "fields": {
-        "customerTime": 0.5, "customerPrefab": [{"template": name} for name, _ in CUSTOMER_LOOKS],
-        "spawnPos": "Entrance", "exitPosition": "Exit"}}]))
-    objects.append(obj("Balancing", None, [{"type": "AI_Data", "fields": {
-        "cookSpeed_Txt": "tables/cook_speed.txt", "walkSpeed_Txt": "tables/walk_speed.txt",
-        "chefCost_Txt": "tables/chef_cost.txt", "waiterCost_Txt": "tables/waiter_cost.txt",
-        "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
-        "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
-        "table_Txt": "tables/table_cost.txt"}}]))
+    objects += service_objects(0.5)
     objects.append(obj("Wallet", None, [{"type": "GameData"}]))
     return {"objects": objects}
 
@@ -894,17 +889,7 @@ def scaled(k):
     objects.append(obj("Wait Point", (4.4, 0, -2.0)))
     objects.append(obj("Entrance", (-5.8, 0, -14.2)))
     objects.append(obj("Exit", (3.4, 0, -14.2)))
-    objects.append(obj("TableManager", None, [{"type": "TableManager", "fields": {
-        "paymentPoint": "Cashier", "waiterWaitPoint": "Wait Point", "tablePos": "Entrance"}}]))
-    objects.append(obj("Customers", None, [{"type": "CrowdedManager", "fields": {
-        "customerTime": 3.0 / k, "customerPrefab": [{"template": name} for name, _ in CUSTOMER_LOOKS],
-        "spawnPos": "Entrance", "exitPosition": "Exit"}}]))
-    objects.append(obj("Balancing", None, [{"type": "AI_Data", "fields": {
-        "cookSpeed_Txt": "tables/cook_speed.txt", "walkSpeed_Txt": "tables/walk_speed.txt",
-        "chefCost_Txt": "tables/chef_cost.txt", "waiterCost_Txt": "tables/waiter_cost.txt",
-        "fry_Txt": "tables/fry_cost.txt", "burger_Txt": "tables/burger_cost.txt",
-        "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
-        "table_Txt": "tables/table_cost.txt"}}]))
+    objects += service_objects(3.0 / k)
     objects.append(obj("Wallet", None, [{"type": "GameData"}]))
     return {"objects": objects}
 
