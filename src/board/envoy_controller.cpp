@@ -123,6 +123,8 @@ void EnvoyController::DeSellected() {
   // Shown first and its level set in the same frame: the cell's write, 0.1 s later, has both.
   if (engine::GameObject* icon = cell->icon()) icon->SetActive(true);
   cell->level = controller ? controller->level : Level;
+  // The icon is its record now: the roster that kept it through the carry lets it go.
+  if (auto* carried = staff->GetComponent<ChefController>()) carried->LeaveCarriedRoster();
   staff->SetActive(false);
   scene().Destroy(*staff);
   ForgetStaff();

@@ -59,17 +59,17 @@ void BuildController::ForgetLevel(AI& t) {
     if (ChefController* controller = ControllerOf(t)) r->RemoveStaff(*controller);
 }
 
-void BuildController::DeleteStaff(AI* t) {
+void BuildController::DeleteStaff(AI* t, bool keepRecord) {
   if (!t) return;
   Erase(myStaff, *t);
-  ForgetLevel(*t);
+  if (!keepRecord) ForgetLevel(*t);
 }
 
-void BuildController::DeleteWaiterStaff(AI* t) {
+void BuildController::DeleteWaiterStaff(AI* t, bool keepRecord) {
   if (!t) return;
   TableManager* manager = _tableManager ? _tableManager.Get() : TableManager::Instance();
   if (manager) Erase(manager->waiter, *t);
-  ForgetLevel(*t);
+  if (!keepRecord) ForgetLevel(*t);
 }
 
 void BuildController::Awake() {

@@ -42,11 +42,13 @@ class BuildController : public Station {
   void AddStaff(AI& t, bool addSave) override;
   // Takes t off the station's idle list; the roster is not touched.
   void RemoveStaff(AI& t);
-  // A chef leaves the station: off `myStaff` if it is there, and, in any case, its level out
-  // of the roster. Nothing for a null t.
-  void DeleteStaff(AI* t);
+  // A chef leaves the station: off `myStaff` if it is there, and its level out of the roster
+  // unless keepRecord (a carry, which settles the record when it ends). Nothing for a null t.
+  void DeleteStaff(AI* t, bool keepRecord = false);
   // The same for a waiter, with the dispatcher's free waiters in place of `myStaff`.
-  void DeleteWaiterStaff(AI* t);
+  void DeleteWaiterStaff(AI* t, bool keepRecord = false);
+  // One entry of t's level out of the roster.
+  void ForgetLevel(AI& t);
 
   StaffRoster* roster() const;
 
@@ -59,7 +61,6 @@ class BuildController : public Station {
  private:
   // The list AddStaff and RemoveStaff work on.
   std::vector<engine::Ref<AI>>& IdleList();
-  void ForgetLevel(AI& t);
 };
 
 // Content check of a loaded scene, before it starts: throws engine::ContentError (naming the

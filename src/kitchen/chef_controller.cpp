@@ -91,7 +91,10 @@ bool ChefController::UnDrag() {
     return true;
   }
   gameObject().SetActive(false);
-  if (const DragManager* handle = _dragManager.Get(); handle && handle->has) CleanOrderList();
+  if (const DragManager* handle = _dragManager.Get(); handle && handle->has) {
+    CleanOrderList();
+    LeaveCarriedRoster();
+  }
   InvokeFunction([this] { scene().Destroy(gameObject()); }, kDiscardDelay);
   return false;
 }
@@ -107,7 +110,17 @@ void ChefController::ReControl() {
   if (!station) station = oldBuild.Get();
   if (!station) return;
   ai->myBuild = station;
+  // Out of the roster that kept it through the carry and into the one of where it is let go
+  // (the same one, as often as not), both written in the same frame.
+  LeaveCarriedRoster();
   station->AddStaff(*ai, true);
+}
+
+void ChefController::LeaveCarriedRoster() {
+  BuildController* station = carriedFrom.Get();
+  AI* ai = _ai.Get();
+  carriedFrom = nullptr;
+  if (station && ai) station->ForgetLevel(*ai);
 }
 
 bool ChefController::ModelShown() const {
@@ -148,15 +161,18 @@ void ChefController::CleanChef(AI& ai) {
     animation->DeActiveAllProps();
   ai.activeOrder = nullptr;
   ai.Orders.clear();
-  if (station) station->DeleteStaff(&ai);
+  if (station) station->DeleteStaff(&ai, /*keepRecord=*/true);
+  carriedFrom = station;
   ai.myBuild = nullptr;
 }
 
 void ChefController::CleanWaiter(AI& ai) {
   FreeIdlePoint(ai);
   Ramada();
-  if (auto* station = dynamic_cast<BuildController*>(ai.myBuild.Get()))
-    station->DeleteWaiterStaff(&ai);
+  if (auto* station = dynamic_cast<BuildController*>(ai.myBuild.Get())) {
+    station->DeleteWaiterStaff(&ai, /*keepRecord=*/true);
+    carriedFrom = station;
+  }
   ai.activeOrder = nullptr;
   ai.Orders.clear();
   AnimationController* animation = ai.animationController.Get();

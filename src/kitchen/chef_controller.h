@@ -37,6 +37,9 @@ class ChefController : public StaffMember {
   engine::Ref<engine::Camera> cam;
   engine::Ref<engine::NavMeshAgent> _agent;
   engine::Ref<BuildController> oldBuild;  // the station a chef was last picked up from
+  // While a placed staff member is carried, the station whose roster still records it: a game
+  // that ends during the carry brings it back there. The release settles the record.
+  engine::Ref<BuildController> carriedFrom;
 
   // Walking speed and, for a chef, cook time of the level (levels above the tables' last
   // entry use that entry).
@@ -46,8 +49,12 @@ class ChefController : public StaffMember {
   bool UnDrag();
   // A released chef joins the station below it, or the one it was picked up from.
   void ReControl();
-  // Takes the staff member out of its station and its work.
+  // Takes the staff member out of its station and its work; its station's roster keeps it
+  // until the carry ends (carriedFrom).
   void CleanOrderList();
+  // The carry ends (let go at a station, turned into an icon, discarded): carriedFrom's roster
+  // lets it go, in the frame that records it wherever it went.
+  void LeaveCarriedRoster();
   // Hands a waiter's unfinished jobs back to the dispatcher, those whose customer (or table)
   // is still waiting for them.
   void Ramada();

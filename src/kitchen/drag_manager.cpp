@@ -55,6 +55,7 @@ void DragManager::DeSellected() {
 void DragManager::RecordWaiterAgain(ChefController& c) {
   AI* ai = _ai.Get();
   if (!ai || !ai->myBuild || !c.ModelShown()) return;  // hidden: going back onto the board
+  c.LeaveCarriedRoster();  // and back into its station's, in the same frame
   ai->myBuild->AddStaff(*ai, true);
 }
 

@@ -154,10 +154,9 @@ TEST(LongRun, TheAuditFailsARunWhoseStaffDoNotAddUp) {
   EXPECT_EQ(run.summary["audit"]["violations"], 2) << "at the minute and at the end: " << run.summary["audit"].dump();
 }
 
-// A placed staff member leaves its station's roster when it is picked up and joins a record
-// again only when it is let go, so a game that ends during the carry (a quit, or a kill after
-// the next commit) loses it. Known and not mended yet: the carry needs a record of its own.
-TEST(LongRun, DISABLED_AGameThatEndsWhileAPlacedChefIsCarriedKeepsTheChef) {
+// A placed staff member stays in its station's roster while it is carried, until it is let go,
+// so a game that ends during the carry (a quit, or a kill after the next commit) still has it.
+TEST(LongRun, AGameThatEndsWhileAPlacedChefIsCarriedKeepsTheChef) {
   const test::TempFolder folder;
   GiveGenerousBalances(folder);
   {

@@ -163,7 +163,7 @@ TEST(StaffDrag, PickedUpAndReleasedAtItsOwnStationAChefKeepsOneRosterEntry) {
   game::AI& chef = *fry.station->myStaff.at(1).Get();
 
   r.Drag(chef).Sellected();
-  EXPECT_EQ(roster.levels, std::vector<int>{1});
+  EXPECT_EQ(roster.levels, (std::vector<int>{1, 4})) << "kept through the carry, in case the game ends";
   r.Run(1);
   r.Drag(chef).DeSellected();
   r.RunSeconds(0.05f);
