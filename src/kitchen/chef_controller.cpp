@@ -161,8 +161,10 @@ void ChefController::CleanChef(AI& ai) {
     animation->DeActiveAllProps();
   ai.activeOrder = nullptr;
   ai.Orders.clear();
-  if (station) station->DeleteStaff(&ai, /*keepRecord=*/true);
-  carriedFrom = station;
+  if (station) {
+    station->DeleteStaff(&ai, /*keepRecord=*/true);
+    carriedFrom = station;
+  }
   ai.myBuild = nullptr;
 }
 
