@@ -261,7 +261,7 @@ TEST_F(WindowTest, TheWelcomeBackPanelClosesOnATapOrAClickOnCloseAndKeepsThePres
     const std::size_t logged = engine::Log::Lines().size();
     int frame = 0, presses = 0;
     app::WindowSettings options;
-    options.seconds = 1.0;
+    options.seconds = 3.0;  // time enough for the frames below on a slow software renderer
     options.runIn = [](const app::RunInHooks&) {
       return std::string("Welcome back! While you were away: 57998 money, 121 gems, 105 customers served");
     };
@@ -271,8 +271,8 @@ TEST_F(WindowTest, TheWelcomeBackPanelClosesOnATapOrAClickOnCloseAndKeepsThePres
       ++frame;
       // The mouse comes onto the panel before it clicks, as a player's does; for a touch it
       // stays off the panel, so that ImGui does not hold the pointer.
-      if (frame == 20) SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), touch ? 10 : kX, touch ? 10 : kY);
-      if (frame != 30) return;
+      if (frame == 3) SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), touch ? 10 : kX, touch ? 10 : kY);
+      if (frame != 6) return;
       SDL_Event down{}, up{};
       if (touch) {
         down.type = SDL_FINGERDOWN;
