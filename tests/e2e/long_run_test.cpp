@@ -55,8 +55,9 @@ GameRun Play(const test::TempFolder& folder, const std::vector<std::string>& inp
   arguments.insert(arguments.end(), input.begin(), input.end());
   test::GameProcess game(folder.path(), arguments);
   GameRun run;
-  // A long run takes its time: a twentieth of its game time on top of the usual wait.
-  run.exitCode = game.ExitCode(test::kGameTimeout + std::chrono::seconds(static_cast<long long>(seconds / 20)));
+  // A long run takes its time: a quarter of its game time on top of the usual wait, for the
+  // sanitizer build, which runs a soak at about 8 x real time.
+  run.exitCode = game.ExitCode(test::kGameTimeout + std::chrono::seconds(static_cast<long long>(seconds / 4)));
   run.summary = SummaryOf(game.standardOutput());
   run.output = game.output();
   return run;
