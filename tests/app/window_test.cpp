@@ -252,53 +252,56 @@ TEST_F(WindowTest, ClosingTheWindowDuringTheRunInSkipsAndEndsBeforeAnyFrame) {
 }
 
 // The welcome-back panel over a running game: a tap or a click on its Close button closes it,
-// and the press on the panel never reaches the game's device.
-TEST_F(WindowTest, TheWelcomeBackPanelClosesOnATapOrAClickOnCloseAndKeepsThePress) {
+// and the press on the panel never reaches the game's device. One window a test: a second
+// window in the same process may find no display on a busy machine.
+class WelcomeBackPanel : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WelcomeBackPanel, ClosesOnATapOrAClickOnCloseAndKeepsThePress) {
   constexpr int kX = 270, kY = 540;  // the Close button of the centred panel, below its text
-  for (const bool touch : {true, false}) {
-    SCOPED_TRACE(touch ? "a tap" : "a click");
-    engine::SceneManager::Run(RestaurantCorner());
-    const std::size_t logged = engine::Log::Lines().size();
-    int frame = 0, presses = 0;
-    app::WindowSettings options;
-    options.seconds = 3.0;  // time enough for the frames below on a slow software renderer
-    options.runIn = [](const app::RunInHooks&) {
-      return std::string("Welcome back! While you were away: 57998 money, 121 gems, 105 customers served");
-    };
-    options.beforeFrame = [&](engine::Device& device, float) {
-      for (const engine::PointerInput& input : device.queuedPointerInputs())
-        presses += input.kind == engine::PointerInput::Kind::Press ? 1 : 0;
-      ++frame;
-      // The mouse comes onto the panel before it clicks, as a player's does; for a touch it
-      // stays off the panel, so that ImGui does not hold the pointer.
-      if (frame == 3) SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), touch ? 10 : kX, touch ? 10 : kY);
-      if (frame != 6) return;
-      SDL_Event down{}, up{};
-      if (touch) {
-        down.type = SDL_FINGERDOWN;
-        down.tfinger.x = static_cast<float>(kX) / 540.0f;
-        down.tfinger.y = static_cast<float>(kY) / 960.0f;
-        up = down;
-        up.type = SDL_FINGERUP;
-      } else {
-        down.type = SDL_MOUSEBUTTONDOWN;
-        down.button.button = SDL_BUTTON_LEFT;
-        down.button.x = kX;
-        down.button.y = kY;
-        up = down;
-        up.type = SDL_MOUSEBUTTONUP;
-      }
-      SDL_PushEvent(&down);
-      SDL_PushEvent(&up);
-    };
-    ASSERT_EQ(app::RunWindowed(options), 0);
-    const std::vector<std::string> lines(engine::Log::Lines().begin() + static_cast<std::ptrdiff_t>(logged),
-                                         engine::Log::Lines().end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "The welcome-back panel is closed"), lines.end());
-    EXPECT_EQ(presses, 0) << "the press on the panel went to the game";
-    engine::SceneManager::Reset();
-  }
+  const bool touch = GetParam();
+  engine::SceneManager::Run(RestaurantCorner());
+  const std::size_t logged = engine::Log::Lines().size();
+  int frame = 0, presses = 0;
+  app::WindowSettings options;
+  options.seconds = 3.0;  // time enough for the frames below on a slow software renderer
+  options.runIn = [](const app::RunInHooks&) {
+    return std::string("Welcome back! While you were away: 57998 money, 121 gems, 105 customers served");
+  };
+  options.beforeFrame = [&](engine::Device& device, float) {
+    for (const engine::PointerInput& input : device.queuedPointerInputs())
+      presses += input.kind == engine::PointerInput::Kind::Press ? 1 : 0;
+    ++frame;
+    // The mouse comes onto the panel before it clicks, as a player's does; for a touch it
+    // stays off the panel, so that ImGui does not hold the pointer.
+    if (frame == 3) SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), touch ? 10 : kX, touch ? 10 : kY);
+    if (frame != 6) return;
+    SDL_Event down{}, up{};
+    if (touch) {
+      down.type = SDL_FINGERDOWN;
+      down.tfinger.x = static_cast<float>(kX) / 540.0f;
+      down.tfinger.y = static_cast<float>(kY) / 960.0f;
+      up = down;
+      up.type = SDL_FINGERUP;
+    } else {
+      down.type = SDL_MOUSEBUTTONDOWN;
+      down.button.button = SDL_BUTTON_LEFT;
+      down.button.x = kX;
+      down.button.y = kY;
+      up = down;
+      up.type = SDL_MOUSEBUTTONUP;
+    }
+    SDL_PushEvent(&down);
+    SDL_PushEvent(&up);
+  };
+  ASSERT_EQ(app::RunWindowed(options), 0);
+  const std::vector<std::string> lines(engine::Log::Lines().begin() + static_cast<std::ptrdiff_t>(logged),
+                                       engine::Log::Lines().end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "The welcome-back panel is closed"), lines.end());
+  EXPECT_EQ(presses, 0) << "the press on the panel went to the game";
 }
+
+INSTANTIATE_TEST_SUITE_P(TapAndClick, WelcomeBackPanel, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Tap" : "Click"; });
 
 TEST(WindowWithoutDisplay, ReportsNoDisplaySoTheCallerRunsHeadless) {
   ScopedEnv display("DISPLAY", nullptr);

@@ -66,12 +66,18 @@ bool WaitFor(const std::function<bool()>& condition) {
   return false;
 }
 
-// Runs a game to its end; its exit code and everything it printed.
-std::pair<int, std::string> RunToEnd(const fs::path& folder, const std::vector<std::string>& arguments,
-                                     const test::Environment& environment = {}) {
+// A game run to its end: its exit code, everything it printed, and its standard output alone
+// (where the summary is, whole: the other stream's lines can fall inside it in the mix).
+struct Ended {
+  int code;
+  std::string output;
+  std::string standardOutput;
+};
+Ended RunToEnd(const fs::path& folder, const std::vector<std::string>& arguments,
+               const test::Environment& environment = {}) {
   test::GameProcess game(folder, arguments, environment);
   const int code = game.ExitCode();
-  return {code, game.output()};
+  return {code, game.output(), game.standardOutput()};
 }
 
 // The save's folder as names and inodes: a file moved aside, replaced or added shows.
@@ -128,14 +134,14 @@ TEST(OneGamePerSave, ASecondGameOnTheSaveRefusesOrPlaysInMemoryAndTheFirstsSaveS
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::create_directories(elsewhere);
-    const auto [code, output] = RunToEnd(elsewhere, c.arguments, c.environment);
+    const auto [code, output, standardOutput] = RunToEnd(elsewhere, c.arguments, c.environment);
     EXPECT_EQ(Count(output, "the save " + save.string() + " " + kInUse), 1) << output;
     if (c.refused) {
       EXPECT_NE(code, 0) << output;
     } else {
       EXPECT_EQ(code, 0) << output;
       EXPECT_NE(output.find("in memory only"), std::string::npos) << output;
-      EXPECT_GT(LastLineJson(output)["frames"].get<int>(), 0);
+      EXPECT_GT(LastLineJson(standardOutput)["frames"].get<int>(), 0);
     }
   }
   EXPECT_EQ(Listing(save.parent_path()), filesBefore) << "nothing moved aside, replaced or added";
@@ -166,10 +172,10 @@ TEST(OneGamePerSave, AKilledGameLeavesTheSaveFree) {
     const auto status = killed.Wait();
     ASSERT_TRUE(status && WIFSIGNALED(*status));
   }
-  const auto [code, output] = RunToEnd(folder.path(), {"--headless", "--seconds", "5", "--save", save.string()});
-  EXPECT_EQ(code, 0) << output;
-  EXPECT_EQ(output.find(kInUse), std::string::npos) << output;
-  EXPECT_EQ(output.find("damaged"), std::string::npos) << output;
+  const Ended after = RunToEnd(folder.path(), {"--headless", "--seconds", "5", "--save", save.string()});
+  EXPECT_EQ(after.code, 0) << after.output;
+  EXPECT_EQ(after.output.find(kInUse), std::string::npos) << after.output;
+  EXPECT_EQ(after.output.find("damaged"), std::string::npos) << after.output;
 }
 
 }  // namespace
