@@ -38,6 +38,7 @@ inline void NavigationSystem::Impl::ApplyParams(AgentRecord& r) {
 
 // The agent has arrived: it stops. endsHere moves the end of its path to where it stands.
 void NavigationSystem::Impl::Arrive(AgentRecord& r, bool endsHere) {
+  Settle(r);
   dtCrowdAgent& ag = CrowdAgent(r);
   crowd->resetMoveTarget(r.crowd);
   StopCrowdAgent(ag);
@@ -166,6 +167,17 @@ void NavigationSystem::Impl::Step(float dt) {
     ApplyParams(r);
     if (r.walk != Walk::Moving) Park(r);
   }
+  FillNearGrid(dt);
+  for (AgentRecord& r : records) {
+    if (!r.agent || r.crowd < 0 || r.walk != Walk::Moving) continue;
+    if (!CanWalkAlone(r, dt)) {
+      Settle(r);
+      continue;
+    }
+    if (!r.alone) SetOutAlone(r);
+    // Out of the crowd's own step, yet seen by its walkers as a neighbour on the move.
+    CrowdAgent(r).state = kParked;
+  }
   crowd->update(dt, nullptr);
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0) continue;
@@ -176,9 +188,11 @@ void NavigationSystem::Impl::Step(float dt) {
       TakeOff(r);
       continue;
     }
+    if (r.alone) WalkAlone(r, dt);
     if (a.updatePosition) {
       const glm::vec3 position = V(ag.npos);
-      a.transform().position(position);
+      // A standing agent is not moved by the crowd: its object needs no new position.
+      if (r.walk == Walk::Moving || position != r.synced) a.transform().position(position);
       r.synced = position;
       // Where it walked to is where it stays once it stops moving its object: an anchor left
       // at the start of the walk would pull the agent back there and the next walk would
@@ -196,7 +210,11 @@ void NavigationSystem::Impl::Step(float dt) {
     }
     if (a.updateRotation) Turn(a, a.velocity_, dt);
     a.pathPending_ = r.walk == Walk::Moving && Pending(ag);
-    if (r.walk == Walk::Moving) Advance(r, dt);
+    if (r.walk != Walk::Moving) continue;
+    if (r.alone)
+      AdvanceAlone(r);
+    else
+      Advance(r, dt);
   }
 }
 

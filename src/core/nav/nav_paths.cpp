@@ -50,6 +50,7 @@ void NavigationSystem::Impl::StraightPath(const float* start, const float* end,
 
 // Plans the way from where the agent stands in the crowd to target, at once.
 bool NavigationSystem::Impl::Plan(AgentRecord& r, glm::vec3 target) {
+  Settle(r);
   dtCrowdAgent& ag = CrowdAgent(r);
   float start[3];
   dtVcopy(start, ag.npos);

@@ -65,6 +65,7 @@ bool NavigationSystem::Impl::Place(AgentRecord& r, glm::vec3 position) {
 }
 
 void NavigationSystem::Impl::Follow(AgentRecord& r, glm::vec3 position) {
+  Settle(r);
   dtCrowdAgent& ag = CrowdAgent(r);
   const float height = std::max(r.agent->height, 0.1f);
   // A short move is followed along the surface, which keeps the path.

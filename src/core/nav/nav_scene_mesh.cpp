@@ -114,6 +114,7 @@ bool NavigationSystem::Impl::GrowCrowd() {
   std::vector<Saved> saved;
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0) continue;
+    Settle(r);
     const dtCrowdAgent& ag = CrowdAgent(r);
     Saved s{SlotOf(r),  {},       {}, {}, {}, ag.targetState == DT_CROWDAGENT_TARGET_VALID,
             ag.partial, ag.params};

@@ -18,6 +18,7 @@
 
 #include "core/nav/nav_agent.h"
 #include "core/nav/nav_build.h"
+#include "core/nav/nav_near_grid.h"
 #include "core/nav/navigation.h"
 #include "core/scene/transform.h"
 
@@ -41,6 +42,9 @@ constexpr float kProgress = 0.1f;
 constexpr float kGiveUpAfter = 3.0f;
 // Two agents closer than this many times their radii together count as touching.
 constexpr float kContactFactor = 1.5f;
+// A walker with nobody nearer than its crowd's query range plus this margin walks its straight
+// path on its own, outside the crowd's steering (see nav_solo_walk.cpp).
+constexpr float kAloneMargin = 0.25f;
 // The crowd steps only its walking agents; during the step, standing ones are marked so.
 constexpr unsigned char kParked = DT_CROWDAGENT_STATE_OFFMESH;
 // Destinations are looked for near the target first, then anywhere in a wide box.
@@ -96,6 +100,14 @@ struct AgentRecord {
   float closest = 0.0f;            // the shortest remaining distance of this walk so far
   float stalled = 0.0f;            // seconds since the remaining distance last shrank
   dtCrowdAgentParams applied{};
+  // Walking alone: its route from where it set out alone, the corner it walks to next, the
+  // length of the route beyond that corner, and its pace. While alone, the crowd's corridor
+  // is brought along only at corners (see Settle).
+  bool alone = false;
+  std::vector<glm::vec3> route;
+  std::size_t leg = 0;
+  float beyond = 0.0f;
+  float pace = 0.0f;
   // Where and on which mesh putting it on the mesh last failed: no retry until one changes.
   glm::vec3 triedAt{0.0f};
   unsigned triedOn = 0;
@@ -122,6 +134,8 @@ struct NavigationSystem::Impl {
   dtQueryFilter filter;
   unsigned generation = 0;  // counts builds, so that off-mesh agents try again on a new mesh
   int polygons = 0;
+  nav::NearGrid near;
+  std::vector<nav::NearGrid::Item> nearItems;
   std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(nav::kMaxPathPolys);
 
   // Bookkeeping --------------------------------------------------------------------------------
@@ -139,6 +153,7 @@ struct NavigationSystem::Impl {
 
   static void ClearPath(AgentRecord& r) {
     r.walk = Walk::None;
+    r.alone = false;
     r.planned.clear();
     NavMeshAgent& a = *r.agent;
     a.hasPath_ = false;
@@ -225,6 +240,17 @@ struct NavigationSystem::Impl {
   inline bool Stalled(AgentRecord& r, float remaining, float dt);
   static inline void Turn(NavMeshAgent& a, glm::vec3 velocity, float dt);
   inline void Park(AgentRecord& r);
+
+  // Walkers with nobody near (nav_solo_walk.cpp) ------------------------------------------------
+
+  void FillNearGrid(float dt);
+  bool CanWalkAlone(const AgentRecord& r, float dt) const;
+  void SetOutAlone(AgentRecord& r);
+  void WalkAlone(AgentRecord& r, float dt);
+  void AdvanceAlone(AgentRecord& r);
+  // Brings the crowd's corridor to where an agent walking alone stands and hands it back to the
+  // crowd; anything that reads or resets the corridor calls it first.
+  void Settle(AgentRecord& r);
 };
 
 }  // namespace engine

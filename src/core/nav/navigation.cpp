@@ -83,6 +83,7 @@ void NavigationSystem::ResetPath(NavMeshAgent& agent) {
   AgentRecord* r = impl_->Find(agent);
   if (!r) return;
   if (r->crowd >= 0 && impl_->crowd) {
+    impl_->Settle(*r);
     impl_->crowd->resetMoveTarget(r->crowd);
     StopCrowdAgent(impl_->CrowdAgent(*r));
   }

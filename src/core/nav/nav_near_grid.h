@@ -1,0 +1,80 @@
+// Who stands near whom: the agents' positions sorted into square cells once a step, so that
+// finding the others near one agent looks at nine cells instead of every agent.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine::nav {
+
+class NearGrid {
+ public:
+  struct Item {
+    glm::vec2 at;  // x and z
+    int slot;      // the agent's record
+  };
+
+  // cell must be at least the widest distance that Near is asked about.
+  void Fill(const std::vector<Item>& items, float cell) {
+    cell_ = cell;
+    items_.clear();
+    start_.clear();
+    if (items.empty()) return;
+    glm::vec2 low = items.front().at, high = low;
+    for (const Item& item : items) {
+      low = glm::min(low, item.at);
+      high = glm::max(high, item.at);
+    }
+    // Far-flung agents make coarser cells rather than a huge grid.
+    constexpr int kMostCells = 1 << 14;
+    while ((high.x - low.x) / cell_ * ((high.y - low.y) / cell_) > kMostCells) cell_ *= 2.0f;
+    origin_ = low;
+    width_ = Index(high.x - low.x) + 1;
+    height_ = Index(high.y - low.y) + 1;
+    start_.assign(static_cast<std::size_t>(width_ * height_) + 1, 0);
+    for (const Item& item : items) ++start_[static_cast<std::size_t>(CellOf(item.at)) + 1];
+    for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+    items_.resize(items.size());
+    next_.assign(start_.begin(), start_.end() - 1);
+    for (const Item& item : items)
+      items_[static_cast<std::size_t>(next_[static_cast<std::size_t>(CellOf(item.at))]++)] = item;
+  }
+
+  // Whether an agent other than slot stands closer than range to at (range <= the cell).
+  bool AnyNear(glm::vec2 at, float range, int slot) const {
+    if (start_.empty()) return false;
+    const int cx = Index(at.x - origin_.x), cz = Index(at.y - origin_.y);
+    const float range2 = range * range;
+    for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, height_ - 1); ++z) {
+      for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, width_ - 1); ++x) {
+        const std::size_t cell = static_cast<std::size_t>(z * width_ + x);
+        for (int i = start_[cell]; i < start_[cell + 1]; ++i) {
+          const Item& other = items_[static_cast<std::size_t>(i)];
+          const glm::vec2 d = other.at - at;
+          if (other.slot != slot && d.x * d.x + d.y * d.y < range2) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  float cell() const { return cell_; }
+
+ private:
+  int Index(float offset) const { return static_cast<int>(std::floor(offset / cell_)); }
+  int CellOf(glm::vec2 at) const {
+    return Index(at.y - origin_.y) * width_ + Index(at.x - origin_.x);
+  }
+
+  float cell_ = 1.0f;
+  glm::vec2 origin_{0.0f};
+  int width_ = 0, height_ = 0;
+  std::vector<int> start_;  // where each cell's items begin in items_, and one past the last
+  std::vector<Item> items_;
+  std::vector<int> next_;  // where the next item of each cell goes while filling
+};
+
+}  // namespace engine::nav
