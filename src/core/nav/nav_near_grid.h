@@ -13,8 +13,10 @@ namespace engine::nav {
 class NearGrid {
  public:
   struct Item {
-    glm::vec2 at;  // x and z
-    int slot;      // the agent's record
+    glm::vec2 at;        // x and z
+    glm::vec2 velocity;  // x and z
+    float radius;
+    int slot;  // the agent's record
   };
 
   // cell must be at least the widest distance that Near is asked about.
@@ -43,8 +45,10 @@ class NearGrid {
       items_[static_cast<std::size_t>(next_[static_cast<std::size_t>(CellOf(item.at))]++)] = item;
   }
 
-  // Whether an agent other than slot stands closer than range to at (range <= the cell).
-  bool AnyNear(glm::vec2 at, float range, int slot) const {
+  // Whether fn(item) holds for an agent other than slot closer than range to at (range <= the
+  // cell).
+  template <typename Fn>
+  bool AnyNear(glm::vec2 at, float range, int slot, Fn&& fn) const {
     if (start_.empty()) return false;
     const int cx = Index(at.x - origin_.x), cz = Index(at.y - origin_.y);
     const float range2 = range * range;
@@ -54,7 +58,7 @@ class NearGrid {
         for (int i = start_[cell]; i < start_[cell + 1]; ++i) {
           const Item& other = items_[static_cast<std::size_t>(i)];
           const glm::vec2 d = other.at - at;
-          if (other.slot != slot && d.x * d.x + d.y * d.y < range2) return true;
+          if (other.slot != slot && d.x * d.x + d.y * d.y < range2 && fn(other)) return true;
         }
       }
     }

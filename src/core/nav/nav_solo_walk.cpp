@@ -31,7 +31,26 @@ float AloneRange(const dtCrowdAgentParams& params, float speed, float dt) {
 
 glm::vec2 Flat(const float* p) { return {p[0], p[2]}; }
 
+// How far ahead two courses are followed to see whether they meet.
+constexpr float kAloneHorizon = 1.0f;
+
 }  // namespace
+
+// Which way the agent heads now: along its route when it walks alone, else towards the crowd's
+// next corner.
+glm::vec2 NavigationSystem::Impl::Heading(const AgentRecord& r, glm::vec2 at) const {
+  glm::vec2 to = at;
+  if (r.alone && r.leg < r.route.size()) {
+    to = {r.route[r.leg].x, r.route[r.leg].z};
+  } else {
+    const dtCrowdAgent& ag = *crowd->getAgent(r.crowd);
+    if (ag.ncorners > 0) to = Flat(ag.cornerVerts);
+    else if (r.planned.size() > 1) to = {r.planned[1].x, r.planned[1].z};
+  }
+  const glm::vec2 d = to - at;
+  const float length = std::sqrt(glm::dot(d, d));
+  return length > 1e-6f ? d / length : glm::vec2(0.0f);
+}
 
 void NavigationSystem::Impl::FillNearGrid(float dt) {
   nearItems.clear();
@@ -39,7 +58,7 @@ void NavigationSystem::Impl::FillNearGrid(float dt) {
   for (const AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0) continue;
     const dtCrowdAgent& ag = CrowdAgent(r);
-    nearItems.push_back({Flat(ag.npos), SlotOf(r)});
+    nearItems.push_back({Flat(ag.npos), Flat(ag.vel), ag.params.radius, SlotOf(r)});
     widest = std::max(widest, AloneRange(ag.params, r.agent->speed, dt));
   }
   near.Fill(nearItems, widest);
@@ -52,7 +71,23 @@ bool NavigationSystem::Impl::CanWalkAlone(const AgentRecord& r, float dt) const 
   if (ag.state != DT_CROWDAGENT_STATE_WALKING || Pending(ag) ||
       ag.targetState != DT_CROWDAGENT_TARGET_VALID)
     return false;
-  return !near.AnyNear(Flat(ag.npos), AloneRange(ag.params, a.speed, dt), SlotOf(r));
+  const glm::vec2 at = Flat(ag.npos);
+  const glm::vec2 velocity = Heading(r, at) * a.speed;
+  const float radius = ag.params.radius;
+  // Someone in range on a course that comes within reach of this walker's soon: the crowd
+  // steers it. Others in range on courses that stay apart need no steering.
+  return !near.AnyNear(at, AloneRange(ag.params, a.speed, dt), SlotOf(r),
+                       [&](const nav::NearGrid::Item& other) {
+                         const glm::vec2 d = other.at - at;
+                         const glm::vec2 w = other.velocity - velocity;
+                         const float w2 = glm::dot(w, w);
+                         const float t =
+                             w2 > 1e-8f ? std::clamp(-glm::dot(d, w) / w2, 0.0f, kAloneHorizon)
+                                        : 0.0f;
+                         const glm::vec2 closest = d + w * t;
+                         const float reach = radius + other.radius + kAloneMargin;
+                         return glm::dot(closest, closest) < reach * reach;
+                       });
 }
 
 // The way on from where the agent stands, along the crowd's corridor, pulled straight.

@@ -245,6 +245,7 @@ struct NavigationSystem::Impl {
 
   void FillNearGrid(float dt);
   bool CanWalkAlone(const AgentRecord& r, float dt) const;
+  glm::vec2 Heading(const AgentRecord& r, glm::vec2 at) const;
   void SetOutAlone(AgentRecord& r);
   void WalkAlone(AgentRecord& r, float dt);
   void AdvanceAlone(AgentRecord& r);
