@@ -300,6 +300,49 @@ TEST(Navigation, AgentsSentToOnePointBothArriveWithoutOverlapping) {
   EXPECT_LT(std::max({Across(pa, target), Across(pb, target), Across(pc, target)}), 1.0f);
 }
 
+// Walkers with nobody near walk their path outside the crowd; these check the hand-over both ways.
+TEST(Navigation, WalkersMeetingHeadOnSteerRoundEachOtherAndBothArrive) {
+  Level level;
+  NavMeshAgent& a = level.Agent({-6, 0, 0});
+  NavMeshAgent& b = level.Agent({6, 0, 0.05f});
+  level.scene.Start();
+  float closest = 1e9f;
+  bool both = false;
+  for (int frame = 0; frame < 900 && !both; ++frame) {
+    a.SetDestination({6, 0, 0});
+    b.SetDestination({-6, 0, 0});
+    level.scene.Frame(kStep);
+    closest = std::min(closest, Across(a.transform().position(), b.transform().position()));
+    both = a.hasPath() && Arrived(a) && b.hasPath() && Arrived(b);
+  }
+  EXPECT_TRUE(both);
+  EXPECT_GE(closest, (a.radius + b.radius) * 0.9f) << "they passed through each other";
+}
+
+TEST(Navigation, WalkerSentElsewhereAfterTurningACornerPlansFromWhereItStands) {
+  Level level;
+  level.Obstacle({0, 1, 0}, {10, 2, 0.5f});  // a wall across x = -5 .. 5 at z = 0
+  NavMeshAgent& agent = level.Agent({0, 0, -4});
+  level.scene.Start();
+  Transform& t = agent.transform();
+  // Round the wall's end, until it is past it on the far side.
+  int frames = 0;
+  for (; frames < 900 && t.position().z < 1.0f; ++frames) {
+    agent.SetDestination({0, 0, 4});
+    level.scene.Frame(kStep);
+  }
+  ASSERT_GE(t.position().z, 1.0f);
+  const glm::vec3 there = t.position();
+  const glm::vec3 next{there.x, 0, 6};  // straight on, away from the wall
+  ASSERT_TRUE(agent.SetDestination(next));
+  ASSERT_FALSE(agent.path().empty());
+  EXPECT_LT(Across(agent.path().front(), there), 0.05f);
+  EXPECT_LT(agent.remainingDistance(), Across(there, next) + 0.1f)
+      << "planned from where it set out, back round the wall";
+  ASSERT_GT(level.WalkTo(agent, next), 0);
+  EXPECT_LE(Across(t.position(), next), agent.stoppingDistance + 1e-3f);
+}
+
 TEST(Navigation, StandingAgentsInTheWayArePassedNotTakenForTheEnd) {
   Level level;
   NavMeshAgent& walker = level.Agent({-4, 0, 0});

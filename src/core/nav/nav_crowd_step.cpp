@@ -135,6 +135,10 @@ inline void NavigationSystem::Impl::Turn(NavMeshAgent& a, glm::vec3 velocity, fl
   if (velocity.x * velocity.x + velocity.z * velocity.z < 1e-6f) return;
   Transform& t = a.transform();
   const glm::vec3 forward = t.forward();
+  // Already facing its way (within a hundredth of a degree): nothing to turn.
+  const float cross = forward.x * velocity.z - forward.z * velocity.x;
+  const float dot = forward.x * velocity.x + forward.z * velocity.z;
+  if (dot > 0.0f && std::fabs(cross) <= 2e-4f * dot) return;
   const float current = std::atan2(forward.x, forward.z);
   const float wanted = std::atan2(velocity.x, velocity.z);
   float turn = wanted - current;

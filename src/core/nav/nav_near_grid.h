@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -25,6 +26,15 @@ class NearGrid {
     items_.clear();
     start_.clear();
     if (items.empty()) return;
+    // A few agents are quicker to look through one by one than to sort.
+    if (items.size() <= kFewItems) {
+      items_ = items;
+      width_ = height_ = 1;
+      start_ = {0, static_cast<int>(items.size())};
+      origin_ = glm::vec2(0.0f);
+      cell_ = std::numeric_limits<float>::infinity();
+      return;
+    }
     glm::vec2 low = items.front().at, high = low;
     for (const Item& item : items) {
       low = glm::min(low, item.at);
@@ -65,9 +75,10 @@ class NearGrid {
     return false;
   }
 
-  float cell() const { return cell_; }
-
  private:
+  static constexpr std::size_t kFewItems = 24;
+
+  // With an infinite cell (few items) every offset falls in cell 0.
   int Index(float offset) const { return static_cast<int>(std::floor(offset / cell_)); }
   int CellOf(glm::vec2 at) const {
     return Index(at.y - origin_.y) * width_ + Index(at.x - origin_.x);
