@@ -172,17 +172,20 @@ void NavigationSystem::Impl::Step(float dt) {
     if (r.walk != Walk::Moving) Park(r);
   }
   FillNearGrid(dt);
+  int steered = 0;
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0 || r.walk != Walk::Moving) continue;
     if (!CanWalkAlone(r, dt)) {
       Settle(r);
+      ++steered;
       continue;
     }
     if (!r.alone) SetOutAlone(r);
     // Out of the crowd's own step, yet seen by its walkers as a neighbour on the move.
     CrowdAgent(r).state = kParked;
   }
-  crowd->update(dt, nullptr);
+  // With nobody to steer the crowd's step would only sort standing agents into its grid.
+  if (steered > 0) crowd->update(dt, nullptr);
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0) continue;
     NavMeshAgent& a = *r.agent;
