@@ -148,7 +148,7 @@ struct NavigationSystem::Impl {
   }
 
   void EnsureBuilt() {
-    if (self.dirty_) Build();
+    if (self.dirty_) Update();
   }
 
   // Brings the crowd up to date with the object: puts an agent that is off the mesh on it (when
@@ -170,8 +170,18 @@ struct NavigationSystem::Impl {
   static NavBox BoxOf(const GameObject& object);
   NavBuildInput Gather() const;
   void Build();
+  void BuildFrom(NavBuildInput input);
   bool MakeCrowd(int capacity);
   bool GrowCrowd();
+
+  // Rebuilding only the tiles near obstacles switched on or off (nav_tile_rebuild.cpp) ---------
+
+  NavBuildInput builtFrom;  // what the mesh was last built from
+  NavTileLayout layout;
+  NavGroundPtr ground;
+  void Update();
+  bool RebuildTiles(const NavBuildInput& input, const std::vector<NavBox>& changed);
+  void Resettle();
 
   // Agents on the mesh (nav_placement.cpp) -----------------------------------------------------
 
