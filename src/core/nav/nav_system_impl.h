@@ -198,6 +198,10 @@ struct NavigationSystem::Impl {
   void StraightPath(const float* start, const float* end, const dtPolyRef* path, int count,
                     std::vector<glm::vec3>& corners);
   bool Plan(AgentRecord& r, glm::vec3 target);
+  // The straight line's polygons when end is in sight of start, else path as it was
+  // (nav_sight.cpp); returns the polygon count.
+  int SightCorridor(dtPolyRef startRef, const float* start, const float* end, dtPolyRef* path,
+                    int count);
 
   // The crowd's step (nav_crowd_step.cpp) ------------------------------------------------------
 
