@@ -1,6 +1,7 @@
 // The navigation system's state, shared by the files that each do one part of its work: the
-// scene's mesh and crowd (nav_scene_mesh.cpp), putting agents on the mesh and following objects
-// moved by hand (nav_placement.cpp), planning paths (nav_paths.cpp), the crowd's step
+// scene's mesh and crowd (nav_scene_mesh.cpp), rebuilding only the tiles near switched
+// obstacles (nav_tile_rebuild.cpp), putting agents on the mesh and following objects moved by
+// hand (nav_placement.cpp), planning paths (nav_paths.cpp, nav_sight.cpp), the crowd's step
 // (nav_crowd_step.cpp) and the debug lines (nav_debug_lines.cpp). The bookkeeping that every
 // query and step runs is inline here.
 #pragma once
