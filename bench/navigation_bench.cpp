@@ -5,17 +5,27 @@
 //       navigation_bench --benchmark_filter='NavigationStepFixed/512/'   (one command line)
 //     instructions of the steps alone (60 warm-up steps and 100 timed ones): divide the
 //     collected count by 160 steps x 512 agents.
+//   navigation_bench --benchmark_filter='Scene'
+//     the shipped restaurant and the demo after ten seconds of play: the whole mesh built
+//     again (Rebuild), and a table switched on or off, which builds again only the tiles near
+//     it (walkers plan their way again in both).
+#include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "core/nav/nav_agent.h"
 #include "core/nav/nav_build.h"
+#include "core/content/scene_loader.h"
 #include "core/nav/navigation.h"
+#include "core/save/save_store.h"
+#include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
+#include "game_components.h"
 
 namespace {
 
@@ -165,6 +175,54 @@ void BM_NavigationRepeatedDestination(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NavigationRepeatedDestination)->Unit(benchmark::kMicrosecond);
+
+// A restaurant scene of the game, loaded, started and played for ten seconds.
+struct PlayedScene {
+  explicit PlayedScene(const char* file) : scope(store), scene(file, 1) {
+    game::RegisterGameComponents();
+    engine::Log::SetKeptLines(100);
+    scene.MakeCurrent();
+    engine::LoadSceneFile(scene, std::filesystem::path(CONTENT_DIR) / "scenes" / file, CONTENT_DIR);
+    scene.Start();
+    for (int i = 0; i < 600; ++i) scene.Frame(kStep);
+  }
+  engine::NavigationSystem& navigation() { return scene.System<engine::NavigationSystem>(); }
+  engine::SaveStore store;
+  engine::SaveStore::CurrentScope scope;
+  engine::Scene scene;
+};
+
+void BM_NavigationSceneFullBuild(benchmark::State& state, const char* file) {
+  PlayedScene played(file);
+  for (auto _ : state) played.navigation().Rebuild();
+  state.counters["polygons"] = played.navigation().polygonCount();
+}
+BENCHMARK_CAPTURE(BM_NavigationSceneFullBuild, Shipped, "restaurant.json")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NavigationSceneFullBuild, Demo, "restaurant_demo.json")
+    ->Unit(benchmark::kMillisecond);
+
+// Table 5 is locked in the shipped restaurant and open in the demo; each iteration switches it
+// the other way.
+void BM_NavigationSceneTableSwitched(benchmark::State& state, const char* file) {
+  PlayedScene played(file);
+  engine::GameObject* table = nullptr;  // switched off objects are not found by name
+  for (const auto& o : played.scene.objects())
+    if (o->name() == "Table 5") table = o.get();
+  if (!table) {
+    state.SkipWithError("no Table 5");
+    return;
+  }
+  for (auto _ : state) {
+    table->SetActive(!table->activeSelf());
+    benchmark::DoNotOptimize(played.navigation().hasMesh());
+  }
+  state.counters["polygons"] = played.navigation().polygonCount();
+}
+BENCHMARK_CAPTURE(BM_NavigationSceneTableSwitched, Shipped, "restaurant.json")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NavigationSceneTableSwitched, Demo, "restaurant_demo.json")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

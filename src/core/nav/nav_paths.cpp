@@ -71,6 +71,7 @@ bool NavigationSystem::Impl::Plan(AgentRecord& r, glm::vec3 target) {
   const bool partial = polys[static_cast<std::size_t>(count - 1)] != endRef;
   if (partial)
     query->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], end, end, nullptr);
+  count = SightCorridor(startRef, start, end, polys.data(), count);
 
   ag.corridor.reset(startRef, start);
   dtVcopy(ag.npos, start);
@@ -121,6 +122,7 @@ std::vector<glm::vec3> NavigationSystem::FindPath(glm::vec3 from, glm::vec3 to) 
   if (impl_->polys[static_cast<std::size_t>(count - 1)] != endRef)
     impl_->query->closestPointOnPoly(impl_->polys[static_cast<std::size_t>(count - 1)], end, end,
                                      nullptr);
+  count = impl_->SightCorridor(startRef, start, end, impl_->polys.data(), count);
   impl_->StraightPath(start, end, impl_->polys.data(), count, corners);
   return corners;
 }

@@ -41,7 +41,9 @@ NavBuildInput NavigationSystem::Impl::Gather() const {
   return input;
 }
 
-void NavigationSystem::Impl::Build() {
+void NavigationSystem::Impl::Build() { BuildFrom(Gather()); }
+
+void NavigationSystem::Impl::BuildFrom(NavBuildInput input) {
   self.dirty_ = false;
   ++generation;
   crowd.reset();
@@ -51,10 +53,13 @@ void NavigationSystem::Impl::Build() {
   polygons = 0;
   for (AgentRecord& r : records) r.crowd = -1;
 
-  NavBuildResult built = BuildNavMesh(Gather());
+  NavBuildResult built = BuildNavMesh(input);
   if (!built.error.empty()) Log::Write(built.error);
   mesh = std::move(built.mesh);
   polygons = built.polygons;
+  builtFrom = std::move(input);
+  layout = built.layout;
+  ground = std::move(built.ground);
   if (mesh) {
     query.reset(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {

@@ -1,6 +1,7 @@
 // The navigation system's state, shared by the files that each do one part of its work: the
-// scene's mesh and crowd (nav_scene_mesh.cpp), putting agents on the mesh and following objects
-// moved by hand (nav_placement.cpp), planning paths (nav_paths.cpp), the crowd's step
+// scene's mesh and crowd (nav_scene_mesh.cpp), rebuilding only the tiles near switched
+// obstacles (nav_tile_rebuild.cpp), putting agents on the mesh and following objects moved by
+// hand (nav_placement.cpp), planning paths (nav_paths.cpp, nav_sight.cpp), the crowd's step
 // (nav_crowd_step.cpp) and the debug lines (nav_debug_lines.cpp). The bookkeeping that every
 // query and step runs is inline here.
 #pragma once
@@ -163,7 +164,7 @@ struct NavigationSystem::Impl {
   }
 
   void EnsureBuilt() {
-    if (self.dirty_) Build();
+    if (self.dirty_) Update();
   }
 
   // Brings the crowd up to date with the object: puts an agent that is off the mesh on it (when
@@ -185,8 +186,18 @@ struct NavigationSystem::Impl {
   static NavBox BoxOf(const GameObject& object);
   NavBuildInput Gather() const;
   void Build();
+  void BuildFrom(NavBuildInput input);
   bool MakeCrowd(int capacity);
   bool GrowCrowd();
+
+  // Rebuilding only the tiles near obstacles switched on or off (nav_tile_rebuild.cpp) ---------
+
+  NavBuildInput builtFrom;  // what the mesh was last built from
+  NavTileLayout layout;
+  NavGroundPtr ground;
+  void Update();
+  bool RebuildTiles(const NavBuildInput& input, const std::vector<NavBox>& changed);
+  void Resettle();
 
   // Agents on the mesh (nav_placement.cpp) -----------------------------------------------------
 
@@ -203,6 +214,10 @@ struct NavigationSystem::Impl {
   void StraightPath(const float* start, const float* end, const dtPolyRef* path, int count,
                     std::vector<glm::vec3>& corners);
   bool Plan(AgentRecord& r, glm::vec3 target);
+  // The straight line's polygons when end is in sight of start, else path as it was
+  // (nav_sight.cpp); returns the polygon count.
+  int SightCorridor(dtPolyRef startRef, const float* start, const float* end, dtPolyRef* path,
+                    int count);
 
   // The crowd's step (nav_crowd_step.cpp) ------------------------------------------------------
 

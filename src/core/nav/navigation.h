@@ -9,7 +9,10 @@
 // The mesh is built lazily: at the first navigation step or agent query after a floor, obstacle
 // or settings component was switched on or off (or on Rebuild()). Moving a floor or obstacle
 // without switching it is not noticed: call Rebuild(). A scene without any walkable floor has no
-// mesh, and none of its agents is ever on it.
+// mesh, and none of its agents is ever on it. The mesh is made of tiles: when only obstacles
+// were switched since the last build, just the tiles near them are built again (a table bought
+// costs a few of them, not the whole mesh); agents elsewhere keep their place, those on the
+// rebuilt tiles are put down again where they stand, and every walker plans its way again.
 //
 // Agents (NavMeshAgent, nav_agent.h) move in the frame's navigation phase, after every Update:
 //   1. each agent that is switched on but not on the mesh is put on it where its object stands,
