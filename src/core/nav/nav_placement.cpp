@@ -52,6 +52,7 @@ bool NavigationSystem::Impl::Place(AgentRecord& r, glm::vec3 position) {
   if (index < 0 && GrowCrowd()) index = crowd->addAgent(nearest, &p);
   if (index < 0) return false;
   r.crowd = index;
+  r.alone = false;  // a new crowd agent: its corridor starts where it stands
   r.applied = p;
   crowdToRecord[static_cast<std::size_t>(index)] = SlotOf(r);
   const dtCrowdAgent& ag = CrowdAgent(r);
