@@ -43,7 +43,8 @@ TEST(Meshes, FitTheUnitCubeAndFaceOutwards) {
     const Mesh& m = c.mesh;
     ASSERT_EQ(m.indices.size(), 3 * c.triangles);
     for (const auto& v : m.vertices) {
-      EXPECT_LE(glm::max(glm::abs(v.position).x, glm::max(glm::abs(v.position).y, glm::abs(v.position).z)), 0.5f + 1e-6f);
+      const glm::vec3 extent = glm::abs(v.position);
+      EXPECT_LE(glm::max(extent.x, glm::max(extent.y, extent.z)), 0.5f + 1e-6f);
       EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
       EXPECT_GT(glm::dot(v.normal, Placed(v)), 0.0f);
     }

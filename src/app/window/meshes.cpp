@@ -54,8 +54,10 @@ void AddLid(Mesh& mesh, float y, int slices) {
   const glm::vec3 n{0.0f, y * 2.0f, 0.0f};
   const std::uint32_t centre = NextIndex(mesh);
   mesh.vertices.push_back({glm::vec3(0.0f, y, 0.0f), n, 0.0f});
-  for (int j = 0; j < slices; ++j)
-    mesh.vertices.push_back({glm::vec3(std::cos(Angle(j, slices)) * 0.5f, y, std::sin(Angle(j, slices)) * 0.5f), n, 0.0f});
+  for (int j = 0; j < slices; ++j) {
+    const float theta = Angle(j, slices);
+    mesh.vertices.push_back({glm::vec3(std::cos(theta) * 0.5f, y, std::sin(theta) * 0.5f), n, 0.0f});
+  }
   AddFan(mesh, centre, centre + 1, slices, y > 0.0f);
 }
 

@@ -40,7 +40,8 @@ void Coin(ImVec2 c, float r, glm::vec4 color, ImDrawList& list) {
   // a stamped bar in the middle and a glint at the top left
   list.AddRectFilled(ImVec2(c.x - r * 0.1f, c.y - r * 0.34f), ImVec2(c.x + r * 0.1f, c.y + r * 0.34f),
                      Color(Shade(color, -0.25f)), r * 0.05f);
-  list.AddCircleFilled(ImVec2(c.x - r * 0.42f, c.y - r * 0.42f), r * 0.14f, Color(Shade(color, 0.6f)), kAutoSegments);
+  list.AddCircleFilled(ImVec2(c.x - r * 0.42f, c.y - r * 0.42f), r * 0.14f, Color(Shade(color, 0.6f)),
+                       kAutoSegments);
 }
 
 void Gem(ImVec2 min, ImVec2 max, glm::vec4 color, ImDrawList& list) {
@@ -90,7 +91,8 @@ void Toggle(ImVec2 min, ImVec2 max, glm::vec4 color, bool on, ImDrawList& list) 
   const glm::vec4 track = on ? color : glm::vec4(0.45f, 0.45f, 0.5f, color.w);
   list.AddRectFilled(min, max, Color(track), r);
   const float x = on ? max.x - r : min.x + r;
-  list.AddCircleFilled(ImVec2(x, min.y + r), r * 0.8f, Color(glm::vec4(1.0f, 1.0f, 1.0f, color.w)), kAutoSegments);
+  list.AddCircleFilled(ImVec2(x, min.y + r), r * 0.8f, Color(glm::vec4(1.0f, 1.0f, 1.0f, color.w)),
+                       kAutoSegments);
 }
 
 }  // namespace
