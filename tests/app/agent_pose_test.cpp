@@ -105,6 +105,26 @@ TEST(CollectShapes, DrawsLiveShapesOnlyInTheirBatchesWithTheirTint) {
   ASSERT_EQ(batches.translucent[static_cast<int>(engine::RenderShape::Shape::Sphere)].size(), 1u);
 }
 
+TEST(CollectShapes, AFlatCylinderDrawsAsADiscAndAThickOneAsACylinder) {
+  engine::Scene scene;
+  const auto cylinder = [&](const char* name, glm::vec3 size) {
+    auto& shape = AddShape(scene.CreateObject(name), glm::vec4(0, 0, 0, 0.2f));
+    shape.shape = engine::RenderShape::Shape::Cylinder;
+    shape.size = size;
+  };
+  cylinder("Shadow", {0.8f, 0.002f, 0.8f});
+  cylinder("Plate", {0.4f, 0.05f, 0.4f});
+  cylinder("Strip", {0.1f, 0.002f, 0.8f});  // flat beside its length, not beside its width
+  scene.Start();
+
+  app::window::ShapeBatches batches;
+  app::window::CollectShapes(scene, 0.0, batches);
+  EXPECT_EQ(batches.count(), 3u);
+  ASSERT_EQ(batches.translucent[app::window::kDiscKind].size(), 1u);
+  EXPECT_EQ(batches.translucent[app::window::kDiscKind][0].size, glm::vec3(0.8f, 0.002f, 0.8f));
+  EXPECT_EQ(batches.translucent[static_cast<int>(engine::RenderShape::Shape::Cylinder)].size(), 2u);
+}
+
 TEST(CollectShapes, AModelMovesWithItsAnimatorWithoutItsTransformChanging) {
   engine::Scene scene;
   // A body on the agent's root with the animator on its model child, and a head and an arm

@@ -8,27 +8,57 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Rows of a latitude-longitude grid, top row first, each row slices + 1 vertices (the seam is
-// doubled so that every row closes). Triangles wind counter-clockwise seen from outside.
-void StitchRows(Mesh& mesh, std::uint32_t first, int rows, int slices) {
-  const auto width = static_cast<std::uint32_t>(slices + 1);
-  for (int i = 0; i + 1 < rows; ++i)
-    for (int j = 0; j < slices; ++j) {
-      const std::uint32_t a = first + static_cast<std::uint32_t>(i) * width + static_cast<std::uint32_t>(j);
-      const std::uint32_t b = a + 1, c = a + width, d = c + 1;
+// Rings of a latitude-longitude grid, top ring first, each of slices vertices that close on
+// themselves (no seam: the meshes carry no texture coordinates). Triangles wind
+// counter-clockwise seen from outside.
+void StitchRings(Mesh& mesh, std::uint32_t first, int rings, int slices) {
+  const auto width = static_cast<std::uint32_t>(slices);
+  for (std::uint32_t i = 0; i + 1 < static_cast<std::uint32_t>(rings); ++i)
+    for (std::uint32_t j = 0; j < width; ++j) {
+      const std::uint32_t a = first + i * width + j, b = first + i * width + (j + 1) % width;
+      const std::uint32_t c = a + width, d = b + width;
       mesh.indices.insert(mesh.indices.end(), {a, b, c, b, d, c});
     }
 }
+
+// A fan from apex to the ring of slices vertices at first. above: the apex is above the ring
+// (a top cap or lid, seen from above) rather than below it.
+void AddFan(Mesh& mesh, std::uint32_t apex, std::uint32_t first, int slices, bool above) {
+  const auto width = static_cast<std::uint32_t>(slices);
+  for (std::uint32_t j = 0; j < width; ++j) {
+    const std::uint32_t a = first + j, b = first + (j + 1) % width;
+    if (above) mesh.indices.insert(mesh.indices.end(), {apex, b, a});
+    else mesh.indices.insert(mesh.indices.end(), {a, b, apex});
+  }
+}
+
+std::uint32_t NextIndex(const Mesh& mesh) { return static_cast<std::uint32_t>(mesh.vertices.size()); }
+
+float Angle(int j, int slices) { return 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices); }
 
 glm::vec3 OnSphere(float phi, float theta) {
   return {std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
 }
 
-void AddSphereRow(Mesh& mesh, float phi, int slices, float cap) {
-  for (int j = 0; j <= slices; ++j) {
-    const glm::vec3 n = OnSphere(phi, 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices));
-    mesh.vertices.push_back({n * 0.5f, n, cap});
+void AddSphereVertex(Mesh& mesh, float phi, float theta, float cap) {
+  const glm::vec3 n = OnSphere(phi, theta);
+  mesh.vertices.push_back({n * 0.5f, n, cap});
+}
+
+void AddSphereRing(Mesh& mesh, float phi, int slices, float cap) {
+  for (int j = 0; j < slices; ++j) AddSphereVertex(mesh, phi, Angle(j, slices), cap);
+}
+
+// A flat lid at height y (+-0.5) facing up or down: a centre and its rim.
+void AddLid(Mesh& mesh, float y, int slices) {
+  const glm::vec3 n{0.0f, y * 2.0f, 0.0f};
+  const std::uint32_t centre = NextIndex(mesh);
+  mesh.vertices.push_back({glm::vec3(0.0f, y, 0.0f), n, 0.0f});
+  for (int j = 0; j < slices; ++j) {
+    const float theta = Angle(j, slices);
+    mesh.vertices.push_back({glm::vec3(std::cos(theta) * 0.5f, y, std::sin(theta) * 0.5f), n, 0.0f});
   }
+  AddFan(mesh, centre, centre + 1, slices, y > 0.0f);
 }
 
 }  // namespace
@@ -53,50 +83,53 @@ Mesh MakeBox() {
 
 Mesh MakeSphere(int slices, int stacks) {
   Mesh mesh;
-  for (int i = 0; i <= stacks; ++i)
-    AddSphereRow(mesh, kPi * static_cast<float>(i) / static_cast<float>(stacks), slices, 0.0f);
-  StitchRows(mesh, 0, stacks + 1, slices);
+  AddSphereVertex(mesh, 0.0f, 0.0f, 0.0f);  // the north pole
+  for (int i = 1; i < stacks; ++i)
+    AddSphereRing(mesh, kPi * static_cast<float>(i) / static_cast<float>(stacks), slices, 0.0f);
+  AddSphereVertex(mesh, kPi, 0.0f, 0.0f);  // the south pole
+  const std::uint32_t south = NextIndex(mesh) - 1;
+  AddFan(mesh, 0, 1, slices, true);
+  StitchRings(mesh, 1, stacks - 1, slices);
+  AddFan(mesh, south, south - static_cast<std::uint32_t>(slices), slices, false);
   return mesh;
 }
 
 Mesh MakeCylinder(int slices) {
   Mesh mesh;
-  // The wall: two rows with horizontal normals.
+  // The wall: two rings with horizontal normals.
   for (float y : {0.5f, -0.5f})
-    for (int j = 0; j <= slices; ++j) {
-      const float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
-      const glm::vec3 n{std::cos(theta), 0.0f, std::sin(theta)};
+    for (int j = 0; j < slices; ++j) {
+      const glm::vec3 n{std::cos(Angle(j, slices)), 0.0f, std::sin(Angle(j, slices))};
       mesh.vertices.push_back({glm::vec3(n.x * 0.5f, y, n.z * 0.5f), n, 0.0f});
     }
-  StitchRows(mesh, 0, 2, slices);
-  // The two lids, each a fan around its centre with its own flat normal.
-  for (float y : {0.5f, -0.5f}) {
-    const glm::vec3 n{0.0f, y * 2.0f, 0.0f};
-    const auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
-    mesh.vertices.push_back({glm::vec3(0.0f, y, 0.0f), n, 0.0f});
-    for (int j = 0; j <= slices; ++j) {
-      const float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
-      mesh.vertices.push_back({glm::vec3(std::cos(theta) * 0.5f, y, std::sin(theta) * 0.5f), n, 0.0f});
-    }
-    for (int j = 0; j < slices; ++j) {
-      const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(j), b = a + 1;
-      if (y > 0) mesh.indices.insert(mesh.indices.end(), {centre, b, a});
-      else mesh.indices.insert(mesh.indices.end(), {centre, a, b});
-    }
-  }
+  StitchRings(mesh, 0, 2, slices);
+  AddLid(mesh, 0.5f, slices);
+  AddLid(mesh, -0.5f, slices);
+  return mesh;
+}
+
+Mesh MakeDisc(int slices) {
+  Mesh mesh;
+  AddLid(mesh, 0.5f, slices);
+  AddLid(mesh, -0.5f, slices);
   return mesh;
 }
 
 Mesh MakeCapsule(int slices, int capStacks) {
   Mesh mesh;
   // Upper hemisphere down to the equator, then the equator again for the lower one: the band
-  // between the two equator rows becomes the straight wall once the shader pulls them apart.
-  for (int i = 0; i <= capStacks; ++i)
-    AddSphereRow(mesh, 0.5f * kPi * static_cast<float>(i) / static_cast<float>(capStacks), slices, 1.0f);
-  for (int i = 0; i <= capStacks; ++i)
-    AddSphereRow(mesh, 0.5f * kPi * (1.0f + static_cast<float>(i) / static_cast<float>(capStacks)), slices,
-                 -1.0f);
-  StitchRows(mesh, 0, 2 * capStacks + 2, slices);
+  // between the two equator rings becomes the straight wall once the shader pulls them apart.
+  AddSphereVertex(mesh, 0.0f, 0.0f, 1.0f);
+  for (int i = 1; i <= capStacks; ++i)
+    AddSphereRing(mesh, 0.5f * kPi * static_cast<float>(i) / static_cast<float>(capStacks), slices, 1.0f);
+  for (int i = 0; i < capStacks; ++i)
+    AddSphereRing(mesh, 0.5f * kPi * (1.0f + static_cast<float>(i) / static_cast<float>(capStacks)), slices,
+                  -1.0f);
+  AddSphereVertex(mesh, kPi, 0.0f, -1.0f);
+  const std::uint32_t south = NextIndex(mesh) - 1;
+  AddFan(mesh, 0, 1, slices, true);
+  StitchRings(mesh, 1, 2 * capStacks, slices);
+  AddFan(mesh, south, south - static_cast<std::uint32_t>(slices), slices, false);
   return mesh;
 }
 

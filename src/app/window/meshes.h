@@ -26,10 +26,15 @@ struct Mesh {
   std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
 };
 
+// The round meshes take 30 degrees a step, which keeps the outline of a figure's body within
+// about half a pixel of a true circle on a phone's screen; a software renderer sets up every
+// triangle of every instance on the processor, so steps finer than the eye can tell cost frames.
 Mesh MakeBox();
-Mesh MakeSphere(int slices = 16, int stacks = 10);
-Mesh MakeCylinder(int slices = 16);
-Mesh MakeCapsule(int slices = 16, int capStacks = 4);
+Mesh MakeSphere(int slices = 12, int stacks = 6);
+Mesh MakeCylinder(int slices = 12);
+Mesh MakeCapsule(int slices = 12, int capStacks = 3);
+// A cylinder without its wall: the two lids alone, for cylinders too flat for a wall to show.
+Mesh MakeDisc(int slices = 12);
 Mesh MakeMesh(engine::RenderShape::Shape shape);
 
 }  // namespace app::window

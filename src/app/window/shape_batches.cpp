@@ -1,5 +1,6 @@
 #include "app/window/shape_batches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -25,11 +26,18 @@ float PhaseOf(const engine::Animator& animator) {
   return std::fmod(static_cast<float>(animator.SlotIndex()) * 0.618034f, 1.0f);
 }
 
+// The mesh that draws shape of the given size (full extents).
+std::size_t MeshKind(engine::RenderShape::Shape shape, glm::vec3 size) {
+  if (shape == engine::RenderShape::Shape::Cylinder && size.y <= kFlatCylinder * std::min(size.x, size.z))
+    return kDiscKind;
+  return static_cast<std::size_t>(shape);
+}
+
 }  // namespace
 
 std::size_t ShapeBatches::count() const {
   std::size_t n = 0;
-  for (int k = 0; k < kShapeKinds; ++k) n += opaque[k].size() + translucent[k].size();
+  for (int k = 0; k < kMeshKinds; ++k) n += opaque[k].size() + translucent[k].size();
   return n;
 }
 
@@ -75,8 +83,8 @@ void CollectShapes(const engine::Scene& scene, double time, ShapeBatches& out) {
       instance.size = glm::abs(shape->size);
       instance.color = glm::clamp(shape->finalColor(), glm::vec4(0.0f), glm::vec4(1.0f));
       if (instance.color.w <= 0.0f) continue;
-      const auto kind = static_cast<std::size_t>(shape->shape);
-      if (kind >= static_cast<std::size_t>(kShapeKinds)) continue;
+      if (static_cast<std::size_t>(shape->shape) >= static_cast<std::size_t>(kShapeKinds)) continue;
+      const std::size_t kind = MeshKind(shape->shape, instance.size);
       (instance.color.w < 0.999f ? out.translucent : out.opaque)[kind].push_back(instance);
     }
   }

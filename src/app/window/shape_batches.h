@@ -24,12 +24,17 @@ struct ShapeInstance {
 };
 
 constexpr int kShapeKinds = 4;
+// A cylinder this flat (height over its smaller width) draws as its two lids alone: its wall
+// would never cover a pixel. Blob shadows and floor marks are such discs.
+constexpr float kFlatCylinder = 0.01f;
+constexpr int kDiscKind = kShapeKinds;
+constexpr int kMeshKinds = kShapeKinds + 1;
 
 struct ShapeBatches {
-  // Indexed by RenderShape::Shape. Translucent instances (alpha < 1) are drawn after the opaque
-  // ones, without writing depth.
-  std::array<std::vector<ShapeInstance>, kShapeKinds> opaque;
-  std::array<std::vector<ShapeInstance>, kShapeKinds> translucent;
+  // Indexed by RenderShape::Shape, then kDiscKind for flat cylinders. Translucent instances
+  // (alpha < 1) are drawn after the opaque ones, without writing depth.
+  std::array<std::vector<ShapeInstance>, kMeshKinds> opaque;
+  std::array<std::vector<ShapeInstance>, kMeshKinds> translucent;
   std::size_t count() const;
   void clear();
 };

@@ -25,7 +25,8 @@ layout(location = 10) in vec3 iSize;
 layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform int uCapsule;
-out vec3 vNormal;
+uniform vec3 uLight;
+uniform float uAmbient;
 out vec4 vColor;
 void main() {
   vec3 local;
@@ -41,22 +42,16 @@ void main() {
     local = aPosition * iSize;
     n = aNormal / max(iSize, vec3(0.0001));
   }
-  vNormal = iNormal * n;
-  vColor = iColor;
+  float diffuse = max(dot(normalize(iNormal * n), uLight), 0.0);
+  vColor = vec4(iColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), iColor.a);
   gl_Position = uViewProjection * (iModel * vec4(local, 1.0));
 }
 )";
 
 const char* const kShapeFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uLight;
-uniform float uAmbient;
 out vec4 fragColor;
-void main() {
-  float diffuse = max(dot(normalize(vNormal), uLight), 0.0);
-  fragColor = vec4(vColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), vColor.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 const char* const kLineVertex = R"(
@@ -140,9 +135,9 @@ ShapeRenderer::ShapeRenderer() {
   lightLocation_ = glGetUniformLocation(shapeProgram_, "uLight");
   ambientLocation_ = glGetUniformLocation(shapeProgram_, "uAmbient");
 
-  for (int kind = 0; kind < kShapeKinds; ++kind) {
+  for (int kind = 0; kind < kMeshKinds; ++kind) {
     KindBuffers& k = kinds_[static_cast<std::size_t>(kind)];
-    const Mesh mesh = MakeMesh(static_cast<engine::RenderShape::Shape>(kind));
+    const Mesh mesh = kind == kDiscKind ? MakeDisc() : MakeMesh(static_cast<engine::RenderShape::Shape>(kind));
     k.indexCount = static_cast<int>(mesh.indices.size());
     glGenVertexArrays(1, &k.vao);
     glBindVertexArray(k.vao);
@@ -232,12 +227,12 @@ void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& view, con
   glFrontFace(mirrored ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (int kind = 0; kind < kShapeKinds; ++kind) DrawKind(kind, batches.opaque[static_cast<std::size_t>(kind)]);
+  for (int kind = 0; kind < kMeshKinds; ++kind) DrawKind(kind, batches.opaque[static_cast<std::size_t>(kind)]);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (int kind = 0; kind < kShapeKinds; ++kind)
+  for (int kind = 0; kind < kMeshKinds; ++kind)
     DrawKind(kind, batches.translucent[static_cast<std::size_t>(kind)]);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

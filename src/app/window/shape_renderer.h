@@ -1,5 +1,7 @@
-// Draws the scene's shapes with OpenGL 3.3 core: one instanced draw call per shape kind, with
-// a directional light and an ambient term so that shapes read as 3D. Also draws debug lines.
+// Draws the scene's shapes with OpenGL 3.3 core: one instanced draw call per mesh kind, with a
+// directional light and an ambient term so that shapes read as 3D. The light is worked out per
+// vertex: the meshes are fine enough that per-pixel lighting would look the same, and a
+// software renderer pays for every pixel's shading. Also draws debug lines.
 //
 // Needs a current GL context from construction to destruction.
 #pragma once
@@ -43,7 +45,7 @@ class ShapeRenderer {
 
   unsigned shapeProgram_ = 0;
   int viewProjectionLocation_ = -1, capsuleLocation_ = -1, lightLocation_ = -1, ambientLocation_ = -1;
-  std::array<KindBuffers, kShapeKinds> kinds_{};
+  std::array<KindBuffers, kMeshKinds> kinds_{};
   unsigned lineProgram_ = 0, lineVao_ = 0, lineBuffer_ = 0;
   int lineViewProjectionLocation_ = -1;
   int drawCalls_ = 0;

@@ -12,6 +12,10 @@ namespace app::window {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// Circles take as many segments as their radius needs for an edge within ImGui's tolerance of
+// a fraction of a pixel: a fixed count would spend triangles on small icons (a flying coin),
+// which a software renderer sets up one by one.
+constexpr int kAutoSegments = 0;
 
 ImU32 Color(glm::vec4 c) {
   const glm::vec4 k = glm::clamp(c, glm::vec4(0.0f), glm::vec4(1.0f));
@@ -30,13 +34,14 @@ std::string Lower(std::string s) {
 }
 
 void Coin(ImVec2 c, float r, glm::vec4 color, ImDrawList& list) {
-  list.AddCircleFilled(c, r, Color(Shade(color, -0.35f)), 32);
-  list.AddCircleFilled(ImVec2(c.x, c.y - r * 0.04f), r * 0.86f, Color(color), 32);
-  list.AddCircle(c, r * 0.62f, Color(Shade(color, -0.25f)), 32, std::max(1.0f, r * 0.08f));
+  list.AddCircleFilled(c, r, Color(Shade(color, -0.35f)), kAutoSegments);
+  list.AddCircleFilled(ImVec2(c.x, c.y - r * 0.04f), r * 0.86f, Color(color), kAutoSegments);
+  list.AddCircle(c, r * 0.62f, Color(Shade(color, -0.25f)), kAutoSegments, std::max(1.0f, r * 0.08f));
   // a stamped bar in the middle and a glint at the top left
   list.AddRectFilled(ImVec2(c.x - r * 0.1f, c.y - r * 0.34f), ImVec2(c.x + r * 0.1f, c.y + r * 0.34f),
                      Color(Shade(color, -0.25f)), r * 0.05f);
-  list.AddCircleFilled(ImVec2(c.x - r * 0.42f, c.y - r * 0.42f), r * 0.14f, Color(Shade(color, 0.6f)), 12);
+  list.AddCircleFilled(ImVec2(c.x - r * 0.42f, c.y - r * 0.42f), r * 0.14f, Color(Shade(color, 0.6f)),
+                       kAutoSegments);
 }
 
 void Gem(ImVec2 min, ImVec2 max, glm::vec4 color, ImDrawList& list) {
@@ -69,8 +74,8 @@ void Gear(ImVec2 c, float r, glm::vec4 color, ImDrawList& list) {
                        ImVec2(c.x + d.x * outer + n.x * half, c.y + d.y * outer + n.y * half),
                        ImVec2(c.x + d.x * inner + n.x * half, c.y + d.y * inner + n.y * half), fill);
   }
-  list.AddCircleFilled(c, r * 0.72f, fill, 24);
-  list.AddCircleFilled(c, r * 0.3f, Color(Shade(color, -0.7f)), 16);
+  list.AddCircleFilled(c, r * 0.72f, fill, kAutoSegments);
+  list.AddCircleFilled(c, r * 0.3f, Color(Shade(color, -0.7f)), kAutoSegments);
 }
 
 void Panel(ImVec2 min, ImVec2 max, glm::vec4 color, ImDrawList& list) {
@@ -86,7 +91,8 @@ void Toggle(ImVec2 min, ImVec2 max, glm::vec4 color, bool on, ImDrawList& list) 
   const glm::vec4 track = on ? color : glm::vec4(0.45f, 0.45f, 0.5f, color.w);
   list.AddRectFilled(min, max, Color(track), r);
   const float x = on ? max.x - r : min.x + r;
-  list.AddCircleFilled(ImVec2(x, min.y + r), r * 0.8f, Color(glm::vec4(1.0f, 1.0f, 1.0f, color.w)), 20);
+  list.AddCircleFilled(ImVec2(x, min.y + r), r * 0.8f, Color(glm::vec4(1.0f, 1.0f, 1.0f, color.w)),
+                       kAutoSegments);
 }
 
 }  // namespace
