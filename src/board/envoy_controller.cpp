@@ -3,6 +3,7 @@
 #include "board/slot_manager.h"
 
 #include "board/slot.h"
+#include "board/slot_save.h"
 #include "core/finger/finger_selectable.h"
 #include "core/finger/fingers.h"
 #include "core/scene/fields.h"
@@ -120,9 +121,10 @@ void EnvoyController::DeSellected() {
     ReturnStaff();
     return;
   }
-  // Shown first and its level set in the same frame: the cell's write, 0.1 s later, has both.
+  // Shown and its level set, and written in the same frame as the roster that lets it go.
   if (engine::GameObject* icon = cell->icon()) icon->SetActive(true);
   cell->level = controller ? controller->level : Level;
+  WriteCellNow(*cell);
   // The icon is its record now: the roster that kept it through the carry lets it go.
   if (auto* carried = staff->GetComponent<ChefController>()) carried->LeaveCarriedRoster();
   staff->SetActive(false);

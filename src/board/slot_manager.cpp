@@ -173,6 +173,8 @@ void SlotManager::PlaceOrRemoveStaff(bool overBoard) {
     if (Slot* own = _mySLot.Get()) {
       gameObject().SetActive(false);
       own->level = 0;
+      // In the same frame as the station's roster that now holds it.
+      WriteCellNow(*own);
     }
   }
 }
@@ -196,8 +198,10 @@ void SlotManager::MergeIcons(int otherLevel, engine::GameObject& otherObje, Slot
   iSlot.level = 0;
   SellectSprite();
   engine::Log::Write("Merge icon ici");
-  // The target icon stays shown, so no show or hide writes its new level.
+  // The target icon stays shown, so no show or hide writes its new level; the emptied cell is
+  // written with it, so that no commit keeps the merged icon and the one dropped on it.
   if (SlotSave* save = _slotSave.Get()) save->WriteNow();
+  WriteCellNow(iSlot);
 }
 
 void SlotManager::RetunrToNormal() {

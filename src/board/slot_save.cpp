@@ -58,4 +58,8 @@ void SlotSave::Visit(engine::FieldVisitor& v) {
   v.Field("cc", cc);
 }
 
+void WriteCellNow(const Slot& cell) {
+  if (SlotSave* save = cell.gameObject().GetComponent<SlotSave>()) save->WriteNow();
+}
+
 }  // namespace game

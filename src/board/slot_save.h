@@ -1,8 +1,10 @@
 // A cell's record in the save store: its level under slotKey + "midSlot" and whether its icon is
 // shown under slotKey + "midSlotEnable". Restored once, 0.01 s after the cell's first frame; then
 // written 0.1 s after each show or hide of its icon (SlotSaveLink), and at once where the board
-// changes a cell without showing or hiding its icon (a merge's target) or must not lose it to a
-// stop within that 0.1 s (a purchase).
+// changes a cell without showing or hiding its icon (a merge's target) or where a staff member
+// moves between a cell and somewhere else in the save (the other cell of a merge, a station's
+// roster, a purchase): both records then change in the same frame, so no commit can fall between
+// them and a stop never keeps a staff member twice or not at all.
 //
 // Each write stores what the cell holds when it runs: its level and its icon's own shown flag,
 // not whether the icon's panel is shown. So a panel hidden with the view (its icons disabled
@@ -51,5 +53,8 @@ class SlotSave : public engine::Behaviour {
   bool Locked() const;
   bool loaded_ = false;
 };
+
+// Writes cell's record now, when it has one.
+void WriteCellNow(const Slot& cell);
 
 }  // namespace game

@@ -18,14 +18,15 @@ void SaveAndLoad::Start() { LoadStaffs(); }
 
 void SaveAndLoad::AddStaff(ChefController& t) {
   levels.push_back(t.level);
-  Invoke(&SaveAndLoad::SaveLevel, kSaveDelay);
+  // At once, in the frame in which the staff member left a board cell or another roster.
+  SaveLevel();
 }
 
 void SaveAndLoad::RemoveStaff(ChefController& t) {
   auto it = std::find(levels.begin(), levels.end(), t.level);
   if (it == levels.end()) return;
   levels.erase(it);
-  Invoke(&SaveAndLoad::SaveLevel, kSaveDelay);
+  SaveLevel();
 }
 
 // A roster without a key keeps its list in memory only: an empty key would be shared by every

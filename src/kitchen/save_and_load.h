@@ -1,6 +1,7 @@
 // A station's roster: the levels of the staff that belong to it, one entry per staff member in
 // the order they were recorded, kept in the save store under the station's own key. Each
-// change is written 0.02 s later (every change its own write of the whole list). On its first
+// change is written at once (the whole list), in the same frame as the board cell or other
+// roster that the staff member came from, so that no commit falls between the two. On its first
 // frame the roster brings the stored staff back, one every 0.01 s, at `referancePos`.
 //
 // `startLevels` seeds a scene's staff: used only while the store has no key for the station,
@@ -23,7 +24,6 @@ class BuildController;
 
 class SaveAndLoad : public engine::Behaviour, public StaffRoster {
  public:
-  static constexpr float kSaveDelay = 0.02f;
   static constexpr float kRestoreStep = 0.01f;
 
   std::string myKey;

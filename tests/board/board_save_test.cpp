@@ -56,22 +56,34 @@ TEST(BoardSave, MergeMoveAndPlacementAreAsTheyWereLeftAfterARestart) {
   EXPECT_EQ(after.LiveStaff("Chef"), 1);
 }
 
-TEST(BoardSave, AMergeIsWrittenBeforeAnyDelayedWrite) {
-  engine::SaveStore kept;
+// A stop in the frame of the release (before any delayed write) keeps each staff member once:
+// a merge's two cells, and a placed icon's cell and its station's roster, are written together.
+TEST(BoardSave, AMergeOrAPlacementIsWrittenWholeInTheFrameOfItsRelease) {
+  engine::SaveStore merged, placed;
   {
     BoardRestaurant before;
     before.Put(0, 4);
     before.Put(1, 4);
+    before.Put(3, 1);
     before.RunSeconds(0.2f);
     before.Drag(before.CellAt(0), before.CellAt(1));
-    // No frame has passed since the release: only the merge's own write has run.
-    test::CarryOver(before.store(), kept);
+    test::CarryOver(before.store(), merged);
+    before.Drag(before.CellAt(3), before.StationAt(*before.fry));
+    test::CarryOver(before.store(), placed);
+  }
+  {
+    BoardRestaurant after;
+    test::CarryOver(merged, after.store());
+    after.RunSeconds(0.3f);
+    EXPECT_EQ(after.Level(1), 5);
+    EXPECT_TRUE(after.Shown(1));
+    EXPECT_FALSE(after.Shown(0)) << "the icon dropped on the merge is kept as well";
   }
   BoardRestaurant after;
-  test::CarryOver(kept, after.store());
+  test::CarryOver(placed, after.store());
   after.RunSeconds(0.3f);
-  EXPECT_EQ(after.Level(1), 5);
-  EXPECT_TRUE(after.Shown(1));
+  EXPECT_FALSE(after.Shown(3)) << "the placed icon is kept on the board as well";
+  EXPECT_EQ(after.Stored("fry"), std::vector<int>{1});
 }
 
 TEST(BoardSave, ACameraSwitchLockDelaysWritesAndAHiddenPanelKeepsItsIcons) {
