@@ -40,9 +40,10 @@ class NearGrid {
       low = glm::min(low, item.at);
       high = glm::max(high, item.at);
     }
-    // Far-flung agents make coarser cells rather than a huge grid.
-    constexpr int kMostCells = 1 << 14;
-    while ((high.x - low.x) / cell_ * ((high.y - low.y) / cell_) > kMostCells) cell_ *= 2.0f;
+    // About as many cells as agents, so that sorting them costs the same for a sparse crowd
+    // as for a dense one.
+    const glm::vec2 extent = high - low;
+    cell_ = std::max(cell_, std::sqrt(extent.x * extent.y / static_cast<float>(items.size())));
     origin_ = low;
     width_ = Index(high.x - low.x) + 1;
     height_ = Index(high.y - low.y) + 1;
