@@ -83,12 +83,15 @@ class Behaviour : public Component {
 
  protected:
   virtual void Start() {}
-  virtual void Update() {}
+  // The default has no per-frame step: it marks the behaviour so that the scene's frame stops
+  // visiting it (see Scene::RunUpdates).
+  virtual void Update() { noUpdate_ = true; }
 
  private:
   friend class Scene;
   bool started_ = false;
   bool startQueued_ = false;
+  bool noUpdate_ = false;  // its Update is the default one, which does nothing
 };
 
 }  // namespace engine

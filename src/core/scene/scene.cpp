@@ -190,7 +190,14 @@ void Scene::RunUpdates() {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Update();
+    if (!b || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
+    b->Update();
+    // A behaviour whose Update is the default one does nothing in any frame: it leaves the
+    // list, as a destroyed one does (destruction in a frame is deferred, so b is still here).
+    if (b->noUpdate_) {
+      behaviours_[i] = nullptr;
+      behavioursDirty_ = true;
+    }
   }
 }
 
@@ -350,6 +357,7 @@ void Scene::DisposeOf(GameObject& object) {
 void Scene::FreeDisposed() {
   if (!anyDisposed_) return;
   anyDisposed_ = false;
+  ++frees_;
   // One pass over each list, however many objects went: behaviours first, so that no pointer
   // to a freed component stays behind.
   for (Behaviour*& b : behaviours_)
