@@ -80,7 +80,8 @@ GameObject& Scene::CreateTemplate(std::string name) {
 // ---- life cycle -------------------------------------------------------------------------------
 
 void Scene::Register(Component& component) {
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !behaviour->noUpdate_)
+    behaviours_.push_back(behaviour);
   if (component.owner_->activeInHierarchy_) Awaken(component);
 }
 
@@ -464,7 +465,7 @@ GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent
       if (!dynamic_cast<Transform*>(component)) component->Visit(remapper);
   // Behaviours join the frame in the order of the copied tree.
   for (const auto& [from, to] : pairs)
-    if (auto* b = dynamic_cast<Behaviour*>(to)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(to); b && !b->noUpdate_) behaviours_.push_back(b);
   if (parent) copy.transform().SetParent(parent, false);
   if (position) copy.transform().position(*position);
   if (rotation) copy.transform().rotation(*rotation);
