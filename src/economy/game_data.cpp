@@ -94,7 +94,7 @@ void GameData::Update() {
   std::erase_if(counting_, [](const std::shared_ptr<float>& rest) { return *rest <= 0.0f; });
   if (engine::Text* text = moneyText.Get()) {
     const double shown = shownMoney();
-    // Bit for bit the same amount: a NaN or a signed zero is made again rather than matched.
+    // Matched bit for bit: the label depends on the amount alone.
     if (!label_ || std::memcmp(&label_->money, &shown, sizeof shown) != 0)
       label_ = Label{shown, MoneyLabel(shown)};
     text->text = label_->text;

@@ -55,7 +55,7 @@ float PCam::LensHalfHeight() const {
 
 void PCam::SetLensHalfHeight(float h) {
   const bool perspective = focusDistance > 0.0f;
-  // Matched bit for bit, so that a NaN or a signed zero is worked out again.
+  // Matched bit for bit: the field of view depends on these two alone.
   if (perspective && (!lens_ || std::memcmp(&lens_->halfHeight, &h, sizeof h) != 0 ||
                       std::memcmp(&lens_->focusDistance, &focusDistance, sizeof h) != 0))
     lens_ = Lens{h, focusDistance, FieldOfViewOfHalfHeight(h, focusDistance)};
