@@ -20,8 +20,8 @@ void GoSamewhereState::EnterState(AI& _owner) {
 void GoSamewhereState::UpdateState(AI& _owner) {
   engine::NavMeshAgent* nav = agent.Get();
   if (!nav || !nav->isOnNavMesh()) return;
-  (void)_owner;
-  SetDestination(direction);
+  // On the mesh already, as this frame's first question found: the destination goes straight in.
+  nav->SetDestination(direction);
   if (nav->remainingDistance() <= nav->stoppingDistance && !nav->pathPending())
     _owner.OrderIsDone();
 }

@@ -81,7 +81,8 @@ class StateMachine {
 template <class X>
 class FirstInstance {
  public:
-  static std::shared_ptr<X> Instance() {
+  // A reference to the kept pointer: identity tests in per-frame code copy no shared pointer.
+  static const std::shared_ptr<X>& Instance() {
     if (!_instance) _instance = std::make_shared<X>();
     return _instance;
   }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/scene/fields.h"
@@ -91,7 +92,13 @@ void GameData::Start() {
 
 void GameData::Update() {
   std::erase_if(counting_, [](const std::shared_ptr<float>& rest) { return *rest <= 0.0f; });
-  if (moneyText) moneyText->text = MoneyLabel(shownMoney());
+  if (engine::Text* text = moneyText.Get()) {
+    const double shown = shownMoney();
+    // Matched bit for bit: the label depends on the amount alone.
+    if (!label_ || std::memcmp(&label_->money, &shown, sizeof shown) != 0)
+      label_ = Label{shown, MoneyLabel(shown)};
+    text->text = label_->text;
+  }
   Money(totalMoney);
 }
 

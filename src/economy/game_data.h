@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ class GameData : public engine::Behaviour {
   // What is still to be counted up of each running credit; the label shows the balance less
   // their sum.
   std::vector<std::shared_ptr<float>> counting_;
+  // The label of the amount last shown, kept so that a frame with the same amount writes the
+  // text without making it again.
+  struct Label {
+    double money = 0.0;
+    std::string text;
+  };
+  std::optional<Label> label_;
 };
 
 // The label text of an amount of money: its integer part, truncated toward zero, in plain digits

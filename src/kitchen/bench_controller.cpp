@@ -23,19 +23,26 @@ glm::vec3 PositionOf(const engine::Ref<engine::Transform>& t) {
   return transform ? transform->position() : glm::vec3(0.0f);
 }
 
-// Whether the counter can take more food of tag. Each food on the menu may fill its share of the
-// counter's slots (at least one) with ready items. A cap on the whole counter would stall: with
-// the counter full of foods nobody ordered, the food that waiters wait for could never be cooked.
-bool CounterHasRoom(const AI& chef, const engine::GameObject& bench) {
+}  // namespace
+
+// Each food on the menu may fill its share of the counter's slots (at least one) with ready
+// items. A cap on the whole counter would stall: with the counter full of foods nobody ordered,
+// the food that waiters wait for could never be cooked.
+bool BenchController::CounterHasRoom(const AI& chef) {
   const GetPointController* counter = chef.dropFoodPoint.Get();
   TableManager* manager = TableManager::Instance();
   if (!counter || !manager) return true;  // nothing to count; the drop reports a missing counter
+  const Full now{manager, counter, counter->points.size(), manager->counterState()};
+  if (full_ && *full_ == now) return false;
   const std::size_t foods = std::max<std::size_t>(1, manager->MenuFoodCount());
-  const std::size_t share = std::max<std::size_t>(1, counter->points.size() / foods);
-  return manager->ReadyCount(bench.tag()) < share;
+  const std::size_t share = std::max<std::size_t>(1, now.slots / foods);
+  if (manager->ReadyCount(gameObject().tag()) < share) {
+    full_.reset();
+    return true;
+  }
+  full_ = now;
+  return false;
 }
-
-}  // namespace
 
 void BenchController::OnEnable() {
   if (TableManager* manager = TableManager::Instance()) manager->foodTagList.push_back(referance);
@@ -54,10 +61,13 @@ void BenchController::SetStaff() {
     AI* chef = staff[i].Get();
     if (!chef || !chef->activeOrder) continue;
     if (worker) return;
-    if (!dynamic_cast<IdleState*>(chef->activeOrder.get())) continue;
+    // The idle marker is what an idle chef holds; the cast covers any other idle state.
+    if (chef->activeOrder != IdleState::Instance() &&
+        !dynamic_cast<IdleState*>(chef->activeOrder.get()))
+      continue;
     // Food that nobody takes would pile up on the counter for as long as the game runs: the
     // bench waits while its food has filled its share of the counter.
-    if (!CounterHasRoom(*chef, gameObject())) return;
+    if (!CounterHasRoom(*chef)) return;
 
     worker = chef;
     chef->bench = this;

@@ -10,15 +10,20 @@
 // food would otherwise pile up for as long as the game runs.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "agents/station.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
+#include "service/table_manager.h"
 
 namespace game {
 
 class AI;
 class BuildController;
+class GetPointController;
 
 // `prop`, the bench's food prop (may be absent), is Bench's, what its chef's agent uses.
 class BenchController : public Bench {
@@ -42,6 +47,22 @@ class BenchController : public Bench {
   // Each enabling adds the bench's food to the dispatcher's orderable foods once more.
   void OnEnable() override;
   void Update() override;
+
+ private:
+  // Whether the counter takes more of the bench's food from this chef.
+  bool CounterHasRoom(const AI& chef);
+
+  // The counter as it was when it last had no room for the bench's food. While the counter
+  // and what its counts depend on (TableManager::CounterState) stay the same, the answer stays
+  // no, and a bench waiting for room costs a compare a frame instead of a count.
+  struct Full {
+    const TableManager* manager = nullptr;
+    const GetPointController* counter = nullptr;
+    std::size_t slots = 0;
+    TableManager::CounterState state;
+    bool operator==(const Full&) const = default;
+  };
+  std::optional<Full> full_;
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@ void Speeder::Start() { agent = gameObject().GetComponent<engine::NavMeshAgent>(
 
 void Speeder::Update() {
   engine::NavMeshAgent* nav = agent.Get();
-  if (!nav) return;
+  if (!nav || !engine::Input::anyKeyDown()) return;
   if (engine::Input::GetKeyDown("t")) nav->speed = kFast;
   if (engine::Input::GetKeyDown("y")) nav->speed = kSlow;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
@@ -54,7 +55,11 @@ float PCam::LensHalfHeight() const {
 
 void PCam::SetLensHalfHeight(float h) {
   const bool perspective = focusDistance > 0.0f;
-  const float fieldOfView = perspective ? FieldOfViewOfHalfHeight(h, focusDistance) : 0.0f;
+  // Matched bit for bit: the field of view depends on these two alone.
+  if (perspective && (!lens_ || std::memcmp(&lens_->halfHeight, &h, sizeof h) != 0 ||
+                      std::memcmp(&lens_->focusDistance, &focusDistance, sizeof h) != 0))
+    lens_ = Lens{h, focusDistance, FieldOfViewOfHalfHeight(h, focusDistance)};
+  const float fieldOfView = perspective ? lens_->fieldOfView : 0.0f;
   if (engine::VirtualCamera* v = _virtualCamera.Get()) {
     if (perspective) v->fieldOfView = fieldOfView;
     else v->orthographicSize = h;

@@ -12,6 +12,8 @@
 // the view still fits; 0 leaves the width fit alone.
 #pragma once
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "core/scene/camera.h"
@@ -46,6 +48,13 @@ class PCam : public engine::Behaviour {
  private:
   float LensHalfHeight() const;
   void SetLensHalfHeight(float h);
+
+  // The field of view last worked out, for its half height and focus distance: the screen
+  // seldom changes, and the arc tangent would otherwise be taken every frame.
+  struct Lens {
+    float halfHeight = 0.0f, focusDistance = 0.0f, fieldOfView = 0.0f;
+  };
+  std::optional<Lens> lens_;
 };
 
 }  // namespace game

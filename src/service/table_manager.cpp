@@ -133,9 +133,13 @@ engine::GameObject* TableManager::GetFoodOnList(const std::string& foodTag) {
   return nullptr;
 }
 
+TableManager::CounterState TableManager::counterState() const {
+  return {foodsChanged_, foods.size(), foodTagList.size(), scene().frees()};
+}
+
 std::size_t TableManager::MenuFoodCount() {
-  const std::int64_t frame = scene().frameCount();
-  if (menuCount_.frame == frame && menuCount_.entries == foodTagList.size()) return menuCount_.foods;
+  const CounterState state = counterState();
+  if (menuCount_.valid && menuCount_.state == state) return menuCount_.foods;
   std::vector<const std::string*> tags;
   for (const auto& entry : foodTagList) {
     const engine::GameObject* object = entry.Get();
@@ -144,17 +148,16 @@ std::size_t TableManager::MenuFoodCount() {
     if (std::none_of(tags.begin(), tags.end(), [&tag](const std::string* t) { return *t == tag; }))
       tags.push_back(&tag);
   }
-  menuCount_ = {frame, foodTagList.size(), tags.size()};
+  menuCount_ = {true, state, tags.size()};
   return menuCount_.foods;
 }
 
 std::size_t TableManager::ReadyCount(const std::string& tag) {
   ReadyCounts& kept = readyCounts_;
-  const std::int64_t frame = scene().frameCount();
-  if (kept.frame != frame || kept.changes != foodsChanged_ || kept.entries != foods.size()) {
-    kept.frame = frame;
-    kept.changes = foodsChanged_;
-    kept.entries = foods.size();
+  const CounterState state = counterState();
+  if (!kept.valid || !(kept.state == state)) {
+    kept.valid = true;
+    kept.state = state;
     kept.byTag.clear();
     for (const auto& entry : foods) {
       const engine::GameObject* item = entry.Get();
@@ -180,6 +183,7 @@ TableManager* DispatcherOf(const AI& agent) {
 
 void TableManager::Visit(engine::FieldVisitor& v) {
   Behaviour::Visit(v);
+  ++foodsChanged_;  // the visitor may write the lists
   v.Field("tables", tables);
   v.Field("waiter", waiter);
   VisitSharedList(v, "meals", meals);

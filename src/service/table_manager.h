@@ -65,29 +65,37 @@ class TableManager : public Dispatcher {
   // The number of different food tags on the menu (foodTagList); 0 for an empty menu.
   std::size_t MenuFoodCount();
 
+  // What ReadyCount and MenuFoodCount depend on, bar the tags (fixed once a scene is loaded):
+  // while it compares equal, both give the same answers. Changes through AddReadyFood,
+  // GetFoodOnList and Visit are counted, a list's length changed by hand shows, and a listed
+  // object that was destroyed is gone only once the scene frees it.
+  struct CounterState {
+    std::uint64_t changes = 0;
+    std::size_t foods = 0;
+    std::size_t menu = 0;
+    std::uint64_t frees = 0;
+    bool operator==(const CounterState&) const = default;
+  };
+  CounterState counterState() const;
+
   void Visit(engine::FieldVisitor& v) override;
 
  protected:
   void Update() override;
 
  private:
-  // MenuFoodCount, kept for the rest of its frame: every waiting bench asks each frame. The menu
-  // only grows within a frame (a bench enabled), which the length of the list shows; its entries
-  // are destroyed at the end of a frame.
+  // MenuFoodCount and the ready items by tag, kept while the counter state stays the same: a
+  // bench that waits for room on the counter asks each frame, and counting the counter each
+  // time grows with the square of the restaurant.
   struct MenuCount {
-    std::int64_t frame = -1;
-    std::size_t entries = 0;
+    bool valid = false;
+    CounterState state;
     std::size_t foods = 0;
   };
   MenuCount menuCount_;
-  // The ready items by tag, kept until the counter changes: every bench that waits for room on
-  // the counter asks each frame, and counting the counter each time grows with the square of
-  // the restaurant. Changes through AddReadyFood and GetFoodOnList are counted; a change of the
-  // list's length by hand shows too, and destroyed items are gone only at the end of a frame.
   struct ReadyCounts {
-    std::int64_t frame = -1;
-    std::uint64_t changes = 0;
-    std::size_t entries = 0;
+    bool valid = false;
+    CounterState state;
     std::vector<std::pair<std::string, std::size_t>> byTag;
   };
   ReadyCounts readyCounts_;

@@ -1,4 +1,5 @@
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -281,6 +282,53 @@ struct Stepper final : engine::SceneSystem {
   }
   std::function<void()> during;
 };
+
+// The frame leaves out behaviours that keep the default Update; every way of having one's own
+// (protected, public, private, inherited from a class in between) is still called each frame,
+// on objects made by AddComponent, by the registry and by Instantiate alike.
+namespace steps {
+int& Count(const std::string& who) {
+  static std::map<std::string, int> counts;
+  return counts[who];
+}
+class None : public engine::Behaviour {};
+class Protected : public engine::Behaviour {
+ protected:
+  void Update() override { ++Count("protected"); }
+};
+class Public : public engine::Behaviour {
+ public:
+  void Update() override { ++Count("public"); }
+};
+class Private : public engine::Behaviour {
+  void Update() override { ++Count("private"); }
+};
+class Inherited : public Protected {};
+}  // namespace steps
+
+TEST_F(LifecycleTest, EveryBehaviourWithAnUpdateOfItsOwnIsCalledEachFrame) {
+  auto& registry = engine::ComponentRegistry::Get();  // Instantiate copies registered types
+  registry.Register<steps::None>("StepsNone");
+  registry.Register<steps::Protected>("StepsProtected");
+  registry.Register<steps::Public>("StepsPublic");
+  registry.Register<steps::Inherited>("StepsInherited");
+  registry.Register<steps::Private>("StepsPrivate");
+  Scene scene;
+  GameObject& object = scene.CreateObject("a");
+  object.AddComponent<steps::None>();
+  object.AddComponent<steps::Protected>();
+  object.AddComponent<steps::Public>();
+  object.AddComponent<steps::Inherited>();
+  object.Attach(registry.Find("StepsPrivate")->create());
+  scene.Start();
+  scene.Instantiate(object);
+  for (const char* who : {"protected", "public", "private"}) steps::Count(who) = 0;
+  for (int i = 0; i < 3; ++i) scene.Frame(kStep);
+  // Two objects, each with its own; Inherited counts as protected.
+  EXPECT_EQ(steps::Count("protected"), 3 * 2 * 2);
+  EXPECT_EQ(steps::Count("public"), 3 * 2);
+  EXPECT_EQ(steps::Count("private"), 3 * 2);
+}
 
 TEST_F(LifecycleTest, SystemsStepByPhaseAroundTheScenesOwnSteps) {
   using engine::FramePhase;

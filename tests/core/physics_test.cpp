@@ -72,6 +72,58 @@ TEST(Raycast, HitsAgreesWithWhetherRaycastFindsAHit) {
   EXPECT_FALSE(Physics::Hits({0, 10, 0}, {0, -1, 0}, 100.0f, 1u | (1u << 2)));
 }
 
+// A box's own Hits takes a short cut for rays straight down over an unturned box; it must say
+// what the exact test says everywhere, right at the edges, the top and the ray's end too.
+TEST(Raycast, BoxHitsAgreesWithItsRaycastNearEveryEdgeOfTheBox) {
+  Scene scene;
+  auto& parent = scene.CreateObject("parent");
+  auto& box = scene.CreateObject("box", &parent.transform()).AddComponent<engine::BoxCollider>();
+  scene.Start();
+  struct Placement {
+    glm::vec3 parentScale, position, scale, center, size;
+    float yaw;
+  };
+  const Placement placements[] = {
+      {{1, 1, 1}, {0, 0, 0}, {10, 1, 10}, {0, 0, 0}, {1, 1, 1}, 0.0f},
+      {{2, 1, 0.5f}, {-37.25f, -0.5f, 81.5f}, {3, 0.2f, 7}, {0.1f, -0.2f, 0.3f}, {2, 1, 3}, 0.0f},
+      {{1, 1, 1}, {5, 0, 5}, {-4, 1, 4}, {0, 0, 0}, {1, 1, 1}, 0.0f},  // mirrored
+      {{1, 1, 1}, {0, 0, 0}, {10, 1, 10}, {0, 0, 0}, {1, 1, 1}, 30.0f},  // turned: exact test
+  };
+  const float nudges[] = {-1e-3f, -1e-5f, 0.0f, 1e-5f, 1e-3f, 0.25f};
+  for (const Placement& p : placements) {
+    parent.transform().localScale(p.parentScale);
+    box.transform().localPosition(p.position);
+    box.transform().localScale(p.scale);
+    box.transform().localEulerAngles({0, p.yaw, 0});
+    box.center = p.center;
+    box.size = p.size;
+    // The world box of the unturned ones: lo and hi by corner.
+    const glm::vec3 a = box.transform().TransformPoint(p.center - p.size * 0.5f);
+    const glm::vec3 b = box.transform().TransformPoint(p.center + p.size * 0.5f);
+    const glm::vec3 lo = glm::min(a, b), hi = glm::max(a, b);
+    const float xs[] = {lo.x, hi.x, (lo.x + hi.x) * 0.5f};
+    const float zs[] = {lo.z, hi.z, (lo.z + hi.z) * 0.5f};
+    const float ys[] = {lo.y, hi.y, hi.y + 1.0f};
+    int hits = 0, cases = 0;
+    for (float x : xs)
+      for (float z : zs)
+        for (float y : ys)
+          for (float dx : nudges)
+            for (float dy : nudges)
+              for (float length : {0.0f, 1.0f, 1.0f + 1e-5f, 5.0f}) {
+                const engine::Ray ray{{x + dx, y + dy, z - dx}, {0, -1, 0}};
+                const bool exact = box.Raycast(ray, length).has_value();
+                ASSERT_EQ(box.Hits(ray, length), exact)
+                    << "yaw " << p.yaw << " from " << ray.origin.x << "," << ray.origin.y << ","
+                    << ray.origin.z << " length " << length;
+                hits += exact;
+                ++cases;
+              }
+    EXPECT_GT(hits, 0);
+    EXPECT_LT(hits, cases);
+  }
+}
+
 TEST(Raycast, HonoursLayerMaskLengthEnabledAndActive) {
   World w;
   const std::uint32_t floorOnly = 1u << 0;

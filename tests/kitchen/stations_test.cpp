@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "kitchen/cook_states.h"
 #include "kitchen/staff_roster.h"
@@ -254,6 +256,49 @@ TEST(Bench, StartsNoCycleWhileItsFoodFillsItsShareOfTheCounter) {
   ASSERT_NE(r.manager->GetFoodOnList("Fry"), nullptr);  // a waiter takes one
   ready("Burger", 6);  // other foods, however many, do not hold this bench back
   EXPECT_TRUE(r.RunUntil([&] { return kitchen.benches[0]->worker.Get() == &chef; }, 30));
+}
+
+// A bench that found the counter full remembers it, and must notice each way the counter can
+// make room: the idle chef is sent off in the very next frame, as when every frame counted.
+TEST(Bench, WaitingForRoomTakesTheIdleChefInTheFrameAfterTheCounterMakesRoom) {
+  struct Case {
+    const char* change;
+    std::function<void(Restaurant&, game::AI&)> makeRoom;
+  };
+  const Case cases[] = {
+      {"a waiter takes an item", [](Restaurant& r, game::AI&) { r.manager->GetFoodOnList("Fry"); }},
+      {"an item is destroyed",
+       [](Restaurant& r, game::AI&) { r.scene().Destroy(*r.manager->foods.front().Get()); }},
+      {"an item is taken off the list by hand",
+       [](Restaurant& r, game::AI&) { r.manager->foods.pop_back(); }},
+      {"the counter gets more slots",
+       [](Restaurant&, game::AI& chef) {
+         for (int i = 0; i < 2; ++i)
+           chef.dropFoodPoint->points.push_back(std::make_shared<game::PointsData>());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Restaurant r;
+    auto kitchen = r.MakeKitchen("Fry", 1, {-6, 0, 8});
+    r.MakeKitchen("Burger", 1, {2, 0, 8});  // two foods on the menu: three of the six slots each
+    r.Start();
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject& item = r.scene().CreateObject("Ready");
+      item.tag("Fry");
+      r.manager->foods.push_back(&item);
+    }
+    game::AI& chef = r.AddChef(*kitchen.station, 1);
+    r.RunSeconds(1.0f);
+    ASSERT_FALSE(kitchen.benches[0]->worker);
+    ASSERT_TRUE(Lists(*kitchen.station, {&chef}));
+    r.Run(1);  // one more frame of waiting with nothing changed
+    ASSERT_FALSE(kitchen.benches[0]->worker);
+
+    c.makeRoom(r, chef);
+    r.Run(1);
+    EXPECT_EQ(kitchen.benches[0]->worker.Get(), &chef);
+  }
 }
 
 }  // namespace

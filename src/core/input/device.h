@@ -55,6 +55,7 @@ class Device {
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   bool GetKeyDown(const std::string& key) const;  // key names: "F1", "Escape", "a", ...
+  bool anyKeyDown() const { return !keys_.empty(); }  // some key went down this frame
   const std::vector<PointerInput>& pointerInputs() const { return pointerInputs_; }
 
   // Feeders; they take effect at the next BeginFrame.

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "core/scene/fields.h"
 #include "core/scene/object.h"
@@ -79,16 +80,36 @@ class Component : public Object {
 class Behaviour : public Component {
  public:
   Behaviour() = default;
-  Behaviour(const Behaviour& other) : Component(other) {}
+  // A copy is of the same class, so it shares whether that class has an Update of its own.
+  Behaviour(const Behaviour& other) : Component(other), noUpdate_(other.noUpdate_) {}
+
+  // Where a behaviour of class T is made (AddComponent, the registry), notes whether T keeps
+  // the default Update, so that the scene never visits it in the frame. Only a T whose name
+  // lookup finds Behaviour::Update itself counts as keeping it; anything else is visited.
+  template <class T>
+  static void NoteUpdateOf(T& behaviour) {
+    static_cast<Behaviour&>(behaviour).noUpdate_ = !OwnUpdate<T>::value;
+  }
 
  protected:
   virtual void Start() {}
-  virtual void Update() {}
+  // The default has no per-frame step: it marks the behaviour so that the scene's frame stops
+  // visiting it (see Scene::RunUpdates).
+  virtual void Update() { noUpdate_ = true; }
 
  private:
   friend class Scene;
   bool started_ = false;
   bool startQueued_ = false;
+  bool noUpdate_ = false;  // its Update is the default one, which does nothing
+
+  // Whether T declares (or inherits from a class below Behaviour) an Update of its own. An
+  // override that is not public cannot be named here, which also counts as one of its own.
+  template <class T, class = void>
+  struct OwnUpdate : std::true_type {};
+  template <class T>
+  struct OwnUpdate<T, std::void_t<decltype(&T::Update)>>
+      : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>> {};
 };
 
 }  // namespace engine

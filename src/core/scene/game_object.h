@@ -46,6 +46,7 @@ class GameObject final : public Object {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::NoteUpdateOf(*component);
     T& ref = *component;
     Attach(std::move(component));
     return ref;

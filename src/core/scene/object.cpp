@@ -3,11 +3,6 @@
 namespace engine {
 namespace detail {
 
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);
-  return slots;
-}
-
 namespace {
 std::vector<std::uint32_t>& FreeSlots() {
   static std::vector<std::uint32_t> free;

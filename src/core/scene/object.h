@@ -19,8 +19,11 @@ struct Slot {
   Object* object = nullptr;
   std::uint32_t generation = 1;
 };
-// Slot 0 is never used, so a default Ref (index 0) is none.
-std::vector<Slot>& Slots();
+// Slot 0 is never used, so a default Ref (index 0) is none. Inline: every Ref check reads it.
+inline std::vector<Slot>& Slots() {
+  static std::vector<Slot> slots(1);
+  return slots;
+}
 }  // namespace detail
 
 // Base of everything that a Ref can point to.

@@ -79,6 +79,16 @@ bool Finite(const glm::mat4& m) {
   return true;
 }
 
+// Whether m turns nothing and scales each axis by a factor between 1e-3 and 1e3 (in size).
+bool Upright(const glm::mat4& m) {
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) {
+      const float v = std::fabs(m[c][r]);
+      if (c == r ? (v < 1e-3f || v > 1e3f) : v != 0.0f) return false;
+    }
+  return m[0][3] == 0.0f && m[1][3] == 0.0f && m[2][3] == 0.0f && m[3][3] == 1.0f;
+}
+
 // False only when the ray surely misses the box [lo, hi] (or meets it only past maxDistance).
 bool MayHit(const Ray& ray, float maxDistance, glm::vec3 lo, glm::vec3 hi) {
   const glm::vec3 o = ray.origin, d = ray.direction;
@@ -148,8 +158,25 @@ const BoxCollider::Placement& BoxCollider::Placed() const {
     p.lo -= widen;
     p.hi += widen;
     p.bounded = std::isfinite(largest);
+    p.upright = p.bounded && Upright(p.toWorld);
+    p.margin = 1e-3f * (1.0f + largest);
   }
   return p;
+}
+
+bool BoxCollider::Hits(const Ray& ray, float maxDistance) const {
+  const Placement& placed = Placed();
+  const glm::vec3 o = ray.origin;
+  if (placed.upright && ray.direction == glm::vec3(0.0f, -1.0f, 0.0f)) {
+    // The exact bounds, and a margin that also covers the ray's own coordinates.
+    const float m = placed.margin + 1e-3f * MaxAbs(o);
+    const glm::vec3 lo = placed.lo + m, hi = placed.hi - m;  // the widening is far below m
+    // Above the top, the hit is as far as the drop to it; inside, at 0.
+    if (o.x > lo.x && o.x < hi.x && o.z > lo.z && o.z < hi.z && o.y > lo.y &&
+        std::max(o.y - placed.hi.y, 0.0f) < maxDistance - 2.0f * m)
+      return true;
+  }
+  return Raycast(ray, maxDistance).has_value();
 }
 
 std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance) const {
@@ -300,7 +327,7 @@ bool Physics::Hits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
   for (const Collider* c : set->colliders) {
     const int layer = c->gameObject().layer();
     if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
-    if (c->Raycast(ray, maxDistance)) return true;
+    if (c->Hits(ray, maxDistance)) return true;
   }
   return false;
 }

@@ -39,6 +39,10 @@ class Collider : public Component {
   // The distance along ray (unit direction) to this collider's surface, if it is hit within
   // maxDistance. A ray starting inside hits at distance 0.
   virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const = 0;
+  // Raycast(ray, maxDistance).has_value(), which a collider may answer more cheaply.
+  virtual bool Hits(const Ray& ray, float maxDistance) const {
+    return Raycast(ray, maxDistance).has_value();
+  }
   void Visit(FieldVisitor& visitor) override;
 
  protected:
@@ -50,6 +54,9 @@ class BoxCollider final : public Collider {
  public:
   glm::vec3 size{1.0f};
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+  // A ray straight down from well inside the top of an unturned box (the ground below a
+  // walker) is a hit without the exact test; anything near an edge takes the exact test.
+  bool Hits(const Ray& ray, float maxDistance) const override;
   void Visit(FieldVisitor& visitor) override;
 
  private:
@@ -69,6 +76,11 @@ class BoxCollider final : public Collider {
     glm::mat4 toWorld{1.0f}, toLocal{1.0f};
     bool bounded = false;  // false when the placement is not finite: no bounds test
     glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds of the box, widened a little
+    // Unturned (axes along the world's, each scaled between 1e-3 and 1e3): the box is then
+    // exactly [lo, hi] less the widening, and `margin` is far above any rounding of the exact
+    // test near it.
+    bool upright = false;
+    float margin = 0.0f;
   };
   const Placement& Placed() const;
   mutable Placement placed_;

@@ -34,7 +34,11 @@ class ComponentRegistry {
   template <class T>
   ComponentType& Register(std::string name) {
     return Add(ComponentType{
-        std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
+        std::move(name), std::type_index(typeid(T)), [] {
+          auto made = std::make_unique<T>();
+          if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::NoteUpdateOf(*made);
+          return made;
+        },
         [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); }, {}});
   }
   template <class T>

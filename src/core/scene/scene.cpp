@@ -80,7 +80,8 @@ GameObject& Scene::CreateTemplate(std::string name) {
 // ---- life cycle -------------------------------------------------------------------------------
 
 void Scene::Register(Component& component) {
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !behaviour->noUpdate_)
+    behaviours_.push_back(behaviour);
   if (component.owner_->activeInHierarchy_) Awaken(component);
 }
 
@@ -190,7 +191,14 @@ void Scene::RunUpdates() {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Update();
+    if (!b || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
+    b->Update();
+    // A behaviour whose Update is the default one does nothing in any frame: it leaves the
+    // list, as a destroyed one does (destruction in a frame is deferred, so b is still here).
+    if (b->noUpdate_) {
+      behaviours_[i] = nullptr;
+      behavioursDirty_ = true;
+    }
   }
 }
 
@@ -350,6 +358,7 @@ void Scene::DisposeOf(GameObject& object) {
 void Scene::FreeDisposed() {
   if (!anyDisposed_) return;
   anyDisposed_ = false;
+  ++frees_;
   // One pass over each list, however many objects went: behaviours first, so that no pointer
   // to a freed component stays behind.
   for (Behaviour*& b : behaviours_)
@@ -456,7 +465,7 @@ GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent
       if (!dynamic_cast<Transform*>(component)) component->Visit(remapper);
   // Behaviours join the frame in the order of the copied tree.
   for (const auto& [from, to] : pairs)
-    if (auto* b = dynamic_cast<Behaviour*>(to)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(to); b && !b->noUpdate_) behaviours_.push_back(b);
   if (parent) copy.transform().SetParent(parent, false);
   if (position) copy.transform().position(*position);
   if (rotation) copy.transform().rotation(*rotation);

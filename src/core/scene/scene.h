@@ -146,6 +146,9 @@ class Scene {
   double time() const { return time_; }
   float deltaTime() const { return deltaTime_; }
   std::int64_t frameCount() const { return frameCount_; }
+  // Counts the times destroyed objects were freed (their references turning none): a cache of
+  // references to objects is up to date while this and its own changes stay the same.
+  std::uint64_t frees() const { return frees_; }
   Random& random() { return random_; }
 
   // The scene's system of type T (which has a constructor taking Scene& and a static int
@@ -247,9 +250,11 @@ class Scene {
   std::uint64_t callSequence_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // creation order; nullptr where one was destroyed
+  // Creation order; nullptr where one was destroyed or turned out to have no Update.
+  std::vector<Behaviour*> behaviours_;
   bool behavioursDirty_ = false;
   bool anyDisposed_ = false;
+  std::uint64_t frees_ = 0;
   int busy_ = 0;  // waking or disposing objects: destruction asked for now waits its turn
   std::vector<Ref<Behaviour>> startQueue_;
   std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<>> delayedCalls_;

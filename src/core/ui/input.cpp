@@ -20,5 +20,6 @@ bool Input::GetMouseButtonUp(int b) { return Current().GetMouseButtonUp(b); }
 const std::vector<Touch>& Input::touches() { return Current().touches(); }
 int Input::touchCount() { return Current().touchCount(); }
 bool Input::GetKeyDown(const std::string& key) { return Current().GetKeyDown(key); }
+bool Input::anyKeyDown() { return Current().anyKeyDown(); }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ class Input {
   static const std::vector<Touch>& touches();  // touches only; the mouse is a pointer, not a touch
   static int touchCount();
   static bool GetKeyDown(const std::string& key);  // key names: "F1", "Escape", "a", ...
+  static bool anyKeyDown();  // some key went down this frame: a cheap test before GetKeyDown
 };
 
 }  // namespace engine
