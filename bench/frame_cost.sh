@@ -2,10 +2,12 @@
 # Instructions per frame of each benchmark scene, by callgrind: the difference between runs of
 # N and 2N frames after the same warm-up, divided by N, and per agent.
 #   bench/frame_cost.sh [BENCH_BINARY] [FRAMES] [SCENE...]
-# e.g. bench/frame_cost.sh build/bench/bench/restaurant_bench 300 demo stress 1x 2x 4x 8x 16x
+# e.g. bench/frame_cost.sh build/bench/bench/restaurant_bench 1200 demo stress 1x 2x 4x 8x 16x
+# A window of 1,200 frames (20 game seconds) is the default: with 300 the figure swings by some
+# 15 % with how many agents happen to walk in it.
 set -eu
 bin=${1:-build/bench/bench/restaurant_bench}
-frames=${2:-300}
+frames=${2:-1200}
 shift 2 2>/dev/null || shift $#
 scenes=${*:-demo stress 1x 2x 4x 8x 16x}
 tmp=$(mktemp -d)
