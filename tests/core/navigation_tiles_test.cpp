@@ -229,3 +229,29 @@ TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalk
 }
 
 }  // namespace
+
+// The mesh built to check a scene's content is handed on, once, to whoever builds from the very
+// same input; any other input gets a build of its own.
+TEST(NavKeptBuild, IsTakenOnlyOnceAndOnlyForTheSameInput) {
+  const NavBuildInput input = Room();
+  NavBuildResult checked = engine::BuildNavMesh(input);
+  ASSERT_TRUE(checked.mesh);
+  const dtNavMesh* kept = checked.mesh.get();
+  engine::KeepNavBuild(input, std::move(checked));
+
+  NavBuildInput moved = input;
+  moved.obstacles.back().toWorld[3].x += 0.01f;
+  const NavBuildResult other = engine::TakeOrBuildNavMesh(moved);
+  ASSERT_TRUE(other.mesh);
+  EXPECT_NE(other.mesh.get(), kept);
+
+  const NavBuildResult taken = engine::TakeOrBuildNavMesh(input);
+  EXPECT_EQ(taken.mesh.get(), kept);
+  EXPECT_TRUE(taken.ground);
+  EXPECT_EQ(taken.layout.tilesX, 5);
+
+  const NavBuildResult again = engine::TakeOrBuildNavMesh(input);
+  ASSERT_TRUE(again.mesh);
+  EXPECT_NE(again.mesh.get(), kept);
+  EXPECT_EQ(again.polygons, taken.polygons);
+}

@@ -28,6 +28,7 @@ struct NavBox {
   glm::mat4 toWorld{1.0f};
   glm::vec3 center{0.0f};
   glm::vec3 size{1.0f};
+  bool operator==(const NavBox&) const = default;
 };
 
 // The most cells along a tile's side: large tiles keep the polygon count (and so the crowd's
@@ -41,12 +42,14 @@ struct NavBuildSettings {
   float cellSize = 0.1f;
   float cellHeight = 0.05f;
   int tileCells = kNavTileCells;  // at most, along a tile's side
+  bool operator==(const NavBuildSettings&) const = default;
 };
 
 struct NavBuildInput {
   std::vector<NavBox> floors;
   std::vector<NavBox> obstacles;
   NavBuildSettings settings;
+  bool operator==(const NavBuildInput&) const = default;
 };
 
 struct NavMeshDeleter {
@@ -86,6 +89,14 @@ struct NavBuildResult {
 
 // Builds the mesh of one level: tiles covering every floor.
 NavBuildResult BuildNavMesh(const NavBuildInput& input);
+
+// Loading a scene builds its mesh to check the content, and the scene's navigation system then
+// needs the same mesh: the check keeps its build, and the system takes it instead of building
+// it again. One build is kept at a time; keeping another drops the one before.
+void KeepNavBuild(const NavBuildInput& input, NavBuildResult result);
+// The kept build when it was made from exactly this input (it is then no longer kept), else a
+// new build.
+NavBuildResult TakeOrBuildNavMesh(const NavBuildInput& input);
 
 // A tile's place in the layout.
 struct NavTileCoord {

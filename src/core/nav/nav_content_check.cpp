@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/nav/nav_build.h"
 #include "core/nav/navigation.h"
@@ -123,9 +124,10 @@ std::string NavigationProblem(const Scene& scene, const GameObject*& object) {
     if (obstacle && o->GetComponent<NavMeshObstacle>()->enabled()) input.obstacles.push_back(box);
   }
   if (input.floors.empty()) return {};
-  const NavBuildResult built = BuildNavMesh(input);
+  NavBuildResult built = BuildNavMesh(input);
   if (!built.mesh)
     return "the navigation floors give no walkable area" + (built.error.empty() ? std::string() : " (" + built.error + ")");
+  KeepNavBuild(input, std::move(built));
   return {};
 }
 

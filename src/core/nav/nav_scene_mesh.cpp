@@ -53,7 +53,7 @@ void NavigationSystem::Impl::BuildFrom(NavBuildInput input) {
   polygons = 0;
   for (AgentRecord& r : records) r.crowd = -1;
 
-  NavBuildResult built = BuildNavMesh(input);
+  NavBuildResult built = TakeOrBuildNavMesh(input);
   if (!built.error.empty()) Log::Write(built.error);
   mesh = std::move(built.mesh);
   polygons = built.polygons;

@@ -13,23 +13,6 @@ using nav::Walk;
 
 namespace {
 
-bool SameBox(const NavBox& a, const NavBox& b) {
-  return a.toWorld == b.toWorld && a.center == b.center && a.size == b.size;
-}
-
-bool SameSettings(const NavBuildSettings& a, const NavBuildSettings& b) {
-  return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight &&
-         a.agentMaxClimb == b.agentMaxClimb && a.cellSize == b.cellSize &&
-         a.cellHeight == b.cellHeight && a.tileCells == b.tileCells;
-}
-
-bool SameFloors(const std::vector<NavBox>& a, const std::vector<NavBox>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!SameBox(a[i], b[i])) return false;
-  return true;
-}
-
 // The boxes in one list that the other does not hold (as many times), both ways round.
 std::vector<NavBox> ChangedBoxes(const std::vector<NavBox>& before,
                                  const std::vector<NavBox>& after) {
@@ -38,7 +21,7 @@ std::vector<NavBox> ChangedBoxes(const std::vector<NavBox>& before,
   for (const NavBox& box : before) {
     bool found = false;
     for (std::size_t i = 0; i < after.size() && !found; ++i) {
-      if (matched[i] || !SameBox(box, after[i])) continue;
+      if (matched[i] || box != after[i]) continue;
       matched[i] = true;
       found = true;
     }
@@ -53,8 +36,8 @@ std::vector<NavBox> ChangedBoxes(const std::vector<NavBox>& before,
 
 void NavigationSystem::Impl::Update() {
   NavBuildInput input = Gather();
-  const bool sameGround = mesh && crowd && ground && SameFloors(input.floors, builtFrom.floors) &&
-                          SameSettings(input.settings, builtFrom.settings);
+  const bool sameGround = mesh && crowd && ground && input.floors == builtFrom.floors &&
+                          input.settings == builtFrom.settings;
   if (!sameGround) {
     BuildFrom(std::move(input));
     return;
