@@ -185,7 +185,11 @@ void NavigationSystem::Impl::Step(float dt) {
     CrowdAgent(r).state = kParked;
   }
   // With nobody to steer the crowd's step would only sort standing agents into its grid.
-  if (steered > 0) crowd->update(dt, nullptr);
+  if (steered > 0) {
+    LeaveOutUnseen();
+    crowd->update(dt, nullptr);
+    BringBackUnseen();
+  }
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0) continue;
     NavMeshAgent& a = *r.agent;

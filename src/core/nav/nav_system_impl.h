@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -255,6 +256,14 @@ struct NavigationSystem::Impl {
   inline bool Stalled(AgentRecord& r, float remaining, float dt);
   static inline void Turn(NavMeshAgent& a, glm::vec3 velocity, float dt);
   inline void Park(AgentRecord& r);
+
+  // Standing agents that no walker sees, left out of the crowd's step (nav_unseen.cpp) ---------
+
+  bool leaveOutUnseen = true;
+  std::vector<std::int64_t> lookedAt;  // the grid cells that walkers' neighbour queries look at
+  std::vector<int> leftOut;            // crowd indices left out of this step
+  void LeaveOutUnseen();
+  void BringBackUnseen();
 
   // Walkers with nobody near (nav_solo_walk.cpp) ------------------------------------------------
 
