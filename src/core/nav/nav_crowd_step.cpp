@@ -57,7 +57,7 @@ inline bool NavigationSystem::Impl::Blocked(const AgentRecord& r, const dtCrowdA
     const int slot = crowdToRecord[static_cast<std::size_t>(index)];
     if (slot < 0) continue;
     const AgentRecord& other = records[static_cast<std::size_t>(slot)];
-    const dtCrowdAgent& oag = *crowd->getAgent(index);
+    const dtCrowdAgent& oag = *crowdAgents[static_cast<std::size_t>(index)];
     const glm::vec3 there = V(oag.npos);
     const float contact = ag.params.radius + oag.params.radius;
     if (Dist2D(position, there) > contact * kContactFactor) continue;
@@ -164,14 +164,19 @@ void NavigationSystem::Impl::Step(float dt) {
   if (dt <= 0.0f) return;
   EnsureBuilt();
   if (!crowd) return;
+  bool anyWalker = false;
   for (AgentRecord& r : records) {
     if (!r.agent) continue;
     Sync(r);
     if (r.crowd < 0) continue;
     ApplyParams(r);
-    if (r.walk != Walk::Moving) Park(r);
+    if (r.walk != Walk::Moving)
+      Park(r);
+    else
+      anyWalker = true;
   }
-  FillNearGrid(dt);
+  // Who is near whom only matters to walkers.
+  if (anyWalker) FillNearGrid(dt);
   int steered = 0;
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0 || r.walk != Walk::Moving) continue;

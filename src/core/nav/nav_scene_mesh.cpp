@@ -47,6 +47,7 @@ void NavigationSystem::Impl::BuildFrom(NavBuildInput input) {
   self.dirty_ = false;
   ++generation;
   crowd.reset();
+  crowdAgents.clear();
   crowdToRecord.clear();
   query.reset();
   mesh.reset();
@@ -104,6 +105,8 @@ bool NavigationSystem::Impl::MakeCrowd(int capacity) {
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   crowdCapacity = capacity;
   crowdToRecord.assign(static_cast<std::size_t>(capacity), -1);
+  crowdAgents.resize(static_cast<std::size_t>(capacity));
+  for (int i = 0; i < capacity; ++i) crowdAgents[static_cast<std::size_t>(i)] = crowd->getEditableAgent(i);
   return true;
 }
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -88,6 +87,11 @@ struct CrowdFree {
 
 enum class Walk { None, Moving, Arrived };
 
+// The cells from (x0, z0) to (x1, z1) of a grid.
+struct CellSpan {
+  int x0, z0, x1, z1;
+};
+
 // What the system keeps of one switched-on agent.
 struct AgentRecord {
   NavMeshAgent* agent = nullptr;  // nullptr: a free slot
@@ -131,6 +135,7 @@ struct NavigationSystem::Impl {
   std::unique_ptr<dtCrowd, nav::CrowdFree> crowd;
   int crowdCapacity = 0;
   std::vector<int> crowdToRecord;
+  std::vector<dtCrowdAgent*> crowdAgents;  // the crowd's agent of each index
   std::vector<AgentRecord> records;
   std::vector<int> freeSlots;
   dtQueryFilter filter;
@@ -151,7 +156,11 @@ struct NavigationSystem::Impl {
 
   int SlotOf(const AgentRecord& r) const { return static_cast<int>(&r - records.data()); }
 
-  dtCrowdAgent& CrowdAgent(const AgentRecord& r) { return *crowd->getEditableAgent(r.crowd); }
+  // The crowd's agents by index, looked up once when the crowd is made: the crowd's own lookup
+  // is a call into its library, and the step makes several for every agent.
+  dtCrowdAgent& CrowdAgent(const AgentRecord& r) const {
+    return *crowdAgents[static_cast<std::size_t>(r.crowd)];
+  }
 
   static void ClearPath(AgentRecord& r) {
     r.walk = Walk::None;
@@ -260,8 +269,9 @@ struct NavigationSystem::Impl {
   // Standing agents that no walker sees, left out of the crowd's step (nav_unseen.cpp) ---------
 
   bool leaveOutUnseen = true;
-  std::vector<std::int64_t> lookedAt;  // the grid cells that walkers' neighbour queries look at
-  std::vector<int> leftOut;            // crowd indices left out of this step
+  std::vector<nav::CellSpan> looks;     // the grid cells of each walker's neighbour query
+  std::vector<unsigned char> lookedAt;  // whether any query looks at a cell, over all they span
+  std::vector<dtCrowdAgent*> leftOut;   // the agents left out of this step
   void LeaveOutUnseen();
   void BringBackUnseen();
 

@@ -5,8 +5,6 @@
 // changes no walker's neighbours (nor their order, which follows the agents' indices), so the
 // walkers' steering, avoidance and collisions stay exactly as they were.
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 #include <DetourProximityGrid.h>
 
@@ -14,27 +12,23 @@
 
 namespace engine {
 
+using nav::CellSpan;
 using nav::kParked;
 using nav::Pending;
 
 namespace {
 
-// A grid cell as one number, for sorting and searching.
-std::int64_t CellKey(int x, int z) {
-  return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(z);
+// floor() for values well inside int's range, without a call into the maths library.
+int FloorToInt(float v) {
+  const int i = static_cast<int>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
 }
 
-// The cells from (x0, z0) to (x1, z1) that the crowd's grid finds for the square round at of
-// the given half width, computed as the grid itself does.
-struct CellSpan {
-  int x0, z0, x1, z1;
-};
-
+// The cells that the crowd's grid covers with the square of the given half width round at,
+// computed as the grid itself does.
 CellSpan SpanOf(const float* at, float half, float inverseCell) {
-  return {static_cast<int>(std::floor((at[0] - half) * inverseCell)),
-          static_cast<int>(std::floor((at[2] - half) * inverseCell)),
-          static_cast<int>(std::floor((at[0] + half) * inverseCell)),
-          static_cast<int>(std::floor((at[2] + half) * inverseCell))};
+  return {FloorToInt((at[0] - half) * inverseCell), FloorToInt((at[2] - half) * inverseCell),
+          FloorToInt((at[0] + half) * inverseCell), FloorToInt((at[2] + half) * inverseCell)};
 }
 
 }  // namespace
@@ -43,36 +37,51 @@ void NavigationSystem::Impl::LeaveOutUnseen() {
   leftOut.clear();
   if (!leaveOutUnseen) return;
   const float inverseCell = 1.0f / crowd->getGrid()->getCellSize();
-  // The cells that the walkers' neighbour queries look at this step.
-  lookedAt.clear();
-  for (const AgentRecord& r : records) {
-    if (!r.agent || r.crowd < 0) continue;
-    const dtCrowdAgent& ag = CrowdAgent(r);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
-    const CellSpan s = SpanOf(ag.npos, ag.params.collisionQueryRange, inverseCell);
-    for (int z = s.z0; z <= s.z1; ++z)
-      for (int x = s.x0; x <= s.x1; ++x) lookedAt.push_back(CellKey(x, z));
-  }
-  std::sort(lookedAt.begin(), lookedAt.end());
-  const auto seen = [&](const dtCrowdAgent& ag) {
-    const CellSpan s = SpanOf(ag.npos, ag.params.radius, inverseCell);
-    for (int z = s.z0; z <= s.z1; ++z)
-      for (int x = s.x0; x <= s.x1; ++x)
-        if (std::binary_search(lookedAt.begin(), lookedAt.end(), CellKey(x, z))) return true;
-    return false;
-  };
+  // The cells that the walkers' neighbour queries look at this step, and the standing agents
+  // that might be left out.
+  looks.clear();
+  CellSpan all{0, 0, -1, -1};
   for (const AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0) continue;
     dtCrowdAgent& ag = CrowdAgent(r);
-    // The crowd takes up move requests of every agent it holds, standing or not.
-    if (ag.state != kParked || Pending(ag) || seen(ag)) continue;
-    ag.active = false;
-    leftOut.push_back(r.crowd);
+    if (ag.state == kParked) {
+      // The crowd takes up move requests of every agent it holds, standing or not.
+      if (!Pending(ag)) leftOut.push_back(&ag);
+      continue;
+    }
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    const CellSpan s = SpanOf(ag.npos, ag.params.collisionQueryRange, inverseCell);
+    all = looks.empty() ? s
+                        : CellSpan{std::min(all.x0, s.x0), std::min(all.z0, s.z0),
+                                   std::max(all.x1, s.x1), std::max(all.z1, s.z1)};
+    looks.push_back(s);
   }
+  const int width = all.x1 - all.x0 + 1, height = all.z1 - all.z0 + 1;
+  lookedAt.assign(static_cast<std::size_t>(std::max(width, 0) * std::max(height, 0)), 0);
+  for (const CellSpan& s : looks)
+    for (int z = s.z0; z <= s.z1; ++z)
+      for (int x = s.x0; x <= s.x1; ++x)
+        lookedAt[static_cast<std::size_t>((z - all.z0) * width + x - all.x0)] = 1;
+  const auto seen = [&](const dtCrowdAgent& ag) {
+    const CellSpan s = SpanOf(ag.npos, ag.params.radius, inverseCell);
+    const int x0 = std::max(s.x0, all.x0), x1 = std::min(s.x1, all.x1);
+    const int z0 = std::max(s.z0, all.z0), z1 = std::min(s.z1, all.z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x)
+        if (lookedAt[static_cast<std::size_t>((z - all.z0) * width + x - all.x0)]) return true;
+    return false;
+  };
+  std::size_t kept = 0;
+  for (dtCrowdAgent* ag : leftOut) {
+    if (seen(*ag)) continue;
+    ag->active = false;
+    leftOut[kept++] = ag;
+  }
+  leftOut.resize(kept);
 }
 
 void NavigationSystem::Impl::BringBackUnseen() {
-  for (const int index : leftOut) crowd->getEditableAgent(index)->active = true;
+  for (dtCrowdAgent* ag : leftOut) ag->active = true;
   leftOut.clear();
 }
 
