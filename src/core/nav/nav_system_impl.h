@@ -273,6 +273,7 @@ struct NavigationSystem::Impl {
   std::vector<unsigned char> lookedAt;  // whether any query looks at a cell, over all they span
   std::vector<dtCrowdAgent*> leftOut;   // the agents left out of this step
   void LeaveOutUnseen();
+  void MarkLookedAt(const nav::CellSpan& all);
   void BringBackUnseen();
 
   // Walkers with nobody near (nav_solo_walk.cpp) ------------------------------------------------

@@ -18,6 +18,9 @@ using nav::Pending;
 
 namespace {
 
+// Up to this many walkers, each standing agent is checked against each walker's query.
+constexpr std::size_t kFewLooks = 8;
+
 // floor() for values well inside int's range, without a call into the maths library.
 int FloorToInt(float v) {
   const int i = static_cast<int>(v);
@@ -32,6 +35,15 @@ CellSpan SpanOf(const float* at, float half, float inverseCell) {
 }
 
 }  // namespace
+
+void NavigationSystem::Impl::MarkLookedAt(const CellSpan& all) {
+  const int width = all.x1 - all.x0 + 1, height = all.z1 - all.z0 + 1;
+  lookedAt.assign(static_cast<std::size_t>(width * height), 0);
+  for (const CellSpan& s : looks)
+    for (int z = s.z0; z <= s.z1; ++z)
+      for (int x = s.x0; x <= s.x1; ++x)
+        lookedAt[static_cast<std::size_t>((z - all.z0) * width + x - all.x0)] = 1;
+}
 
 void NavigationSystem::Impl::LeaveOutUnseen() {
   leftOut.clear();
@@ -56,28 +68,44 @@ void NavigationSystem::Impl::LeaveOutUnseen() {
                                    std::max(all.x1, s.x1), std::max(all.z1, s.z1)};
     looks.push_back(s);
   }
-  const int width = all.x1 - all.x0 + 1, height = all.z1 - all.z0 + 1;
-  lookedAt.assign(static_cast<std::size_t>(std::max(width, 0) * std::max(height, 0)), 0);
-  for (const CellSpan& s : looks)
-    for (int z = s.z0; z <= s.z1; ++z)
-      for (int x = s.x0; x <= s.x1; ++x)
-        lookedAt[static_cast<std::size_t>((z - all.z0) * width + x - all.x0)] = 1;
-  const auto seen = [&](const dtCrowdAgent& ag) {
+  // An agent's cells meet a query's when, on each axis, its lowest cell is not beyond the
+  // query's highest nor its highest below the query's lowest. Before the flooring, as floats:
+  // floor(v) <= n exactly when v < n + 1, and floor(v) >= n exactly when v >= n.
+  const auto meets = [inverseCell](const dtCrowdAgent& ag, const CellSpan& s) {
+    const float r = ag.params.radius;
+    return (ag.npos[0] - r) * inverseCell < static_cast<float>(s.x1 + 1) &&
+           (ag.npos[0] + r) * inverseCell >= static_cast<float>(s.x0) &&
+           (ag.npos[2] - r) * inverseCell < static_cast<float>(s.z1 + 1) &&
+           (ag.npos[2] + r) * inverseCell >= static_cast<float>(s.z0);
+  };
+  const auto leaveOutUnless = [&](auto&& seen) {
+    std::size_t kept = 0;
+    for (dtCrowdAgent* ag : leftOut) {
+      if (seen(*ag)) continue;
+      ag->active = false;
+      leftOut[kept++] = ag;
+    }
+    leftOut.resize(kept);
+  };
+  // A few walkers: each agent against each query. Many: against a map of the cells looked at.
+  if (looks.size() <= kFewLooks) {
+    leaveOutUnless([&](const dtCrowdAgent& ag) {
+      for (const CellSpan& s : looks)
+        if (meets(ag, s)) return true;
+      return false;
+    });
+    return;
+  }
+  MarkLookedAt(all);
+  const int width = all.x1 - all.x0 + 1;
+  leaveOutUnless([&](const dtCrowdAgent& ag) {
+    if (!meets(ag, all)) return false;
     const CellSpan s = SpanOf(ag.npos, ag.params.radius, inverseCell);
-    const int x0 = std::max(s.x0, all.x0), x1 = std::min(s.x1, all.x1);
-    const int z0 = std::max(s.z0, all.z0), z1 = std::min(s.z1, all.z1);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x)
+    for (int z = std::max(s.z0, all.z0); z <= std::min(s.z1, all.z1); ++z)
+      for (int x = std::max(s.x0, all.x0); x <= std::min(s.x1, all.x1); ++x)
         if (lookedAt[static_cast<std::size_t>((z - all.z0) * width + x - all.x0)]) return true;
     return false;
-  };
-  std::size_t kept = 0;
-  for (dtCrowdAgent* ag : leftOut) {
-    if (seen(*ag)) continue;
-    ag->active = false;
-    leftOut[kept++] = ag;
-  }
-  leftOut.resize(kept);
+  });
 }
 
 void NavigationSystem::Impl::BringBackUnseen() {
