@@ -24,9 +24,15 @@ using nav::Walk;
 
 inline void NavigationSystem::Impl::ApplyParams(AgentRecord& r) {
   const dtCrowdAgent& ag = CrowdAgent(r);
+  const NavMeshAgent& a = *r.agent;
   // Velocity sampling is by far the dearest part of a step: only walkers with others near
   // (as found in the last step) pay for it.
-  const bool avoid = r.walk == Walk::Moving && r.agent->updatePosition && ag.nneis > 0;
+  const bool avoid = r.walk == Walk::Moving && a.updatePosition && ag.nneis > 0;
+  const AgentRecord::Settings from{a.radius, a.height, a.acceleration, a.speed, a.updatePosition,
+                                   avoid};
+  // Settings as they were: the parameters made from them are already the crowd's.
+  if (from == r.appliedFrom) return;
+  r.appliedFrom = from;
   const dtCrowdAgentParams p = Params(r, avoid);
   const dtCrowdAgentParams& q = r.applied;
   if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||

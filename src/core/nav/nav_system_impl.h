@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,14 @@ struct AgentRecord {
   float closest = 0.0f;            // the shortest remaining distance of this walk so far
   float stalled = 0.0f;            // seconds since the remaining distance last shrank
   dtCrowdAgentParams applied{};
+  // The agent's settings that applied was last made from, so that a step tells at a glance
+  // that nothing changed (a NaN radius: not known, applied is made again).
+  struct Settings {
+    float radius, height, acceleration, speed;
+    bool updatePosition, avoid;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings appliedFrom{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, false, false};
   // Walking alone: its route from where it set out alone, the corner it walks to next, the
   // length of the route beyond that corner, and its pace. While alone, the crowd's corridor
   // is brought along only at corners (see Settle).
