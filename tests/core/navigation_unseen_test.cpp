@@ -32,21 +32,22 @@ struct Crowd {
   std::vector<NavMeshAgent*> standing, walkers;
   std::vector<glm::vec3> from, to;
 
-  explicit Crowd(bool leaveOut) {
+  // walkers: how many cross, from ends spread round the floor's edge to the opposite side.
+  Crowd(bool leaveOut, int walkerCount) {
     GameObject& floor = scene.CreateObject("Floor");
     floor.transform().localScale({20, 1, 20});
     floor.transform().position({0, -0.5f, 0});
     floor.AddComponent<engine::NavMeshFloor>();
     for (int x = -3; x <= 3; ++x)
       for (int z = -3; z <= 3; ++z) standing.push_back(&Agent({x * 2.5f, 0, z * 2.5f}));
-    const glm::vec3 ends[][2] = {{{-8.5f, 0, -1.2f}, {8.5f, 0, 1.3f}},
-                                 {{8.5f, 0, -1.0f}, {-8.5f, 0, -1.4f}},
-                                 {{-1.2f, 0, -8.5f}, {1.1f, 0, 8.5f}},
-                                 {{6.2f, 0, 8.5f}, {-6.3f, 0, -8.5f}}};
-    for (const auto& end : ends) {
-      walkers.push_back(&Agent(end[0]));
-      from.push_back(end[0]);
-      to.push_back(end[1]);
+    for (int i = 0; i < walkerCount; ++i) {
+      const float along = -7.0f + 14.0f * static_cast<float>(i / 2) / 6.0f + 0.3f * (i % 3);
+      const glm::vec3 start = i % 2 ? glm::vec3(along, 0, -8.5f) : glm::vec3(-8.5f, 0, along);
+      const glm::vec3 end =
+          i % 2 ? glm::vec3(-along * 0.8f, 0, 8.5f) : glm::vec3(8.5f, 0, -along * 0.8f);
+      walkers.push_back(&Agent(start));
+      from.push_back(start);
+      to.push_back(end);
     }
     scene.System<NavigationSystem>().LeaveOutUnseenAgents(leaveOut);
     scene.Start();
@@ -69,31 +70,36 @@ struct Crowd {
   }
 };
 
+// A few walkers, each standing agent checked against each of their queries; many, against a
+// map of the cells that their queries look at.
 TEST(NavigationUnseen, WalkersMoveBitForBitAsWhenTheCrowdStepsEveryone) {
-  Crowd with(true), without(false);
-  float nearestStanding = 1e9f;
-  for (int frame = 0; frame < 900; ++frame) {
-    with.Frame();
-    without.Frame();
-    for (std::size_t i = 0; i < with.walkers.size(); ++i) {
-      const glm::vec3 a = with.walkers[i]->transform().position();
-      const glm::vec3 b = without.walkers[i]->transform().position();
-      ASSERT_TRUE(SameBits(a, b)) << "walker " << i << " frame " << frame << ": " << a.x << ","
-                                  << a.z << " against " << b.x << "," << b.z;
-      for (const NavMeshAgent* s : with.standing)
-        nearestStanding = std::min(nearestStanding, Across(a, s->transform().position()));
+  for (const int walkerCount : {4, 14}) {
+    SCOPED_TRACE(walkerCount);
+    Crowd with(true, walkerCount), without(false, walkerCount);
+    float nearestStanding = 1e9f;
+    for (int frame = 0; frame < 900; ++frame) {
+      with.Frame();
+      without.Frame();
+      for (std::size_t i = 0; i < with.walkers.size(); ++i) {
+        const glm::vec3 a = with.walkers[i]->transform().position();
+        const glm::vec3 b = without.walkers[i]->transform().position();
+        ASSERT_TRUE(SameBits(a, b)) << "walker " << i << " frame " << frame << ": " << a.x << ","
+                                    << a.z << " against " << b.x << "," << b.z;
+        for (const NavMeshAgent* s : with.standing)
+          nearestStanding = std::min(nearestStanding, Across(a, s->transform().position()));
+      }
+      for (std::size_t i = 0; i < with.standing.size(); ++i)
+        ASSERT_TRUE(SameBits(with.standing[i]->transform().position(),
+                             without.standing[i]->transform().position()))
+            << "standing agent " << i << " frame " << frame;
     }
-    for (std::size_t i = 0; i < with.standing.size(); ++i)
-      ASSERT_TRUE(SameBits(with.standing[i]->transform().position(),
-                           without.standing[i]->transform().position()))
-          << "standing agent " << i << " frame " << frame;
+    // The walkers did pass close by standing agents: their steering round them was compared.
+    EXPECT_LT(nearestStanding, 1.0f);
   }
-  // The walkers did pass close by standing agents: their steering round them was compared.
-  EXPECT_LT(nearestStanding, 1.0f);
 }
 
 TEST(NavigationUnseen, AgentLeftOutWhileStandingWalksWhenSent) {
-  Crowd crowd(true);
+  Crowd crowd(true, 4);
   // Far from every walker's way for these frames, the corner agent is left out of the steps.
   for (int frame = 0; frame < 60; ++frame) crowd.Frame();
   NavMeshAgent& corner = *crowd.standing.front();  // at (-7.5, -7.5)
