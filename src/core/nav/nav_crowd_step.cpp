@@ -28,8 +28,8 @@ inline void NavigationSystem::Impl::ApplyParams(AgentRecord& r) {
   // Velocity sampling is by far the dearest part of a step: only walkers with others near
   // (as found in the last step) pay for it.
   const bool avoid = r.walk == Walk::Moving && a.updatePosition && ag.nneis > 0;
-  const AgentRecord::Settings from{a.radius, a.height, a.acceleration, a.speed, a.updatePosition,
-                                   avoid};
+  const AgentRecord::Settings from{a.radius, a.height,         a.acceleration,
+                                   a.speed,  a.updatePosition, avoid};
   // Settings as they were: the parameters made from them are already the crowd's.
   if (from == r.appliedFrom) return;
   r.appliedFrom = from;

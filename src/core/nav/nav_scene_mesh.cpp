@@ -90,6 +90,7 @@ void NavigationSystem::Impl::BuildFrom(NavBuildInput input) {
 }
 
 bool NavigationSystem::Impl::MakeCrowd(int capacity) {
+  crowdAgents.clear();
   crowd.reset(dtAllocCrowd());
   if (!crowd || !crowd->init(capacity, kCrowdMaxRadius, mesh.get())) {
     Log::Write("NavigationSystem: the crowd could not be made");
@@ -105,8 +106,7 @@ bool NavigationSystem::Impl::MakeCrowd(int capacity) {
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   crowdCapacity = capacity;
   crowdToRecord.assign(static_cast<std::size_t>(capacity), -1);
-  crowdAgents.resize(static_cast<std::size_t>(capacity));
-  for (int i = 0; i < capacity; ++i) crowdAgents[static_cast<std::size_t>(i)] = crowd->getEditableAgent(i);
+  for (int i = 0; i < capacity; ++i) crowdAgents.push_back(crowd->getEditableAgent(i));
   return true;
 }
 
