@@ -24,9 +24,15 @@ using nav::Walk;
 
 inline void NavigationSystem::Impl::ApplyParams(AgentRecord& r) {
   const dtCrowdAgent& ag = CrowdAgent(r);
+  const NavMeshAgent& a = *r.agent;
   // Velocity sampling is by far the dearest part of a step: only walkers with others near
   // (as found in the last step) pay for it.
-  const bool avoid = r.walk == Walk::Moving && r.agent->updatePosition && ag.nneis > 0;
+  const bool avoid = r.walk == Walk::Moving && a.updatePosition && ag.nneis > 0;
+  const AgentRecord::Settings from{a.radius, a.height,         a.acceleration,
+                                   a.speed,  a.updatePosition, avoid};
+  // Settings as they were: the parameters made from them are already the crowd's.
+  if (from == r.appliedFrom) return;
+  r.appliedFrom = from;
   const dtCrowdAgentParams p = Params(r, avoid);
   const dtCrowdAgentParams& q = r.applied;
   if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
@@ -57,7 +63,7 @@ inline bool NavigationSystem::Impl::Blocked(const AgentRecord& r, const dtCrowdA
     const int slot = crowdToRecord[static_cast<std::size_t>(index)];
     if (slot < 0) continue;
     const AgentRecord& other = records[static_cast<std::size_t>(slot)];
-    const dtCrowdAgent& oag = *crowd->getAgent(index);
+    const dtCrowdAgent& oag = *crowdAgents[static_cast<std::size_t>(index)];
     const glm::vec3 there = V(oag.npos);
     const float contact = ag.params.radius + oag.params.radius;
     if (Dist2D(position, there) > contact * kContactFactor) continue;
@@ -164,14 +170,19 @@ void NavigationSystem::Impl::Step(float dt) {
   if (dt <= 0.0f) return;
   EnsureBuilt();
   if (!crowd) return;
+  bool anyWalker = false;
   for (AgentRecord& r : records) {
     if (!r.agent) continue;
     Sync(r);
     if (r.crowd < 0) continue;
     ApplyParams(r);
-    if (r.walk != Walk::Moving) Park(r);
+    if (r.walk != Walk::Moving)
+      Park(r);
+    else
+      anyWalker = true;
   }
-  FillNearGrid(dt);
+  // Who is near whom only matters to walkers.
+  if (anyWalker) FillNearGrid(dt);
   int steered = 0;
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0 || r.walk != Walk::Moving) continue;
@@ -185,7 +196,11 @@ void NavigationSystem::Impl::Step(float dt) {
     CrowdAgent(r).state = kParked;
   }
   // With nobody to steer the crowd's step would only sort standing agents into its grid.
-  if (steered > 0) crowd->update(dt, nullptr);
+  if (steered > 0) {
+    LeaveOutUnseen();
+    crowd->update(dt, nullptr);
+    BringBackUnseen();
+  }
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0) continue;
     NavMeshAgent& a = *r.agent;

@@ -48,12 +48,16 @@ class NearGrid {
     width_ = Index(high.x - low.x) + 1;
     height_ = Index(high.y - low.y) + 1;
     start_.assign(static_cast<std::size_t>(width_ * height_) + 1, 0);
-    for (const Item& item : items) ++start_[static_cast<std::size_t>(CellOf(item.at)) + 1];
+    cells_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      cells_[i] = CellWithin(items[i].at);
+      ++start_[static_cast<std::size_t>(cells_[i]) + 1];
+    }
     for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
     items_.resize(items.size());
     next_.assign(start_.begin(), start_.end() - 1);
-    for (const Item& item : items)
-      items_[static_cast<std::size_t>(next_[static_cast<std::size_t>(CellOf(item.at))]++)] = item;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      items_[static_cast<std::size_t>(next_[static_cast<std::size_t>(cells_[i])]++)] = items[i];
   }
 
   // Whether fn(item) holds for an agent other than slot closer than range to at (range <= the
@@ -69,7 +73,7 @@ class NearGrid {
         for (int i = start_[cell]; i < start_[cell + 1]; ++i) {
           const Item& other = items_[static_cast<std::size_t>(i)];
           const glm::vec2 d = other.at - at;
-          if (other.slot != slot && d.x * d.x + d.y * d.y < range2 && fn(other)) return true;
+          if (d.x * d.x + d.y * d.y < range2 && other.slot != slot && fn(other)) return true;
         }
       }
     }
@@ -80,9 +84,16 @@ class NearGrid {
   static constexpr std::size_t kFewItems = 24;
 
   // With an infinite cell (few items) every offset falls in cell 0.
-  int Index(float offset) const { return static_cast<int>(std::floor(offset / cell_)); }
-  int CellOf(glm::vec2 at) const {
-    return Index(at.y - origin_.y) * width_ + Index(at.x - origin_.x);
+  int Index(float offset) const {
+    const float q = offset / cell_;
+    const int i = static_cast<int>(q);
+    return q < static_cast<float>(i) ? i - 1 : i;  // floor, without a call into the maths library
+  }
+  // The cell of a point inside the grid's bounds: its offsets are not negative, so that
+  // truncating is flooring.
+  int CellWithin(glm::vec2 at) const {
+    return static_cast<int>((at.y - origin_.y) / cell_) * width_ +
+           static_cast<int>((at.x - origin_.x) / cell_);
   }
 
   float cell_ = 1.0f;
@@ -90,7 +101,8 @@ class NearGrid {
   int width_ = 0, height_ = 0;
   std::vector<int> start_;  // where each cell's items begin in items_, and one past the last
   std::vector<Item> items_;
-  std::vector<int> next_;  // where the next item of each cell goes while filling
+  std::vector<int> next_;   // where the next item of each cell goes while filling
+  std::vector<int> cells_;  // each item's cell while filling
 };
 
 }  // namespace engine::nav

@@ -2,6 +2,7 @@
 // that were moved by hand.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -54,6 +55,7 @@ bool NavigationSystem::Impl::Place(AgentRecord& r, glm::vec3 position) {
   r.crowd = index;
   r.alone = false;  // a new crowd agent: its corridor starts where it stands
   r.applied = p;
+  r.appliedFrom.radius = std::numeric_limits<float>::quiet_NaN();
   crowdToRecord[static_cast<std::size_t>(index)] = SlotOf(r);
   const dtCrowdAgent& ag = CrowdAgent(r);
   if (ag.state == DT_CROWDAGENT_STATE_INVALID) {

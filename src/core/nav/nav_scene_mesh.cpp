@@ -47,6 +47,7 @@ void NavigationSystem::Impl::BuildFrom(NavBuildInput input) {
   self.dirty_ = false;
   ++generation;
   crowd.reset();
+  crowdAgents.clear();
   crowdToRecord.clear();
   query.reset();
   mesh.reset();
@@ -89,6 +90,7 @@ void NavigationSystem::Impl::BuildFrom(NavBuildInput input) {
 }
 
 bool NavigationSystem::Impl::MakeCrowd(int capacity) {
+  crowdAgents.clear();
   crowd.reset(dtAllocCrowd());
   if (!crowd || !crowd->init(capacity, kCrowdMaxRadius, mesh.get())) {
     Log::Write("NavigationSystem: the crowd could not be made");
@@ -104,6 +106,7 @@ bool NavigationSystem::Impl::MakeCrowd(int capacity) {
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   crowdCapacity = capacity;
   crowdToRecord.assign(static_cast<std::size_t>(capacity), -1);
+  for (int i = 0; i < capacity; ++i) crowdAgents.push_back(crowd->getEditableAgent(i));
   return true;
 }
 

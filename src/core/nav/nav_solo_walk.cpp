@@ -43,7 +43,7 @@ glm::vec2 NavigationSystem::Impl::Heading(const AgentRecord& r, glm::vec2 at) co
   if (r.alone && r.leg < r.route.size()) {
     to = {r.route[r.leg].x, r.route[r.leg].z};
   } else {
-    const dtCrowdAgent& ag = *crowd->getAgent(r.crowd);
+    const dtCrowdAgent& ag = CrowdAgent(r);
     if (ag.ncorners > 0) to = Flat(ag.cornerVerts);
     else if (r.planned.size() > 1) to = {r.planned[1].x, r.planned[1].z};
   }
@@ -67,7 +67,7 @@ void NavigationSystem::Impl::FillNearGrid(float dt) {
 bool NavigationSystem::Impl::CanWalkAlone(const AgentRecord& r, float dt) const {
   const NavMeshAgent& a = *r.agent;
   if (r.walk != Walk::Moving || !a.updatePosition || a.speed <= 0.0f) return false;
-  const dtCrowdAgent& ag = *crowd->getAgent(r.crowd);
+  const dtCrowdAgent& ag = CrowdAgent(r);
   if (ag.state != DT_CROWDAGENT_STATE_WALKING || Pending(ag) ||
       ag.targetState != DT_CROWDAGENT_TARGET_VALID)
     return false;

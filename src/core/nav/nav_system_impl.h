@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,11 @@ struct CrowdFree {
 
 enum class Walk { None, Moving, Arrived };
 
+// The cells from (x0, z0) to (x1, z1) of a grid.
+struct CellSpan {
+  int x0, z0, x1, z1;
+};
+
 // What the system keeps of one switched-on agent.
 struct AgentRecord {
   NavMeshAgent* agent = nullptr;  // nullptr: a free slot
@@ -101,6 +107,14 @@ struct AgentRecord {
   float closest = 0.0f;            // the shortest remaining distance of this walk so far
   float stalled = 0.0f;            // seconds since the remaining distance last shrank
   dtCrowdAgentParams applied{};
+  // The agent's settings that applied was last made from, so that a step tells at a glance
+  // that nothing changed (a NaN radius: not known, applied is made again).
+  struct Settings {
+    float radius, height, acceleration, speed;
+    bool updatePosition, avoid;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings appliedFrom{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, false, false};
   // Walking alone: its route from where it set out alone, the corner it walks to next, the
   // length of the route beyond that corner, and its pace. While alone, the crowd's corridor
   // is brought along only at corners (see Settle).
@@ -130,6 +144,7 @@ struct NavigationSystem::Impl {
   std::unique_ptr<dtCrowd, nav::CrowdFree> crowd;
   int crowdCapacity = 0;
   std::vector<int> crowdToRecord;
+  std::vector<dtCrowdAgent*> crowdAgents;  // the crowd's agent of each index
   std::vector<AgentRecord> records;
   std::vector<int> freeSlots;
   dtQueryFilter filter;
@@ -150,7 +165,11 @@ struct NavigationSystem::Impl {
 
   int SlotOf(const AgentRecord& r) const { return static_cast<int>(&r - records.data()); }
 
-  dtCrowdAgent& CrowdAgent(const AgentRecord& r) { return *crowd->getEditableAgent(r.crowd); }
+  // The crowd's agents by index, looked up once when the crowd is made: the crowd's own lookup
+  // is a call into its library, and the step makes several for every agent.
+  dtCrowdAgent& CrowdAgent(const AgentRecord& r) const {
+    return *crowdAgents[static_cast<std::size_t>(r.crowd)];
+  }
 
   static void ClearPath(AgentRecord& r) {
     r.walk = Walk::None;
@@ -255,6 +274,16 @@ struct NavigationSystem::Impl {
   inline bool Stalled(AgentRecord& r, float remaining, float dt);
   static inline void Turn(NavMeshAgent& a, glm::vec3 velocity, float dt);
   inline void Park(AgentRecord& r);
+
+  // Standing agents that no walker sees, left out of the crowd's step (nav_unseen.cpp) ---------
+
+  bool leaveOutUnseen = true;
+  std::vector<nav::CellSpan> looks;     // the grid cells of each walker's neighbour query
+  std::vector<unsigned char> lookedAt;  // whether any query looks at a cell, over all they span
+  std::vector<dtCrowdAgent*> leftOut;   // the agents left out of this step
+  void LeaveOutUnseen();
+  void MarkLookedAt(const nav::CellSpan& all);
+  void BringBackUnseen();
 
   // Walkers with nobody near (nav_solo_walk.cpp) ------------------------------------------------
 

@@ -19,6 +19,8 @@ void NavigationSystem::Step(float dt) { impl_->Step(dt); }
 
 void NavigationSystem::Rebuild() { impl_->Build(); }
 
+void NavigationSystem::LeaveOutUnseenAgents(bool on) { impl_->leaveOutUnseen = on; }
+
 bool NavigationSystem::hasMesh() {
   impl_->EnsureBuilt();
   return impl_->mesh != nullptr;

@@ -110,6 +110,11 @@ class NavigationSystem final : public SceneSystem {
   // Called by floors, obstacles and settings when they are switched on or off.
   void MarkDirty() { dirty_ = true; }
 
+  // Standing agents that no walker can see are left out of the crowd's step (on by default);
+  // off, the crowd steps every agent. Walkers move exactly alike either way: only the cost
+  // differs.
+  void LeaveOutUnseenAgents(bool on);
+
   bool hasMesh();
   int polygonCount();
   // The nearest point of the mesh within halfExtents of position.
