@@ -31,10 +31,6 @@ constexpr float kCutPast = 0.5f;
 // How much farther than the crowd's slow-down radius (and two steps' walk) the end of a cut
 // corridor stays from the walker.
 constexpr float kCutMargin = 0.25f;
-// How far ahead the corridor ends on the last leg, where the walker heads straight for the goal.
-constexpr float kLastLegCut = 3.0f;
-// How many of the way's polygons are looked through for the one that holds that end.
-constexpr int kLastLegPolys = 48;
 
 // Whether the crowd's next step may find the end of the cut corridor among the walker's next
 // two corners, by its corners of the last step: it does when they hold it as the first or
@@ -62,7 +58,6 @@ void NavigationSystem::Impl::KeepWay(AgentRecord& r, const dtPolyRef* path, int 
                                      const std::vector<dtPolyRef>& refs) {
   r.cut = false;
   r.cutAt = 0;
-  r.cutStraight = false;
   r.way.clear();
   r.cornerAt.clear();
   // A path of more corners than were pulled straight does not end at its last corner.
@@ -100,16 +95,7 @@ void NavigationSystem::Impl::CutCorridor(AgentRecord& r, float dt) {
   }
   const glm::vec3 at = V(ag.npos);
   const float reach = 2.0f * ag.params.radius + 2.0f * ag.params.maxSpeed * dt + kCutMargin;
-  const std::size_t last = r.planned.size() - 1;
-  // The crowd headed straight for the end of the corridor on the last leg of the way.
-  const bool lastLeg = ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END) &&
-                       (!r.cut || r.cutAt + 1 == last);
-  const bool cutMore = lastLeg && Dist2D(at, r.goal) > kLastLegCut + reach;
-  if (r.cut) {
-    if (Dist2D(at, r.cutPoint) >= reach && (r.cutStraight || !CutInSight(ag, dt))) return;
-  } else if (ag.ncorners > 0 && !cutMore) {
-    return;
-  }
+  if (r.cut ? Dist2D(at, r.cutPoint) >= reach && !CutInSight(ag, dt) : ag.ncorners > 0) return;
   // Where the corridor joins the way: from that polygon on it runs along the way to its end
   // (topology repair may have changed what lies before it).
   int first = count - 1, joined = end;
@@ -118,47 +104,16 @@ void NavigationSystem::Impl::CutCorridor(AgentRecord& r, float dt) {
     --first;
     --joined;
   }
-  bool cut;
-  if (lastLeg) {
-    cut = CutLastLeg(r, ag, first, joined, cutMore);
-  } else {
-    // The corners ahead enter polygons beyond the joint.
-    const std::size_t ahead = static_cast<std::size_t>(
-        std::upper_bound(r.cornerAt.begin(), r.cornerAt.end(), joined) - r.cornerAt.begin());
-    const std::size_t corner = std::max(ahead + kCornersAhead - 1, r.cut ? r.cutAt + 1 : 0);
-    cut = CutCorridorAt(r, ag, first, joined, std::min(corner, last), reach);
+  // The corners ahead enter polygons beyond the joint.
+  const std::size_t ahead = static_cast<std::size_t>(
+      std::upper_bound(r.cornerAt.begin(), r.cornerAt.end(), joined) - r.cornerAt.begin());
+  const std::size_t corner = std::max(ahead + kCornersAhead - 1, r.cut ? r.cutAt + 1 : 0);
+  if (!CutCorridorAt(r, ag, first, joined, std::min(corner, r.planned.size() - 1), reach)) {
+    if (!Plan(r, r.requested)) ClearPath(r);  // too long to join up: plan again
+    return;
   }
-  if (!cut && !Plan(r, r.requested)) ClearPath(r);  // too long to join up: plan again
-}
-
-// On the last leg the crowd heads straight for the goal: the corridor ends on the straight
-// line to it, kLastLegCut ahead, or runs to the goal once that is near.
-bool NavigationSystem::Impl::CutLastLeg(AgentRecord& r, dtCrowdAgent& ag, int first, int joined,
-                                        bool cutMore) {
-  const std::size_t last = r.planned.size() - 1;
-  if (cutMore) {
-    const glm::vec3 at = V(ag.npos);
-    const glm::vec3 target = at + (r.goal - at) * (kLastLegCut / Dist2D(at, r.goal));
-    const int stop = std::min(static_cast<int>(r.way.size()), joined + kLastLegPolys);
-    for (int i = joined; i < stop; ++i) {
-      float height = 0.0f;
-      if (dtStatusFailed(query->getPolyHeight(r.way[static_cast<std::size_t>(i)],
-                                              glm::value_ptr(target), &height)))
-        continue;
-      const glm::vec3 onMesh(target.x, height, target.z);
-      if (!SetCut(r, ag, first, joined, i, onMesh)) return false;
-      r.cut = true;
-      r.cutAt = last - 1;
-      r.cutStraight = true;
-      return true;
-    }
-  }
-  if (!SetCut(r, ag, first, joined, static_cast<int>(r.way.size()) - 1, r.goal)) return false;
-  r.cut = false;
-  r.cutAt = 0;
-  // Near the goal, or the line ahead leaves the way's polygons: no more cutting on this walk.
-  r.way.clear();
-  return true;
+  // Cut no more: the corridor runs to the goal for the rest of the walk.
+  if (!r.cut) r.way.clear();
 }
 
 // The corridor's own polygons up to first (the way's polygon joined), then the way's up to
@@ -174,7 +129,6 @@ bool NavigationSystem::Impl::SetCut(AgentRecord& r, dtCrowdAgent& ag, int first,
   dtVcopy(ag.targetPos, glm::value_ptr(target));
   r.cutPoint = target;
   r.cutEnd = stop;
-  r.cutStraight = false;
   return true;
 }
 

@@ -108,7 +108,6 @@ struct AgentRecord {
   std::size_t cutAt = 0;
   glm::vec3 cutPoint{0.0f};
   int cutEnd = 0;
-  bool cutStraight = false;  // cut on the straight line to the goal, on the last leg
   float closest = 0.0f;            // the shortest remaining distance of this walk so far
   float stalled = 0.0f;            // seconds since the remaining distance last shrank
   dtCrowdAgentParams applied{};
@@ -171,7 +170,6 @@ struct NavigationSystem::Impl {
     r.way.clear();
     r.cornerAt.clear();
     r.cut = false;
-    r.cutStraight = false;
     NavMeshAgent& a = *r.agent;
     a.hasPath_ = false;
     a.pathPending_ = false;
@@ -285,7 +283,6 @@ struct NavigationSystem::Impl {
   void WholeCorridor(AgentRecord& r);
   bool CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int first, int joined,
                      std::size_t corner, float reach);
-  bool CutLastLeg(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, bool cutMore);
   bool SetCut(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, int stop,
               glm::vec3 target);
 
