@@ -5,7 +5,8 @@
 //   - a walk that covers more ground than its speed allows in the time it took (a jump, or an
 //     arrival sooner than the path's length over the speed);
 //   - a walk that ends while the planned path still had more left than the ground covered could
-//     have shortened it (an arrival before the path was walked);
+//     have shortened it (an arrival before the path was walked), unless others stand between
+//     the walker and its goal, one next to the other (a queue at a shared spot);
 //   - a walk that lasts longer than its planned length over its speed plus a margin (a walker
 //     that never arrives).
 // Call Frame(scene) after every frame. Walks that are still going when the run ends count with
@@ -47,7 +48,7 @@ class WalkWatch {
       w.seen = frame_;
       const glm::vec3 here = agent->transform().position();
       if (w.walk != walk) {
-        if (w.walk) End(*agent, w, nav);
+        if (w.walk) End(scene, *agent, w, nav);
         // The walk began in this frame: its first move is the one from where the agent stood
         // at the end of the last frame.
         const glm::vec3 before = known ? w.last : here;
@@ -60,6 +61,7 @@ class WalkWatch {
           w.covered = Horizontal(here, before);
           Step(*agent, w, w.covered, *nav);
           w.planned = nav->remainingDistance() + w.covered;
+          w.goal = nav->path().empty() ? here : nav->path().back();
           w.speed = nav->speed;
         }
         continue;
@@ -102,6 +104,7 @@ class WalkWatch {
     float covered = 0.0f;  // ground covered since
     float time = 0.0f;
     float speed = 0.0f;
+    glm::vec3 goal{0.0f};  // where the path planned at the start leads
     glm::vec3 last{0.0f};
     std::int64_t seen = 0;
   };
@@ -117,7 +120,33 @@ class WalkWatch {
     return s.str();
   }
 
-  void End(const game::AI& agent, const Walk& w, const engine::NavMeshAgent* nav) {
+  // Whether a line of others, each within touching reach of the one before, leads from where
+  // the walker stopped to within reach of its goal: a walker stops on touching another that
+  // stopped on its way to the same spot, so a queue stops it as short as the queue is long.
+  static bool QueuedShort(const engine::Scene& scene, const game::AI& agent, glm::vec3 goal,
+                          float reach, float touch) {
+    glm::vec3 at = agent.transform().position();
+    const auto others = scene.FindObjectsOfType<game::AI>();
+    for (std::size_t hops = 0; hops <= others.size(); ++hops) {
+      if (Horizontal(at, goal) <= reach) return true;
+      bool found = false;
+      glm::vec3 next = at;
+      for (const game::AI* other : others) {
+        if (other == &agent) continue;
+        const glm::vec3 there = other->transform().position();
+        if (Horizontal(at, there) <= touch && Horizontal(there, goal) < Horizontal(next, goal)) {
+          next = there;
+          found = true;
+        }
+      }
+      if (!found) return false;
+      at = next;
+    }
+    return false;
+  }
+
+  void End(const engine::Scene& scene, const game::AI& agent, const Walk& w,
+           const engine::NavMeshAgent* nav) {
     ++ended_;
     if (w.speed <= 0.0f) return;
     const float pace = w.covered / (w.speed * (w.time + kPaceSlack));
@@ -131,7 +160,8 @@ class WalkWatch {
     // walker, which stands within a contact of the spot (a contact: two radii).
     const float allowance = nav ? nav->stoppingDistance + 2.5f * 2.0f * nav->radius : 1.0f;
     const float unexplained = w.planned - w.covered - allowance;
-    if (unexplained > shortest_ && w.time * w.speed < w.planned - allowance) {
+    if (unexplained > shortest_ && w.time * w.speed < w.planned - allowance &&
+        !(nav && QueuedShort(scene, agent, w.goal, allowance, 1.5f * 2.0f * nav->radius + 0.05f))) {
       shortest_ = unexplained;
       shortestWhat_ = Describe(agent, w);
     }

@@ -85,17 +85,18 @@ inline void NavigationSystem::Impl::Advance(AgentRecord& r, float dt) {
   std::vector<glm::vec3>& corners = a.corners_;
   corners.clear();
   corners.push_back(V(ag.npos));
-  bool reachesEnd = false;
+  // The end of a corridor cut short is a planned corner, not the end of the walk.
+  bool reachesEnd = false, reachesCut = false;
   for (int i = 0; i < ag.ncorners; ++i) {
     corners.push_back(V(ag.cornerVerts + 3 * i));
-    if (ag.cornerFlags[i] & DT_STRAIGHTPATH_END) reachesEnd = true;
+    if (ag.cornerFlags[i] & DT_STRAIGHTPATH_END) (r.cut ? reachesCut : reachesEnd) = true;
   }
   if (ag.ncorners == 0) {
     corners.push_back(r.goal);
   } else if (!reachesEnd) {
     const glm::vec3 last = corners.back();
-    std::size_t next = r.planned.size();
-    for (std::size_t i = 0; i < r.planned.size(); ++i)
+    std::size_t next = reachesCut ? r.cutAt + 1 : r.planned.size();
+    for (std::size_t i = 0; i < r.planned.size() && !reachesCut; ++i)
       if (glm::distance(r.planned[i], last) < 0.05f) next = i + 1;
     if (next < r.planned.size())
       corners.insert(corners.end(), r.planned.begin() + static_cast<std::ptrdiff_t>(next),
@@ -188,6 +189,7 @@ void NavigationSystem::Impl::Step(float dt) {
     if (!r.agent || r.crowd < 0 || r.walk != Walk::Moving) continue;
     if (!CanWalkAlone(r, dt)) {
       Settle(r);
+      CutCorridor(r, dt);
       ++steered;
       continue;
     }

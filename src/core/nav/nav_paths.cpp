@@ -37,7 +37,8 @@ bool NavigationSystem::Impl::Destination(glm::vec3 target, dtPolyRef& ref, float
 
 void NavigationSystem::Impl::StraightPath(const float* start, const float* end,
                                           const dtPolyRef* path, int count,
-                                          std::vector<glm::vec3>& corners) {
+                                          std::vector<glm::vec3>& corners,
+                                          std::vector<dtPolyRef>* refsOut) {
   float verts[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef refs[kMaxCorners];
@@ -45,7 +46,11 @@ void NavigationSystem::Impl::StraightPath(const float* start, const float* end,
   query->findStraightPath(start, end, path, count, verts, flags, refs, &n, kMaxCorners, 0);
   corners.clear();
   for (int i = 0; i < n; ++i) corners.push_back(V(verts + 3 * i));
-  if (corners.empty()) corners = {V(start), V(end)};
+  if (refsOut) refsOut->assign(refs, refs + n);
+  if (corners.empty()) {
+    corners = {V(start), V(end)};
+    if (refsOut) refsOut->clear();
+  }
 }
 
 // Plans the way from where the agent stands in the crowd to target, at once.
@@ -80,7 +85,8 @@ bool NavigationSystem::Impl::Plan(AgentRecord& r, glm::vec3 target) {
   r.requested = target;
   r.goal = V(end);
   r.anchor = V(start);
-  StraightPath(start, end, polys.data(), count, r.planned);
+  StraightPath(start, end, polys.data(), count, r.planned, &cornerRefs);
+  KeepWay(r, polys.data(), count, cornerRefs);
   NavMeshAgent& a = *r.agent;
   a.corners_ = r.planned;
   a.hasPath_ = true;

@@ -90,8 +90,11 @@ bool NavigationSystem::Impl::CanWalkAlone(const AgentRecord& r, float dt) const 
                        });
 }
 
-// The way on from where the agent stands, along the crowd's corridor, pulled straight.
+// The way on from where the agent stands, along the crowd's corridor (the whole way, not a cut
+// of it), pulled straight.
 void NavigationSystem::Impl::SetOutAlone(AgentRecord& r) {
+  WholeCorridor(r);
+  if (r.walk != Walk::Moving) return;
   dtCrowdAgent& ag = CrowdAgent(r);
   StraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
                ag.corridor.getPathCount(), r.route);

@@ -104,6 +104,16 @@ struct AgentRecord {
   glm::vec3 synced{0.0f};          // the object's position when the crowd last matched it
   glm::vec3 anchor{0.0f};          // its crowd position, for agents that do not move their object
   std::vector<glm::vec3> planned;  // the whole path as planned (the crowd knows only 4 corners)
+  // The polygons of the whole way as planned, and for each planned corner the index among them
+  // of the polygon entered at it. The crowd's corridor is cut short a little way past a planned
+  // corner ahead of the walker (see nav_corridor_cut.cpp): while cut is set, cutAt is that
+  // corner, cutPoint where on the planned path the corridor ends, in the way's polygon cutEnd.
+  std::vector<dtPolyRef> way;
+  std::vector<int> cornerAt;
+  bool cut = false;
+  std::size_t cutAt = 0;
+  glm::vec3 cutPoint{0.0f};
+  int cutEnd = 0;
   float closest = 0.0f;            // the shortest remaining distance of this walk so far
   float stalled = 0.0f;            // seconds since the remaining distance last shrank
   dtCrowdAgentParams applied{};
@@ -153,6 +163,7 @@ struct NavigationSystem::Impl {
   nav::NearGrid near;
   std::vector<nav::NearGrid::Item> nearItems;
   std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(nav::kMaxPathPolys);
+  std::vector<dtPolyRef> cornerRefs;
 
   // Bookkeeping --------------------------------------------------------------------------------
 
@@ -175,6 +186,9 @@ struct NavigationSystem::Impl {
     r.walk = Walk::None;
     r.alone = false;
     r.planned.clear();
+    r.way.clear();
+    r.cornerAt.clear();
+    r.cut = false;
     NavMeshAgent& a = *r.agent;
     a.hasPath_ = false;
     a.pathPending_ = false;
@@ -231,7 +245,7 @@ struct NavigationSystem::Impl {
                            bool partial);
   bool Destination(glm::vec3 target, dtPolyRef& ref, float* point);
   void StraightPath(const float* start, const float* end, const dtPolyRef* path, int count,
-                    std::vector<glm::vec3>& corners);
+                    std::vector<glm::vec3>& corners, std::vector<dtPolyRef>* refs = nullptr);
   bool Plan(AgentRecord& r, glm::vec3 target);
   // The straight line's polygons when end is in sight of start, else path as it was
   // (nav_sight.cpp); returns the polygon count.
@@ -284,6 +298,22 @@ struct NavigationSystem::Impl {
   void LeaveOutUnseen();
   void MarkLookedAt(const nav::CellSpan& all);
   void BringBackUnseen();
+
+  // The crowd's corridor cut short ahead of a walker (nav_corridor_cut.cpp) -------------------
+
+  // Remembers the whole way of a path just planned (path: its polygons, refs: the polygon
+  // entered at each planned corner).
+  static void KeepWay(AgentRecord& r, const dtPolyRef* path, int count,
+                      const std::vector<dtPolyRef>& refs);
+  // Before the crowd's step, for a walker it steers: cuts its corridor short, or makes it longer
+  // when the walker nears the cut.
+  void CutCorridor(AgentRecord& r, float dt);
+  // The corridor along the whole way again, for anything that needs the way to the goal.
+  void WholeCorridor(AgentRecord& r);
+  bool CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int first, int joined,
+                     std::size_t corner, float reach);
+  bool SetCut(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, int stop,
+              glm::vec3 target);
 
   // Walkers with nobody near (nav_solo_walk.cpp) ------------------------------------------------
 
