@@ -51,8 +51,6 @@ Scene::~Scene() {
   if (current_ == this) current_ = nullptr;
 }
 
-Scene* Scene::Current() { return current_; }
-
 void Scene::UseDevice(Device* device) {
   if (!device && device_ != &ownDevice_)
     ownDevice_.SetScreenSize(device_->screenWidth(), device_->screenHeight());

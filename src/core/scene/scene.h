@@ -84,7 +84,7 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   // The scene whose frame is running, or the last one made or started.
-  static Scene* Current();
+  static Scene* Current() { return current_; }
   void MakeCurrent() { current_ = this; }
 
   const std::string& name() const { return name_; }
