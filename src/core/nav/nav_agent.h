@@ -86,6 +86,10 @@ class NavMeshAgent final : public Component {
   bool pathPending_ = false;
   std::vector<glm::vec3> corners_;
   int crowdIndex_ = -1;  // the navigation system's own bookkeeping
+  // The scene's navigation system, kept from OnEnable to OnDisable: a walk asks it every frame.
+  // The scene's systems outlive its objects, so it is never left dangling.
+  NavigationSystem* navigation_ = nullptr;
+  NavigationSystem& Navigation() const;
 };
 
 }  // namespace engine
