@@ -221,8 +221,12 @@ class Scene {
   void DestroyNow(Component& component);
   GameObject& InstantiateTree(const GameObject& original, Transform* parent,
                               const glm::vec3* position, const glm::quat* rotation);
+  // Copies original's tree under parent; map gets each original object, transform and
+  // component with its copy, components the copied components other than transforms, both in
+  // the order of the tree.
   GameObject& CopyTree(const GameObject& original, Transform* parent,
-                       std::vector<std::pair<const Object*, Object*>>& map);
+                       std::vector<std::pair<const Object*, Object*>>& map,
+                       std::vector<Component*>& components);
 
   // Raises a count for as long as it lives, so that an exception cannot leave it raised.
   class ScopedCount {
