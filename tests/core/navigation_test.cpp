@@ -128,9 +128,8 @@ TEST(Navigation, RemainingDistanceAtMostAnswersAsTheWholeSumDoes) {
   level.scene.Frame(kStep);
   auto agrees = [&agent](const char* when) {
     const float sum = agent.remainingDistance();
-    const float first = agent.path().size() > 1
-                            ? glm::distance(agent.path()[0], agent.path()[1])
-                            : 0.0f;
+    const float first =
+        agent.path().size() > 1 ? glm::distance(agent.path()[0], agent.path()[1]) : 0.0f;
     const float probes[] = {0.0f, -1.0f, first, std::nextafter(first, 0.0f), sum,
                             std::nextafter(sum, 0.0f), std::nextafter(sum, 1e9f), sum * 0.5f,
                             INFINITY, NAN};

@@ -72,7 +72,9 @@ void LocalValues(const Transform& t, float* out) {
   std::memcpy(out, values, sizeof values);
 }
 
-bool SameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameFloat(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 bool SameVec(glm::vec3 a, glm::vec3 b) {
   return SameFloat(a.x, b.x) && SameFloat(a.y, b.y) && SameFloat(a.z, b.z);
@@ -118,8 +120,8 @@ bool MayHit(const Ray& ray, float maxDistance, glm::vec3 lo, glm::vec3 hi) {
 
 }  // namespace
 
-// Whether the chain kept in p is still the one from t up to the root, with the same local
-// values bit for bit. Read in place: this runs for every ray cast at the collider.
+// Whether the chain kept in p is still the one from this box's transform up to the root, with
+// the same local values bit for bit. Read in place: this runs for every ray cast at the box.
 bool BoxCollider::SamePlacement(const Placement& p) const {
   if (p.depth == 0 || !SameVec(center, p.center) || !SameVec(size, p.size)) return false;
   const Transform* t = &transform();
