@@ -89,7 +89,8 @@ void AI::GroundCheck() {
   if (!agent) return;
   const bool ground =
       engine::Physics::Hits(transform().position(), glm::vec3(0, -1, 0), nawMeshRayDistance);
-  const bool dragged = dragManager && dragManager->drag;
+  const DragHandle* handle = dragManager.Get();
+  const bool dragged = handle && handle->drag;
   agent->enabled(ground && !dragged);
 }
 

@@ -19,10 +19,12 @@ void GoSamewhereState::EnterState(AI& _owner) {
 
 void GoSamewhereState::UpdateState(AI& _owner) {
   engine::NavMeshAgent* nav = agent.Get();
-  if (!nav || !nav->isOnNavMesh()) return;
-  // On the mesh already, as this frame's first question found: the destination goes straight in.
-  nav->SetDestination(direction);
-  if (nav->remainingDistance() <= nav->stoppingDistance && !nav->pathPending())
+  if (!nav) return;
+  // Sending the destination answers whether the agent is on the mesh as well: it is refused
+  // only off the mesh, or when no path could be planned (then the agent is still on it). The
+  // second question, in that rare case, finds the agent as the first one left it.
+  if (!nav->SetDestination(direction) && !nav->isOnNavMesh()) return;
+  if (nav->remainingDistanceAtMost(nav->stoppingDistance) && !nav->pathPending())
     _owner.OrderIsDone();
 }
 
@@ -38,8 +40,8 @@ void GoSamewhereState::ExitState(AI& _owner) {
 }
 
 void GoSamewhereState::SetDestination(glm::vec3 position) {
-  engine::NavMeshAgent* nav = agent.Get();
-  if (nav && nav->isOnNavMesh()) nav->SetDestination(position);
+  // Refused, and nothing changes, when the agent is not on the mesh.
+  if (engine::NavMeshAgent* nav = agent.Get()) nav->SetDestination(position);
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@ namespace game {
 namespace {
 
 bool Arrived(const engine::NavMeshAgent& nav) {
-  return nav.remainingDistance() <= nav.stoppingDistance && !nav.pathPending();
+  return nav.remainingDistanceAtMost(nav.stoppingDistance) && !nav.pathPending();
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ void IdleState::MoveUp(AI& _owner) {
 }
 
 void IdleState::SetDestination(glm::vec3 position) {
-  engine::NavMeshAgent* nav = agent.Get();
-  if (nav && nav->isOnNavMesh()) nav->SetDestination(position);
+  // Refused, and nothing changes, when the agent is not on the mesh.
+  if (engine::NavMeshAgent* nav = agent.Get()) nav->SetDestination(position);
 }
 
 }  // namespace game

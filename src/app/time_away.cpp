@@ -45,7 +45,9 @@ std::int64_t WallClockSeconds() {
 
 void StampCommitTime(engine::SaveStore& store, std::int64_t now) {
   const int stamp = static_cast<int>(std::clamp<std::int64_t>(now, 0, INT32_MAX));
-  if (store.HasKey(kLastCommitKey) && store.GetInt(kLastCommitKey) == stamp) return;
+  // Called after every frame, and the stamp changes once a second: one look-up of the key
+  // (GetInt falls back to -1, never a stamp, when the key is absent or of another type).
+  if (store.GetInt(kLastCommitKey, -1) == stamp) return;
   store.SetInt(kLastCommitKey, stamp);
 }
 

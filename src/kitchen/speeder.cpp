@@ -8,8 +8,10 @@ namespace game {
 void Speeder::Start() { agent = gameObject().GetComponent<engine::NavMeshAgent>(); }
 
 void Speeder::Update() {
+  // Most frames have no key down: that test comes first, before the agent is looked up.
+  if (!engine::Input::anyKeyDown()) return;
   engine::NavMeshAgent* nav = agent.Get();
-  if (!nav || !engine::Input::anyKeyDown()) return;
+  if (!nav) return;
   if (engine::Input::GetKeyDown("t")) nav->speed = kFast;
   if (engine::Input::GetKeyDown("y")) nav->speed = kSlow;
 }

@@ -133,10 +133,6 @@ engine::GameObject* TableManager::GetFoodOnList(const std::string& foodTag) {
   return nullptr;
 }
 
-TableManager::CounterState TableManager::counterState() const {
-  return {foodsChanged_, foods.size(), foodTagList.size(), scene().frees()};
-}
-
 std::size_t TableManager::MenuFoodCount() {
   const CounterState state = counterState();
   if (menuCount_.valid && menuCount_.state == state) return menuCount_.foods;

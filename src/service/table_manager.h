@@ -18,6 +18,7 @@
 #include "agents/job_records.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
+#include "core/scene/scene.h"
 
 namespace game {
 
@@ -76,7 +77,10 @@ class TableManager : public Dispatcher {
     std::uint64_t frees = 0;
     bool operator==(const CounterState&) const = default;
   };
-  CounterState counterState() const;
+  // Inline: a bench waiting for room on the counter reads it every frame.
+  CounterState counterState() const {
+    return {foodsChanged_, foods.size(), foodTagList.size(), gameObject().scene().frees()};
+  }
 
   void Visit(engine::FieldVisitor& v) override;
 

@@ -118,6 +118,37 @@ TEST(Navigation, AgentWalksRoundAnObstacleAndArrivesByItsStoppingDistance) {
   EXPECT_LT(glm::distance(t.position(), stopped), 1e-3f);
 }
 
+// The early-out comparison must answer as the whole sum does, at the sum itself and one float
+// either side of it, on every frame of a walk with corners, and with no path at all.
+TEST(Navigation, RemainingDistanceAtMostAnswersAsTheWholeSumDoes) {
+  Level level;
+  level.Obstacle({0, 1, 0}, {10, 2, 0.5f});
+  NavMeshAgent& agent = level.Agent({0, 0, -4});
+  level.scene.Start();
+  level.scene.Frame(kStep);
+  auto agrees = [&agent](const char* when) {
+    const float sum = agent.remainingDistance();
+    const float first =
+        agent.path().size() > 1 ? glm::distance(agent.path()[0], agent.path()[1]) : 0.0f;
+    const float probes[] = {0.0f, -1.0f, first, std::nextafter(first, 0.0f), sum,
+                            std::nextafter(sum, 0.0f), std::nextafter(sum, 1e9f), sum * 0.5f,
+                            INFINITY, NAN};
+    for (float d : probes)
+      ASSERT_EQ(agent.remainingDistanceAtMost(d), sum <= d) << when << ", d = " << d;
+  };
+  agrees("before any destination");
+  ASSERT_TRUE(agent.SetDestination({0, 0, 4}));
+  ASSERT_GT(agent.path().size(), 2u) << "round the wall: a path with corners";
+  for (int frame = 0; frame < 600 && !Arrived(agent); ++frame) {
+    agrees("walking");
+    agent.SetDestination({0, 0, 4});
+    level.scene.Frame(kStep);
+  }
+  agrees("arrived");
+  agent.ResetPath();
+  agrees("path reset");
+}
+
 TEST(Navigation, StoppingDistanceZeroIsReachedExactly) {
   Level level;
   NavMeshAgent& agent = level.Agent({-3, 0, 0});

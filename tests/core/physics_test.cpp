@@ -187,6 +187,8 @@ TEST(Raycast, BoxIsHitWhereItIsAfterItOrItsParentChanged) {
       {"centre moved", [&] { box.center = {0, 0, 1}; }, {5, 0}, 7.0f},
       {"taken out of its parent", [&] { t.SetParent(nullptr, false); }, {0, 0}, 3.0f},
       {"parent's place is empty", [] {}, {5, 0}, std::nullopt},
+      // Deeper again: the kept chain ended at the root one level up.
+      {"given its parent back", [&] { t.SetParent(&parent, false); }, {5, 0}, 7.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

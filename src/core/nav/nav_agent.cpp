@@ -11,14 +11,18 @@ namespace engine {
 // writes the fields that the getters read. const_cast: the queries are const for game code, but
 // may put the agent on the mesh or build the mesh on first use.
 
+NavigationSystem& NavMeshAgent::Navigation() const {
+  return navigation_ ? *navigation_ : scene().System<NavigationSystem>();
+}
+
 bool NavMeshAgent::isOnNavMesh() const {
   if (!isActiveAndEnabled()) return false;
-  return scene().System<NavigationSystem>().IsOnMesh(const_cast<NavMeshAgent&>(*this));
+  return Navigation().IsOnMesh(const_cast<NavMeshAgent&>(*this));
 }
 
 bool NavMeshAgent::SetDestination(glm::vec3 target) {
   if (!isActiveAndEnabled()) return false;
-  return scene().System<NavigationSystem>().SetDestination(*this, target);
+  return Navigation().SetDestination(*this, target);
 }
 
 float NavMeshAgent::remainingDistance() const {
@@ -53,13 +57,18 @@ void NavMeshAgent::Visit(FieldVisitor& visitor) {
   visitor.Field("updateRotation", updateRotation);
 }
 
-void NavMeshAgent::OnEnable() { scene().System<NavigationSystem>().AgentEnabled(*this); }
+void NavMeshAgent::OnEnable() {
+  navigation_ = &scene().System<NavigationSystem>();
+  navigation_->AgentEnabled(*this);
+}
 
 void NavMeshAgent::OnDisable() {
+  navigation_ = nullptr;
   if (auto* navigation = scene().FindSystem<NavigationSystem>()) navigation->AgentDisabled(*this);
 }
 
 void NavMeshAgent::OnDestroy() {
+  navigation_ = nullptr;
   if (auto* navigation = scene().FindSystem<NavigationSystem>()) navigation->AgentDisabled(*this);
 }
 

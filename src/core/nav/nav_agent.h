@@ -53,6 +53,17 @@ class NavMeshAgent final : public Component {
   bool pathPending() const { return pathPending_; }
   // Along the remaining path; 0 with no path.
   float remainingDistance() const;
+  // remainingDistance() <= distance, with the same sum, but stops adding once it is past:
+  // partial sums of lengths never shrink, so the answer is the same bit for bit.
+  bool remainingDistanceAtMost(float distance) const {
+    if (!hasPath_) return 0.0f <= distance;
+    float length = 0.0f;
+    for (std::size_t i = 1; i < corners_.size(); ++i) {
+      length += glm::distance(corners_[i - 1], corners_[i]);
+      if (length > distance) return false;
+    }
+    return length <= distance;
+  }
   glm::vec3 velocity() const { return velocity_; }
   // The corners of the current path, from the agent's position to the destination.
   const std::vector<glm::vec3>& path() const { return corners_; }
@@ -75,6 +86,10 @@ class NavMeshAgent final : public Component {
   bool pathPending_ = false;
   std::vector<glm::vec3> corners_;
   int crowdIndex_ = -1;  // the navigation system's own bookkeeping
+  // The scene's navigation system, kept from OnEnable to OnDisable: a walk asks it every frame.
+  // The scene's systems outlive its objects, so it is never left dangling.
+  NavigationSystem* navigation_ = nullptr;
+  NavigationSystem& Navigation() const;
 };
 
 }  // namespace engine

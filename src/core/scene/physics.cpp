@@ -1,7 +1,9 @@
 #include "core/scene/physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -70,7 +72,13 @@ void LocalValues(const Transform& t, float* out) {
   std::memcpy(out, values, sizeof values);
 }
 
-bool SameBits(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
+bool SameFloat(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameVec(glm::vec3 a, glm::vec3 b) {
+  return SameFloat(a.x, b.x) && SameFloat(a.y, b.y) && SameFloat(a.z, b.z);
+}
 
 bool Finite(const glm::mat4& m) {
   for (int c = 0; c < 4; ++c)
@@ -112,7 +120,30 @@ bool MayHit(const Ray& ray, float maxDistance, glm::vec3 lo, glm::vec3 hi) {
 
 }  // namespace
 
+// Whether the chain kept in p is still the one from this box's transform up to the root, with
+// the same local values bit for bit. Read in place: this runs for every ray cast at the box.
+bool BoxCollider::SamePlacement(const Placement& p) const {
+  if (p.depth == 0 || !SameVec(center, p.center) || !SameVec(size, p.size)) return false;
+  const Transform* t = &transform();
+  for (int i = 0; i < p.depth; ++i, t = t->parent()) {
+    const Placement::Link& link = p.chain[i];
+    if (t != link.transform) return false;
+    const glm::vec3 pos = t->localPosition(), scale = t->localScale();
+    const glm::quat q = t->localRotation();
+    const float* v = link.values;
+    if (!(SameFloat(pos.x, v[0]) && SameFloat(pos.y, v[1]) && SameFloat(pos.z, v[2]) &&
+          SameFloat(q.w, v[3]) && SameFloat(q.x, v[4]) && SameFloat(q.y, v[5]) &&
+          SameFloat(q.z, v[6]) && SameFloat(scale.x, v[7]) && SameFloat(scale.y, v[8]) &&
+          SameFloat(scale.z, v[9])))
+      return false;
+  }
+  return t == nullptr;  // the root was reached where the chain ends
+}
+
 const BoxCollider::Placement& BoxCollider::Placed() const {
+  Placement& p = placed_;
+  if (SamePlacement(p)) return p;
+
   Placement::Link links[Placement::kMaxDepth];
   int depth = 0;
   for (const Transform* t = &transform(); t; t = t->parent()) {
@@ -124,14 +155,6 @@ const BoxCollider::Placement& BoxCollider::Placed() const {
     LocalValues(*t, links[depth].values);
     ++depth;
   }
-  Placement& p = placed_;
-  bool same = depth > 0 && depth == p.depth && SameBits(&center, &p.center, sizeof center) &&
-              SameBits(&size, &p.size, sizeof size);
-  for (int i = 0; same && i < depth; ++i)
-    same = links[i].transform == p.chain[i].transform &&
-           SameBits(links[i].values, p.chain[i].values, sizeof links[i].values);
-  if (same) return p;
-
   p.depth = depth;
   for (int i = 0; i < depth; ++i) p.chain[i] = links[i];
   p.center = center;
@@ -323,7 +346,10 @@ bool Physics::Hits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
   Scene* scene = Scene::Current();
   ColliderSet* set = scene ? scene->FindSystem<ColliderSet>() : nullptr;
   if (!set) return false;
-  const Ray ray{origin, glm::normalize(direction)};
+  // A direction of length 1 exactly (straight down, as the ground checks ask) is its own
+  // normalized value: normalize would multiply it by 1 / sqrt(1).
+  const float length2 = glm::dot(direction, direction);
+  const Ray ray{origin, length2 == 1.0f ? direction : glm::normalize(direction)};
   for (const Collider* c : set->colliders) {
     const int layer = c->gameObject().layer();
     if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;

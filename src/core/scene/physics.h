@@ -82,6 +82,7 @@ class BoxCollider final : public Collider {
     bool upright = false;
     float margin = 0.0f;
   };
+  bool SamePlacement(const Placement& p) const;
   const Placement& Placed() const;
   mutable Placement placed_;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <functional>
 #include <limits>
-#include <unordered_map>
 
 #include "core/scene/fields.h"
 #include "core/scene/log.h"
@@ -50,8 +50,6 @@ Scene::~Scene() {
   systems_.clear();
   if (current_ == this) current_ = nullptr;
 }
-
-Scene* Scene::Current() { return current_; }
 
 void Scene::UseDevice(Device* device) {
   if (!device && device_ != &ownDevice_)
@@ -396,29 +394,39 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 
 namespace {
 
-// Re-points references that name an object of the original tree to its copy.
+using CopyPair = std::pair<const Object*, Object*>;
+
+bool OriginalBefore(const CopyPair& a, const CopyPair& b) {
+  return std::less<const Object*>()(a.first, b.first);
+}
+
+// Re-points references that name an object of the original tree to its copy. The pairs are
+// sorted by original (each original is there once): a tree of a hundred objects is looked up
+// faster so than through a hash table built for one copy.
 class RefRemapper final : public FieldVisitor {
  public:
-  explicit RefRemapper(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
+  explicit RefRemapper(const std::vector<CopyPair>& sorted) : map_(sorted) {}
   void Value(const char*, ValuePtr) override {}
   void Enum(const char*, int&, const std::vector<const char*>&) override {}
   void BeginList(const char*, std::size_t, const std::function<void(std::size_t)>&) override {}
   void BeginRecord(const char*) override {}
   void Reference(const char*, const RefAccess& ref) override {
     if (Object* target = ref.get()) {
-      auto it = map_.find(target);
-      if (it != map_.end()) ref.set(it->second);
+      const CopyPair key{target, nullptr};
+      auto it = std::lower_bound(map_.begin(), map_.end(), key, OriginalBefore);
+      if (it != map_.end() && it->first == target) ref.set(it->second);
     }
   }
 
  private:
-  const std::unordered_map<const Object*, Object*>& map_;
+  const std::vector<CopyPair>& map_;
 };
 
 }  // namespace
 
 GameObject& Scene::CopyTree(const GameObject& original, Transform* parent,
-                            std::vector<std::pair<const Object*, Object*>>& map) {
+                            std::vector<std::pair<const Object*, Object*>>& map,
+                            std::vector<Component*>& components) {
   objects_.push_back(std::make_unique<GameObject>(*this, original.name_));
   GameObject& copy = *objects_.back();
   copy.tag_ = original.tag_;
@@ -446,26 +454,26 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent,
     std::unique_ptr<Component> clone = type->clone(source);
     clone->owner_ = &copy;
     map.emplace_back(&source, clone.get());
+    components.push_back(clone.get());
     copy.components_.push_back(std::move(clone));
   }
   for (Transform* child : original.transform().children_)
-    CopyTree(child->gameObject(), &t, map);
+    CopyTree(child->gameObject(), &t, map, components);
   return copy;
 }
 
 GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent,
                                    const glm::vec3* position, const glm::quat* rotation) {
   std::vector<std::pair<const Object*, Object*>> pairs;
-  GameObject& copy = CopyTree(original, nullptr, pairs);
+  std::vector<Component*> components;  // known from the copy, so that no cast has to find them
+  GameObject& copy = CopyTree(original, nullptr, pairs, components);
   copy.name_ += "(Clone)";
-  const std::unordered_map<const Object*, Object*> map(pairs.begin(), pairs.end());
-  RefRemapper remapper(map);
-  for (const auto& [from, to] : pairs)
-    if (auto* component = dynamic_cast<Component*>(to))
-      if (!dynamic_cast<Transform*>(component)) component->Visit(remapper);
+  std::sort(pairs.begin(), pairs.end(), OriginalBefore);
+  RefRemapper remapper(pairs);
+  for (Component* component : components) component->Visit(remapper);
   // Behaviours join the frame in the order of the copied tree.
-  for (const auto& [from, to] : pairs)
-    if (auto* b = dynamic_cast<Behaviour*>(to); b && !b->noUpdate_) behaviours_.push_back(b);
+  for (Component* component : components)
+    if (auto* b = dynamic_cast<Behaviour*>(component); b && !b->noUpdate_) behaviours_.push_back(b);
   if (parent) copy.transform().SetParent(parent, false);
   if (position) copy.transform().position(*position);
   if (rotation) copy.transform().rotation(*rotation);

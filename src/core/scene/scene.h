@@ -84,7 +84,7 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   // The scene whose frame is running, or the last one made or started.
-  static Scene* Current();
+  static Scene* Current() { return current_; }
   void MakeCurrent() { current_ = this; }
 
   const std::string& name() const { return name_; }
@@ -221,8 +221,12 @@ class Scene {
   void DestroyNow(Component& component);
   GameObject& InstantiateTree(const GameObject& original, Transform* parent,
                               const glm::vec3* position, const glm::quat* rotation);
+  // Copies original's tree under parent; map gets each original object, transform and
+  // component with its copy, components the copied components other than transforms, both in
+  // the order of the tree.
   GameObject& CopyTree(const GameObject& original, Transform* parent,
-                       std::vector<std::pair<const Object*, Object*>>& map);
+                       std::vector<std::pair<const Object*, Object*>>& map,
+                       std::vector<Component*>& components);
 
   // Raises a count for as long as it lives, so that an exception cannot leave it raised.
   class ScopedCount {

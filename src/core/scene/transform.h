@@ -28,7 +28,8 @@ class Transform final : public Component {
   glm::vec3 localEulerAngles() const;
   void localEulerAngles(glm::vec3 degrees);
 
-  glm::vec3 position() const;
+  // Inline for an object at the root (most of those that move), whose position is its own.
+  glm::vec3 position() const { return parent_ ? PositionUnderParent() : localPosition_; }
   void position(glm::vec3 world);
   glm::quat rotation() const;
   void rotation(glm::quat world);
@@ -63,6 +64,7 @@ class Transform final : public Component {
  private:
   friend class Scene;
   friend class GameObject;
+  glm::vec3 PositionUnderParent() const;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
