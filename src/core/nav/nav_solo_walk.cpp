@@ -31,8 +31,10 @@ float AloneRange(const dtCrowdAgentParams& params, float speed, float dt) {
 
 glm::vec2 Flat(const float* p) { return {p[0], p[2]}; }
 
-// How far ahead two courses are followed to see whether they meet.
-constexpr float kAloneHorizon = 1.0f;
+// How far ahead two courses are followed to see whether they meet: half a second is some
+// 1.25 m at walking pace, within the crowd's query range, so the crowd still has the walker
+// in its steering before anyone comes close.
+constexpr float kAloneHorizon = 0.5f;
 
 }  // namespace
 
