@@ -31,10 +31,11 @@ float AloneRange(const dtCrowdAgentParams& params, float speed, float dt) {
 
 glm::vec2 Flat(const float* p) { return {p[0], p[2]}; }
 
-// How far ahead two courses are followed to see whether they meet: half a second is some
-// 1.25 m at walking pace, within the crowd's query range, so the crowd still has the walker
-// in its steering before anyone comes close.
-constexpr float kAloneHorizon = 0.5f;
+// How far ahead two courses are followed to see whether they meet: 0.3 s is 0.75 m at walking
+// pace (1.5 m for two walkers meeting head-on), so the crowd has the walker in its steering for
+// a few steps before anyone comes close, and walkers whose courses only pass far apart are not
+// steered at all.
+constexpr float kAloneHorizon = 0.3f;
 
 }  // namespace
 

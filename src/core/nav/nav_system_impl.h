@@ -46,7 +46,7 @@ constexpr float kGiveUpAfter = 3.0f;
 constexpr float kContactFactor = 1.5f;
 // A walker with nobody nearer than its crowd's query range plus this margin walks its straight
 // path on its own, outside the crowd's steering (see nav_solo_walk.cpp).
-constexpr float kAloneMargin = 0.1f;
+constexpr float kAloneMargin = 0.05f;
 // The crowd steps only its walking agents; during the step, standing ones are marked so.
 constexpr unsigned char kParked = DT_CROWDAGENT_STATE_OFFMESH;
 // Destinations are looked for near the target first, then anywhere in a wide box.
