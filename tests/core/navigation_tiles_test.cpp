@@ -1,6 +1,7 @@
 // The tiled mesh: rebuilding only the tiles near obstacles that changed gives the mesh a whole
 // build gives, and leaves every other tile as it was.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,12 @@ TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalk
   EXPECT_TRUE(walker.hasPath());
   EXPECT_GT(walker.remainingDistance(), straight + 1.0f) << "planned again, round the table";
   EXPECT_TRUE(beside.isOnNavMesh());
-  EXPECT_FALSE(under.isOnNavMesh()) << "the table stands where it stood";
+  // The table comes down where an agent stands: the agent steps out beside it, onto the
+  // nearest walkable point, and can walk again.
+  EXPECT_TRUE(under.isOnNavMesh()) << "stepped out from under the table";
+  const glm::vec3 out = under.transform().position();
+  EXPECT_NEAR(out.x, -2.0f, 0.05f);
+  EXPECT_NEAR(std::fabs(out.z), 0.6f + 0.3f, 0.15f) << "beside the table: its half depth and the agent radius";
   EXPECT_TRUE(far.isOnNavMesh());
   EXPECT_EQ(far.transform().position(), farAt);
 
@@ -226,6 +232,14 @@ TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalk
   }
   EXPECT_LT(frames, 1200) << "the walker arrives";
   EXPECT_LT(glm::distance(walker.transform().position(), glm::vec3(0, 0, 4)), 0.3f);
+
+  ASSERT_TRUE(under.SetDestination({-6, 0, -4}));
+  for (frames = 0; frames < 1200; ++frames) {
+    scene.Frame(1.0f / 60.0f);
+    if (under.remainingDistance() <= under.stoppingDistance && !under.pathPending()) break;
+  }
+  EXPECT_LT(frames, 1200) << "the agent that stood under the table walks again";
+  EXPECT_LT(glm::distance(under.transform().position(), glm::vec3(-6, 0, -4)), 0.3f);
 }
 
 }  // namespace

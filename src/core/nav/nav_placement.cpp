@@ -67,6 +67,23 @@ bool NavigationSystem::Impl::Place(AgentRecord& r, glm::vec3 position) {
   return true;
 }
 
+// Left off the mesh under an obstacle switched on where it stood, an agent could never walk again
+// (and a walk it was on would never end). Agents whose objects their game code holds stay where
+// they are put: they get on the mesh when they are moved.
+bool NavigationSystem::Impl::PlaceOrStepOut(AgentRecord& r) {
+  const glm::vec3 position = r.agent->transform().position();
+  if (Place(r, position)) return true;
+  if (!r.agent->updatePosition || !query) return false;
+  const float height = std::max(r.agent->height, 0.1f);
+  const float extents[3] = {nav::kStepOutReach, height, nav::kStepOutReach};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  query->findNearestPoly(glm::value_ptr(position), extents, &filter, &ref, nearest);
+  if (!ref || Dist2D(V(nearest), position) > nav::kStepOutReach) return false;
+  r.agent->transform().position(V(nearest));
+  return Place(r, V(nearest));
+}
+
 void NavigationSystem::Impl::Follow(AgentRecord& r, glm::vec3 position) {
   Settle(r);
   dtCrowdAgent& ag = CrowdAgent(r);

@@ -52,7 +52,11 @@ void NavigationSystem::Impl::BuildFrom(NavBuildInput input) {
   query.reset();
   mesh.reset();
   polygons = 0;
-  for (AgentRecord& r : records) r.crowd = -1;
+  std::vector<bool> wasOn(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    wasOn[i] = records[i].crowd >= 0;
+    records[i].crowd = -1;
+  }
 
   NavBuildResult built = TakeOrBuildNavMesh(input);
   if (!built.error.empty()) Log::Write(built.error);
@@ -80,7 +84,10 @@ void NavigationSystem::Impl::BuildFrom(NavBuildInput input) {
   for (AgentRecord& r : records) {
     if (!r.agent) continue;
     const Walk walk = r.walk;
-    if (!mesh || !Place(r, r.agent->transform().position())) {
+    const bool placed = mesh && (wasOn[static_cast<std::size_t>(SlotOf(r))]
+                                     ? PlaceOrStepOut(r)
+                                     : Place(r, r.agent->transform().position()));
+    if (!placed) {
       ClearPath(r);
       continue;
     }

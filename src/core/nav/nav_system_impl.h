@@ -33,6 +33,8 @@ constexpr int kFirstCrowdCapacity = 32;
 constexpr float kCrowdMaxRadius = 1.0f;
 // How far across an object may stand from the mesh and still be put on it.
 constexpr float kPlaceAcross = 0.5f;
+// How far an agent whose ground a rebuild took away steps out to the nearest walkable point.
+constexpr float kStepOutReach = 3.0f;
 // Moves of an object smaller than this are float noise, not a hand placing it.
 constexpr float kMovedEpsilon = 1e-3f;
 // An agent this close to the end of its path is put on it, so that a stopping distance of 0
@@ -237,6 +239,9 @@ struct NavigationSystem::Impl {
   void TakeOff(AgentRecord& r);
   bool NearestForAgent(const AgentRecord& r, glm::vec3 position, dtPolyRef& ref, float* nearest);
   bool Place(AgentRecord& r, glm::vec3 position);
+  // Place where its object stands, for an agent that stood on the mesh until a rebuild; if an
+  // obstacle now stands there, it steps out to the nearest walkable point, its object with it.
+  bool PlaceOrStepOut(AgentRecord& r);
   void Follow(AgentRecord& r, glm::vec3 position);
 
   // Paths (nav_paths.cpp) ----------------------------------------------------------------------

@@ -65,14 +65,15 @@ bool NavigationSystem::Impl::RebuildTiles(const NavBuildInput& input,
 }
 
 // After tiles were built again: agents whose polygon went with its tile are put down again where
-// they stand (as after a whole build), every walker plans its way again, and agents off the mesh
-// try again to get on it.
+// they stand (as after a whole build; one an obstacle now stands on steps out beside it), every
+// walker plans its way again, and agents off the mesh try again to get on it.
 void NavigationSystem::Impl::Resettle() {
   ++generation;
   for (AgentRecord& r : records) {
     if (!r.agent) continue;
     const Walk walk = r.walk;
-    if (r.crowd >= 0) {
+    const bool wasOn = r.crowd >= 0;
+    if (wasOn) {
       dtCrowdAgent& ag = CrowdAgent(r);
       // Walls near the rebuilt tiles may have moved: each agent gathers its own again.
       ag.boundary.reset();
@@ -83,7 +84,8 @@ void NavigationSystem::Impl::Resettle() {
       }
     }
     if (r.crowd < 0) {
-      if (!Place(r, r.agent->transform().position())) {
+      const bool placed = wasOn ? PlaceOrStepOut(r) : Place(r, r.agent->transform().position());
+      if (!placed) {
         ClearPath(r);
         continue;
       }
