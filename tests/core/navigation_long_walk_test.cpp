@@ -12,6 +12,7 @@
 #include "core/nav/navigation.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
+#include "support/nav_level.h"
 
 using engine::GameObject;
 using engine::NavMeshAgent;
@@ -19,40 +20,20 @@ using engine::Scene;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-float Across(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+using test::Across;
+using test::kStep;
 
 // A 20 x 20 m floor crossed by three walls, each open at alternate ends: the way from the near
 // corner to the far one winds through four lanes, past six wall ends.
-struct Winding {
-  Scene scene;
+struct Winding : test::Level {
   GameObject* table = nullptr;
 
   Winding() {
-    GameObject& floor = scene.CreateObject("Floor");
-    floor.transform().localScale({20, 1, 20});
-    floor.transform().position({0, -0.5f, 0});
-    floor.AddComponent<engine::NavMeshFloor>();
-    Box({-2.5f, 1, -4}, {15, 2, 0.4f});
-    Box({2.5f, 1, 1}, {15, 2, 0.4f});
-    Box({-2.5f, 1, 6}, {15, 2, 0.4f});
-    table = &Box({-4, 0.4f, -1.5f}, {1, 0.8f, 1});  // in the second lane, clear of the way
+    Obstacle({-2.5f, 1, -4}, {15, 2, 0.4f});
+    Obstacle({2.5f, 1, 1}, {15, 2, 0.4f});
+    Obstacle({-2.5f, 1, 6}, {15, 2, 0.4f});
+    table = &Obstacle({-4, 0.4f, -1.5f}, {1, 0.8f, 1});  // in the second lane, clear of the way
     table->SetActive(false);
-  }
-
-  GameObject& Box(glm::vec3 position, glm::vec3 size) {
-    GameObject& o = scene.CreateObject("Wall");
-    o.transform().position(position);
-    o.transform().localScale(size);
-    o.AddComponent<engine::NavMeshObstacle>();
-    return o;
-  }
-
-  NavMeshAgent& Agent(glm::vec3 position) {
-    GameObject& o = scene.CreateObject("Agent");
-    o.transform().position(position);
-    return o.AddComponent<NavMeshAgent>();
   }
 };
 

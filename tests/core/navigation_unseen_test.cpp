@@ -11,6 +11,7 @@
 #include "core/nav/navigation.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
+#include "support/nav_level.h"
 
 using engine::GameObject;
 using engine::NavigationSystem;
@@ -19,25 +20,19 @@ using engine::Scene;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-float Across(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+using test::Across;
+using test::kStep;
 
 bool SameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // A 20 x 20 m floor with standing agents spread over it every 2.5 m, and walkers crossing it
 // between them, back and forth, so that they meet one another and pass the standing ones.
-struct Crowd {
-  Scene scene;
+struct Crowd : test::Level {
   std::vector<NavMeshAgent*> standing, walkers;
   std::vector<glm::vec3> from, to;
 
   // walkers: how many cross, from ends spread round the floor's edge to the opposite side.
   Crowd(bool leaveOut, int walkerCount) {
-    GameObject& floor = scene.CreateObject("Floor");
-    floor.transform().localScale({20, 1, 20});
-    floor.transform().position({0, -0.5f, 0});
-    floor.AddComponent<engine::NavMeshFloor>();
     for (int x = -3; x <= 3; ++x)
       for (int z = -3; z <= 3; ++z) standing.push_back(&Agent({x * 2.5f, 0, z * 2.5f}));
     for (int i = 0; i < walkerCount; ++i) {
@@ -53,11 +48,6 @@ struct Crowd {
     scene.Start();
   }
 
-  NavMeshAgent& Agent(glm::vec3 position) {
-    GameObject& o = scene.CreateObject("Agent");
-    o.transform().position(position);
-    return o.AddComponent<NavMeshAgent>();
-  }
 
   // Each walker heads for its far end, and back once it has arrived there.
   void Frame() {
