@@ -73,11 +73,13 @@ bool NavigationSystem::Impl::Place(AgentRecord& r, glm::vec3 position) {
 bool NavigationSystem::Impl::PlaceOrStepOut(AgentRecord& r) {
   const glm::vec3 position = r.agent->transform().position();
   if (Place(r, position)) return true;
-  if (!r.agent->updatePosition || !query) return false;
-  const float height = std::max(r.agent->height, 0.1f);
-  const float extents[3] = {nav::kStepOutReach, height, nav::kStepOutReach};
   dtPolyRef ref = 0;
   float nearest[3];
+  // Standing on the mesh, it failed to get into the crowd: stepping aside would not help.
+  if (!r.agent->updatePosition || !query || NearestForAgent(r, position, ref, nearest))
+    return false;
+  const float height = std::max(r.agent->height, 0.1f);
+  const float extents[3] = {nav::kStepOutReach, height, nav::kStepOutReach};
   query->findNearestPoly(glm::value_ptr(position), extents, &filter, &ref, nearest);
   if (!ref || Dist2D(V(nearest), position) > nav::kStepOutReach) return false;
   r.agent->transform().position(V(nearest));
