@@ -30,6 +30,10 @@ class BoardRestaurant : public StaffRestaurant {
   static constexpr int kBoardLayer = 9;
   static constexpr int kCells = 4;
 
+  // The restaurant after a restart: the records kept from the last run carried into its store,
+  // then run for as long as the cells take to load (see CarryOver).
+  void RestartFrom(engine::SaveStore& kept, float seconds = 0.3f);
+
   BoardRestaurant() {
     engine::GameObject& cam = scene().CreateObject("Main Camera");
     cam.tag("MainCamera");
@@ -230,6 +234,11 @@ inline void CarryOver(engine::SaveStore& from, engine::SaveStore& to) {
   for (const char* key : {"TatalChef", "TotalWaiter"})
     if (from.HasKey(key)) to.SetInt(key, from.GetInt(key));
   if (from.HasKey("Money")) to.SetFloat("Money", from.GetFloat("Money"));
+}
+
+inline void BoardRestaurant::RestartFrom(engine::SaveStore& kept, float seconds) {
+  CarryOver(kept, store());
+  RunSeconds(seconds);
 }
 
 }  // namespace test

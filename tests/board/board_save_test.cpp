@@ -44,8 +44,7 @@ TEST(BoardSave, MergeMoveAndPlacementAreAsTheyWereLeftAfterARestart) {
     test::CarryOver(before.store(), kept);
   }
   BoardRestaurant after;
-  test::CarryOver(kept, after.store());
-  after.RunSeconds(0.3f);
+  after.RestartFrom(kept);
   EXPECT_EQ(after.Level(2), 3);
   EXPECT_TRUE(after.Shown(2));
   for (int i : {0, 1, 3}) {
@@ -73,15 +72,13 @@ TEST(BoardSave, AMergeOrAPlacementIsWrittenWholeInTheFrameOfItsRelease) {
   }
   {
     BoardRestaurant after;
-    test::CarryOver(merged, after.store());
-    after.RunSeconds(0.3f);
+    after.RestartFrom(merged);
     EXPECT_EQ(after.Level(1), 5);
     EXPECT_TRUE(after.Shown(1));
     EXPECT_FALSE(after.Shown(0)) << "the icon dropped on the merge is kept as well";
   }
   BoardRestaurant after;
-  test::CarryOver(placed, after.store());
-  after.RunSeconds(0.3f);
+  after.RestartFrom(placed);
   EXPECT_FALSE(after.Shown(3)) << "the placed icon is kept on the board as well";
   EXPECT_EQ(after.Stored("fry"), std::vector<int>{1});
 }
@@ -106,8 +103,7 @@ TEST(BoardSave, ACameraSwitchLockDelaysWritesAndAHiddenPanelKeepsItsIcons) {
       test::CarryOver(before.store(), kept);
     }
     BoardRestaurant after;
-    test::CarryOver(kept, after.store());
-    after.RunSeconds(0.3f);
+    after.RestartFrom(kept);
     EXPECT_TRUE(after.Shown(0));
     EXPECT_EQ(after.Level(0), 2);
     EXPECT_TRUE(after.Shown(1));

@@ -162,8 +162,7 @@ TEST(BuyButton, ABoughtIconIsThereAfterARestart) {
     test::CarryOver(before.store(), kept);
   }
   BoardRestaurant after;
-  test::CarryOver(kept, after.store());
-  after.RunSeconds(0.2f);
+  after.RestartFrom(kept, 0.2f);
   EXPECT_TRUE(after.Shown(0));
   EXPECT_EQ(after.Level(0), 1);
   EXPECT_FLOAT_EQ(after.wallet->totalMoney, 50.0f);
