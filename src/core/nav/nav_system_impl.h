@@ -108,11 +108,13 @@ struct AgentRecord {
   std::vector<glm::vec3> planned;  // the whole path as planned (the crowd knows only 4 corners)
   // The polygons of the whole way as planned, and for each planned corner the index among them
   // of the polygon entered at it. The crowd's corridor is cut short a little way past a planned
-  // corner ahead of the walker (see nav_corridor_cut.cpp): while cut is set, cutAt is that
-  // corner, cutPoint where on the planned path the corridor ends, in the way's polygon cutEnd.
+  // corner ahead of the walker, or sooner on a long leg (see nav_corridor_cut.cpp): while cut
+  // is set, the corridor ends on the leg from planned corner cutAt, at cutPoint, in the way's
+  // polygon cutEnd; cutShort when it ends short of that rule, on a long leg.
   std::vector<dtPolyRef> way;
   std::vector<int> cornerAt;
   bool cut = false;
+  bool cutShort = false;
   std::size_t cutAt = 0;
   glm::vec3 cutPoint{0.0f};
   int cutEnd = 0;
@@ -315,6 +317,9 @@ struct NavigationSystem::Impl {
   void CutCorridor(AgentRecord& r, float dt);
   // The corridor along the whole way again, for anything that needs the way to the goal.
   void WholeCorridor(AgentRecord& r);
+  bool CutShort(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, std::size_t walkerLeg,
+                std::size_t cornerLeg);
+  int WayPolygonAt(const AgentRecord& r, std::size_t leg, int from, glm::vec3 point) const;
   bool CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int first, int joined,
                      std::size_t corner, float reach);
   bool SetCut(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, int stop,
