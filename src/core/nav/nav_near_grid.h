@@ -38,6 +38,7 @@ class NearGrid {
       start_ = {0, static_cast<int>(items.size())};
       origin_ = glm::vec2(0.0f);
       cell_ = std::numeric_limits<float>::infinity();
+      perCell_ = 0.0f;
       FillCoordinates();
       return;
     }
@@ -49,7 +50,11 @@ class NearGrid {
     // About as many cells as agents, so that sorting them costs the same for a sparse crowd
     // as for a dense one.
     const glm::vec2 extent = high - low;
-    cell_ = std::max(cell_, std::sqrt(extent.x * extent.y / static_cast<float>(items.size())));
+    // A little wider than asked, so that rounding never puts two points closer than the
+    // widest range two cells apart.
+    cell_ = std::max(cell_ * 1.001f,
+                     std::sqrt(extent.x * extent.y / static_cast<float>(items.size())));
+    perCell_ = 1.0f / cell_;
     origin_ = low;
     width_ = Index(high.x - low.x) + 1;
     height_ = Index(high.y - low.y) + 1;
@@ -74,11 +79,14 @@ class NearGrid {
     if (start_.empty()) return false;
     const int cx = Index(at.x - origin_.x), cz = Index(at.y - origin_.y);
     const float range2 = range * range;
+    // The three cells of a row lie side by side in items_: one run of items a row.
+    const int x0 = std::max(cx - 1, 0), x1 = std::min(cx + 1, width_ - 1);
+    if (x0 > x1) return false;
     for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, height_ - 1); ++z) {
-      for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, width_ - 1); ++x) {
-        const std::size_t cell = static_cast<std::size_t>(z * width_ + x);
-        if (AnyNearIn(start_[cell], start_[cell + 1], at, range2, slot, fn)) return true;
-      }
+      const std::size_t row = static_cast<std::size_t>(z * width_);
+      if (AnyNearIn(start_[row + static_cast<std::size_t>(x0)],
+                    start_[row + static_cast<std::size_t>(x1) + 1], at, range2, slot, fn))
+        return true;
     }
     return false;
   }
@@ -136,18 +144,19 @@ class NearGrid {
 
   // With an infinite cell (few items) every offset falls in cell 0.
   int Index(float offset) const {
-    const float q = offset / cell_;
+    const float q = offset * perCell_;
     const int i = static_cast<int>(q);
     return q < static_cast<float>(i) ? i - 1 : i;  // floor, without a call into the maths library
   }
   // The cell of a point inside the grid's bounds: its offsets are not negative, so that
   // truncating is flooring.
   int CellWithin(glm::vec2 at) const {
-    return static_cast<int>((at.y - origin_.y) / cell_) * width_ +
-           static_cast<int>((at.x - origin_.x) / cell_);
+    return static_cast<int>((at.y - origin_.y) * perCell_) * width_ +
+           static_cast<int>((at.x - origin_.x) * perCell_);
   }
 
   float cell_ = 1.0f;
+  float perCell_ = 1.0f;  // 1 / cell_: cells by multiplication, the same in filling and finding
   glm::vec2 origin_{0.0f};
   int width_ = 0, height_ = 0;
   std::vector<int> start_;  // where each cell's items begin in items_, and one past the last
