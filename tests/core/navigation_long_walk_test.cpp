@@ -1,5 +1,6 @@
 // Long walks over many polygons: the crowd steers a walker along a corridor cut short ahead of
-// it and made longer as it goes on. Whatever happens on the way (others near and not, the mesh
+// it (past the corner after next, or a few metres ahead along the 15 m lanes) and made longer as
+// it goes on. Whatever happens on the way (others near and not, the mesh
 // rebuilt, the crowd grown), the walk ends at its goal and takes its length over its speed.
 #include <algorithm>
 #include <functional>

@@ -5,8 +5,12 @@
 // walker down within two radii of the end of its corridor. So the corridor ends on the planned
 // path a little past the corner after next (and far enough that the walker is never near its
 // end), and grows corner by corner as the walker goes on: the crowd finds the same two corners
-// and steers the walker as along the whole way. The whole way stays in the agent's record;
-// walking alone and the remaining distance use it.
+// and steers the walker as along the whole way. On a long leg, though, the corner after next
+// can lie tens of metres and polygons ahead: there the corridor ends a few metres ahead on the
+// leg instead, and grows as the walker goes on (its steering turns towards a corner only once
+// that corner is within those few metres). The whole way stays in the agent's record; walking
+// alone and the remaining distance use it.
+#include <cmath>
 #include <algorithm>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -31,6 +35,21 @@ constexpr float kCutPast = 0.5f;
 // How much farther than the crowd's slow-down radius (and two steps' walk) the end of a cut
 // corridor stays from the walker.
 constexpr float kCutMargin = 0.25f;
+// On a long leg: how far ahead of the walker the corridor ends, and how near the walker comes
+// to that end before it grows.
+constexpr float kMostAhead = 3.0f;
+constexpr float kGrowWithin = 1.5f;
+
+glm::vec2 Flat(glm::vec3 v) { return {v.x, v.z}; }
+
+// Where along the leg from -> to (0 to 1) the leg leaves the circle of the given radius round
+// at, when to lies outside it.
+float LeavesCircle(glm::vec3 from, glm::vec3 to, glm::vec3 at, float radius) {
+  const glm::vec2 d = Flat(to - from), w = Flat(from - at);
+  const float a = glm::dot(d, d), b = glm::dot(d, w), c = glm::dot(w, w) - radius * radius;
+  if (a <= 1e-12f) return 1.0f;
+  return std::clamp((-b + std::sqrt(std::max(b * b - a * c, 0.0f))) / a, 0.0f, 1.0f);
+}
 
 // Whether the crowd's next step may find the end of the cut corridor among the walker's next
 // two corners, by its corners of the last step: it does when they hold it as the first or
@@ -57,6 +76,7 @@ bool CutInSight(const dtCrowdAgent& ag, float dt) {
 void NavigationSystem::Impl::KeepWay(AgentRecord& r, const dtPolyRef* path, int count,
                                      const std::vector<dtPolyRef>& refs) {
   r.cut = false;
+  r.cutShort = false;
   r.cutAt = 0;
   r.way.clear();
   r.cornerAt.clear();
@@ -95,7 +115,15 @@ void NavigationSystem::Impl::CutCorridor(AgentRecord& r, float dt) {
   }
   const glm::vec3 at = V(ag.npos);
   const float reach = 2.0f * ag.params.radius + 2.0f * ag.params.maxSpeed * dt + kCutMargin;
-  if (r.cut ? Dist2D(at, r.cutPoint) >= reach && !CutInSight(ag, dt) : ag.ncorners > 0) return;
+  if (r.cut) {
+    // A cut on a long leg grows a while before the walker comes near its end; one past a
+    // corner also when the crowd would see its end among the walker's next two corners.
+    if (r.cutShort ? Dist2D(at, r.cutPoint) >= std::max(reach, kGrowWithin)
+                   : Dist2D(at, r.cutPoint) >= reach && !CutInSight(ag, dt))
+      return;
+  } else if (ag.ncorners > 0) {
+    return;
+  }
   // Where the corridor joins the way: from that polygon on it runs along the way to its end
   // (topology repair may have changed what lies before it).
   int first = count - 1, joined = end;
@@ -107,13 +135,52 @@ void NavigationSystem::Impl::CutCorridor(AgentRecord& r, float dt) {
   // The corners ahead enter polygons beyond the joint.
   const std::size_t ahead = static_cast<std::size_t>(
       std::upper_bound(r.cornerAt.begin(), r.cornerAt.end(), joined) - r.cornerAt.begin());
-  const std::size_t corner = std::max(ahead + kCornersAhead - 1, r.cut ? r.cutAt + 1 : 0);
-  if (!CutCorridorAt(r, ag, first, joined, std::min(corner, r.planned.size() - 1), reach)) {
+  const std::size_t corner = std::min(
+      std::max(ahead + kCornersAhead - 1, r.cut && !r.cutShort ? r.cutAt + 1 : 0),
+      r.planned.size() - 1);
+  if (CutShort(r, ag, first, joined, ahead > 0 ? ahead - 1 : 0, corner)) return;
+  if (!CutCorridorAt(r, ag, first, joined, corner, reach)) {
     if (!Plan(r, r.requested)) ClearPath(r);  // too long to join up: plan again
     return;
   }
   // Cut no more: the corridor runs to the goal for the rest of the walk.
   if (!r.cut) r.way.clear();
+}
+
+// The corridor ending kMostAhead from the walker, on the first leg from walkerLeg (the one it
+// walks along) that reaches that far, when the planned corner that the rule past corners would
+// cut after (cornerLeg) lies farther. False when the rule past corners applies.
+bool NavigationSystem::Impl::CutShort(AgentRecord& r, dtCrowdAgent& ag, int first, int joined,
+                                      std::size_t walkerLeg, std::size_t cornerLeg) {
+  const glm::vec3 at = V(ag.npos);
+  if (Dist2D(at, r.planned[cornerLeg]) <= kMostAhead) return false;
+  for (std::size_t leg = walkerLeg; leg < cornerLeg; ++leg) {
+    const glm::vec3 from = r.planned[leg], to = r.planned[leg + 1];
+    // Along a straight leg the distance from the walker is largest at an end: a leg that ends
+    // nearer has no point that far.
+    if (Dist2D(at, to) <= kMostAhead) continue;
+    const glm::vec3 target = from + (to - from) * LeavesCircle(from, to, at, kMostAhead);
+    const int stop = WayPolygonAt(r, leg, joined, target);
+    if (stop < 0 || !SetCut(r, ag, first, joined, stop, target)) return false;
+    r.cut = true;
+    r.cutShort = true;
+    r.cutAt = leg;
+    return true;
+  }
+  return false;
+}
+
+// The polygon of the way that holds point, among those that leg crosses from index from on;
+// -1 when none does (by rounding).
+int NavigationSystem::Impl::WayPolygonAt(const AgentRecord& r, std::size_t leg, int from,
+                                         glm::vec3 point) const {
+  for (int i = std::max(r.cornerAt[leg], from); i <= r.cornerAt[leg + 1]; ++i) {
+    float height = 0.0f;
+    if (dtStatusSucceed(query->getPolyHeight(r.way[static_cast<std::size_t>(i)],
+                                             glm::value_ptr(point), &height)))
+      return i;
+  }
+  return -1;
 }
 
 // The corridor's own polygons up to first (the way's polygon joined), then the way's up to
@@ -149,14 +216,7 @@ bool NavigationSystem::Impl::CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int
       past += kCutPast;
     if (past >= length) continue;  // the next leg is short: past the next corner, then
     target = from + (to - from) * (past / length);
-    // The polygon of the way that holds it, among those the leg crosses.
-    stop = -1;
-    for (int i = r.cornerAt[corner]; i <= r.cornerAt[corner + 1] && stop < 0; ++i) {
-      float height = 0.0f;
-      if (dtStatusSucceed(query->getPolyHeight(r.way[static_cast<std::size_t>(i)],
-                                               glm::value_ptr(target), &height)))
-        stop = i;
-    }
+    stop = WayPolygonAt(r, corner, 0, target);
     if (stop < 0) {  // on no polygon of the leg, by rounding: the leg's end instead
       target = to;
       stop = corner + 1 < last ? r.cornerAt[corner + 1] : static_cast<int>(r.way.size()) - 1;
@@ -170,6 +230,7 @@ bool NavigationSystem::Impl::CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int
   }
   if (!SetCut(r, ag, first, joined, stop, target)) return false;
   r.cut = !whole;
+  r.cutShort = false;
   r.cutAt = whole ? 0 : corner;
   return true;
 }

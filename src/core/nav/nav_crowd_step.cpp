@@ -187,7 +187,7 @@ void NavigationSystem::Impl::Step(float dt) {
   int steered = 0;
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0 || r.walk != Walk::Moving) continue;
-    if (!CanWalkAlone(r, dt)) {
+    if (!CanWalkAlone(r, dt) && !DetourAroundStanding(r, dt)) {
       Settle(r);
       CutCorridor(r, dt);
       ++steered;

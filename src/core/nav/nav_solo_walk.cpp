@@ -14,8 +14,8 @@
 namespace engine {
 
 using nav::AgentRecord;
+using nav::AloneRange;
 using nav::Dist2D;
-using nav::kAloneMargin;
 using nav::kParked;
 using nav::kSnapDistance;
 using nav::Pending;
@@ -24,18 +24,7 @@ using nav::Walk;
 
 namespace {
 
-// The widest distance at which a walker looks for others this step.
-float AloneRange(const dtCrowdAgentParams& params, float speed, float dt) {
-  return params.collisionQueryRange + kAloneMargin + 2.0f * speed * dt;
-}
-
 glm::vec2 Flat(const float* p) { return {p[0], p[2]}; }
-
-// How far ahead two courses are followed to see whether they meet: 0.3 s is 0.75 m at walking
-// pace (1.5 m for two walkers meeting head-on), so the crowd has the walker in its steering for
-// a few steps before anyone comes close, and walkers whose courses only pass far apart are not
-// steered at all.
-constexpr float kAloneHorizon = 0.3f;
 
 }  // namespace
 
@@ -81,15 +70,7 @@ bool NavigationSystem::Impl::CanWalkAlone(const AgentRecord& r, float dt) const 
   // steers it. Others in range on courses that stay apart need no steering.
   return !near.AnyNear(at, AloneRange(ag.params, a.speed, dt), SlotOf(r),
                        [&](const nav::NearGrid::Item& other) {
-                         const glm::vec2 d = other.at - at;
-                         const glm::vec2 w = other.velocity - velocity;
-                         const float w2 = glm::dot(w, w);
-                         const float t =
-                             w2 > 1e-8f ? std::clamp(-glm::dot(d, w) / w2, 0.0f, kAloneHorizon)
-                                        : 0.0f;
-                         const glm::vec2 closest = d + w * t;
-                         const float reach = radius + other.radius + kAloneMargin;
-                         return glm::dot(closest, closest) < reach * reach;
+                         return nav::OnCourse(other, at, velocity, radius);
                        });
 }
 

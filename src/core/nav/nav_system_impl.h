@@ -49,6 +49,11 @@ constexpr float kContactFactor = 1.5f;
 // A walker with nobody nearer than its crowd's query range plus this margin walks its straight
 // path on its own, outside the crowd's steering (see nav_solo_walk.cpp).
 constexpr float kAloneMargin = 0.05f;
+// How far ahead two courses are followed to see whether they meet: 0.3 s is 0.75 m at walking
+// pace (1.5 m for two walkers meeting head-on), so the crowd has the walker in its steering for
+// a few steps before anyone comes close, and walkers whose courses only pass far apart are not
+// steered at all.
+constexpr float kAloneHorizon = 0.3f;
 // The crowd steps only its walking agents; during the step, standing ones are marked so.
 constexpr unsigned char kParked = DT_CROWDAGENT_STATE_OFFMESH;
 // Destinations are looked for near the target first, then anywhere in a wide box.
@@ -56,6 +61,24 @@ inline constexpr float kDestinationNear[3] = {1.0f, 2.0f, 1.0f};
 inline constexpr float kDestinationFar[3] = {200.0f, 50.0f, 200.0f};
 
 inline glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+// The widest distance at which a walker looks for others this step.
+inline float AloneRange(const dtCrowdAgentParams& params, float speed, float dt) {
+  return params.collisionQueryRange + kAloneMargin + 2.0f * speed * dt;
+}
+
+// Whether other's course comes within reach of a walker's (at at, on velocity, of the given
+// radius) within kAloneHorizon.
+inline bool OnCourse(const NearGrid::Item& other, glm::vec2 at, glm::vec2 velocity,
+                     float radius) {
+  const glm::vec2 d = other.at - at;
+  const glm::vec2 w = other.velocity - velocity;
+  const float w2 = glm::dot(w, w);
+  const float t = w2 > 1e-8f ? std::clamp(-glm::dot(d, w) / w2, 0.0f, kAloneHorizon) : 0.0f;
+  const glm::vec2 closest = d + w * t;
+  const float reach = radius + other.radius + kAloneMargin;
+  return glm::dot(closest, closest) < reach * reach;
+}
 
 inline float Dist2D(glm::vec3 a, glm::vec3 b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -108,11 +131,13 @@ struct AgentRecord {
   std::vector<glm::vec3> planned;  // the whole path as planned (the crowd knows only 4 corners)
   // The polygons of the whole way as planned, and for each planned corner the index among them
   // of the polygon entered at it. The crowd's corridor is cut short a little way past a planned
-  // corner ahead of the walker (see nav_corridor_cut.cpp): while cut is set, cutAt is that
-  // corner, cutPoint where on the planned path the corridor ends, in the way's polygon cutEnd.
+  // corner ahead of the walker, or sooner on a long leg (see nav_corridor_cut.cpp): while cut
+  // is set, the corridor ends on the leg from planned corner cutAt, at cutPoint, in the way's
+  // polygon cutEnd; cutShort when it ends short of that rule, on a long leg.
   std::vector<dtPolyRef> way;
   std::vector<int> cornerAt;
   bool cut = false;
+  bool cutShort = false;
   std::size_t cutAt = 0;
   glm::vec3 cutPoint{0.0f};
   int cutEnd = 0;
@@ -135,6 +160,10 @@ struct AgentRecord {
   std::size_t leg = 0;
   float beyond = 0.0f;
   float pace = 0.0f;
+  // The agent standing in its way that a bend of its leg goes round, and how long a walker the
+  // crowd steers waits before it tries such a bend again (see nav_detour.cpp).
+  NearGrid::Item inWay{};
+  float bendWait = 0.0f;
   // Where and on which mesh putting it on the mesh last failed: no retry until one changes.
   glm::vec3 triedAt{0.0f};
   unsigned triedOn = 0;
@@ -315,6 +344,9 @@ struct NavigationSystem::Impl {
   void CutCorridor(AgentRecord& r, float dt);
   // The corridor along the whole way again, for anything that needs the way to the goal.
   void WholeCorridor(AgentRecord& r);
+  bool CutShort(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, std::size_t walkerLeg,
+                std::size_t cornerLeg);
+  int WayPolygonAt(const AgentRecord& r, std::size_t leg, int from, glm::vec3 point) const;
   bool CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int first, int joined,
                      std::size_t corner, float reach);
   bool SetCut(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, int stop,
@@ -326,6 +358,16 @@ struct NavigationSystem::Impl {
   bool CanWalkAlone(const AgentRecord& r, float dt) const;
   glm::vec2 Heading(const AgentRecord& r, glm::vec2 at) const;
   void SetOutAlone(AgentRecord& r);
+  // Round one agent standing in the way of a walker alone (nav_detour.cpp): true when its leg
+  // now bends round it and it walks on alone.
+  bool DetourAroundStanding(AgentRecord& r, float dt);
+  // Whether only agents standing still are in the walker's way, one or two (r.inWay: the one,
+  // or a circle round both).
+  bool StandingInWay(AgentRecord& r, float dt);
+  bool BendRound(AgentRecord& r, float dt);
+  // Whether the straight line from from to to runs on the mesh, from polygon ref on; ref
+  // becomes the polygon of to.
+  bool Walkable(dtPolyRef& ref, glm::vec3 from, glm::vec3 to);
   void WalkAlone(AgentRecord& r, float dt);
   void AdvanceAlone(AgentRecord& r);
   // Brings the crowd's corridor to where an agent walking alone stands and hands it back to the

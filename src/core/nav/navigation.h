@@ -21,7 +21,9 @@
 //      or because it does not move its object (updatePosition off), is put where the object is;
 //   2. the crowd steps: agents follow their paths at their speed and acceleration, slowing down
 //      near the end, and steer round one another; an agent without a path (never sent, reset,
-//      or arrived) stands firm: walkers steer round it and are held off it, but do not shove it;
+//      or arrived) stands firm: walkers steer round it and are held off it, but do not shove it
+//      (a walker whose way runs into one or two agents standing still bends its way round them
+//      where the mesh lets it);
 //   3. agents that move their object write its position, and those that turn it face their way
 //      at angularSpeed;
 //   4. an agent whose remaining distance is within its stopping distance has arrived: it stops
