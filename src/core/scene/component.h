@@ -12,6 +12,7 @@
 //              (only if Awake ran)
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -102,6 +103,9 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool noUpdate_ = false;  // its Update is the default one, which does nothing
+  bool listed_ = false;    // in the scene's list of behaviours with an Update
+  bool running_ = false;   // in the scene's list of those that are enabled and active
+  std::uint64_t updateOrder_ = 0;  // its place in the frame's Update order (the list's order)
 
   // Whether T declares (or inherits from a class below Behaviour) an Update of its own. An
   // override that is not public cannot be named here, which also counts as one of its own.

@@ -208,6 +208,10 @@ class Scene {
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void QueueStart(Behaviour& behaviour);
+  void ListBehaviour(Behaviour& behaviour);    // joins behaviours_ (it has an Update of its own)
+  void UnlistBehaviour(Behaviour& behaviour);  // leaves it: destroyed, or its Update is the default
+  void StartRunning(Behaviour& behaviour);     // joins running_ at its place in the order
+  void StopRunning(Behaviour& behaviour);      // leaves running_
   void RunStarts();
   void RunUpdates();
   void RunDelayedCalls();
@@ -256,6 +260,12 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   // Creation order; nullptr where one was destroyed or turned out to have no Update.
   std::vector<Behaviour*> behaviours_;
+  // Of those, the ones whose OnEnable ran and OnDisable has not (enabled, on an active object),
+  // in the same order: the frame's Update visits only these, so hidden and disabled behaviours
+  // cost nothing. A behaviour joins at its place when it wakes and leaves when it sleeps.
+  std::vector<Behaviour*> running_;
+  std::size_t nextRunning_ = 0;      // the Update loop's next entry of running_
+  std::uint64_t nextUpdateOrder_ = 1;
   bool behavioursDirty_ = false;
   bool anyDisposed_ = false;
   std::uint64_t frees_ = 0;
