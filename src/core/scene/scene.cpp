@@ -55,6 +55,14 @@ void Scene::UseDevice(Device* device) {
   if (!device && device_ != &ownDevice_)
     ownDevice_.SetScreenSize(device_->screenWidth(), device_->screenHeight());
   device_ = device ? device : &ownDevice_;
+  CheckScreenSize();
+}
+
+void Scene::CheckScreenSize() {
+  if (device_->screenWidth() == seenWidth_ && device_->screenHeight() == seenHeight_) return;
+  seenWidth_ = device_->screenWidth();
+  seenHeight_ = device_->screenHeight();
+  screenSizeWake_.WakeAll();
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -95,6 +103,7 @@ void Scene::EnableComponent(Component& component) {
   component.enabledCalled_ = true;
   // Running from before its OnEnable, so that an OnEnable that disables it again leaves it out.
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  if (behaviour) behaviour->asleep_ = false;
   if (behaviour && behaviour->listed_) StartRunning(*behaviour);
   component.OnEnable();
   if (behaviour) QueueStart(*behaviour);
@@ -197,6 +206,8 @@ void Scene::Frame(float dt) {
   time_ += dt;
   ++frameCount_;
   device_->BeginFrame();
+  if (device_->anyKeyDown()) keyDownWake_.WakeAll();
+  CheckScreenSize();
   nextStep_ = 0;
   RunSystems(FramePhase::Starts, dt);
   RunStarts();

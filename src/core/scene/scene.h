@@ -32,6 +32,7 @@
 #include "core/scene/game_object.h"
 #include "core/scene/random.h"
 #include "core/scene/routine.h"
+#include "core/scene/wake_list.h"
 
 namespace engine {
 
@@ -168,6 +169,14 @@ class Scene {
   }
 
   // Used by Component; game code calls Component::Invoke and StartRoutine.
+  // Behaviours asleep until a key goes down (woken at the start of a frame with keys down), or
+  // until the screen's size changes (woken at the start of the next frame, or at once when the
+  // size is set through Screen or the scene changes device). See wake_list.h.
+  WakeList& keyDownWake() { return keyDownWake_; }
+  WakeList& screenSizeWake() { return screenSizeWake_; }
+  // Wakes the screen's sleepers if the device's size differs from the one last seen.
+  void CheckScreenSize();
+
   void ScheduleCall(Component& owner, std::function<void()> call, float delay);
   void StartRoutine(Component& owner, Routine routine);
   void StopRoutines(const Component& owner);
@@ -176,6 +185,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Behaviour;
 
   struct DelayedCall {
     double due;
@@ -266,6 +276,10 @@ class Scene {
   std::vector<Behaviour*> running_;
   std::size_t nextRunning_ = 0;      // the Update loop's next entry of running_
   std::uint64_t nextUpdateOrder_ = 1;
+  WakeList keyDownWake_;
+  WakeList screenSizeWake_;
+  int seenWidth_ = -1;  // the device's screen size when it was last checked
+  int seenHeight_ = -1;
   bool behavioursDirty_ = false;
   bool anyDisposed_ = false;
   std::uint64_t frees_ = 0;
