@@ -88,8 +88,8 @@ TEST_F(UpdateOrderTest, BehavioursSwitchedOffAndOnAgainKeepTheirPlaceInTheOrder)
   r[3]->enabled(true);
   r[1]->gameObject().SetActive(true);
   scene.CreateObject("f").AddComponent<Recorder>("f");
-  EXPECT_THAT(Frame(), ElementsAre("a.Update", "b.Update", "c.Update", "d.Update", "e.Update",
-                                   "f.Update"));
+  EXPECT_THAT(Frame(),
+              ElementsAre("a.Update", "b.Update", "c.Update", "d.Update", "e.Update", "f.Update"));
   // A destroyed one leaves for good; the others keep their order.
   scene.Destroy(r[2]->gameObject());
   r[0]->gameObject().SetActive(false);

@@ -115,8 +115,8 @@ class Behaviour : public Component {
   bool noUpdate_ = false;  // its Update is the default one, which does nothing
   bool listed_ = false;    // in the scene's list of behaviours with an Update
   bool running_ = false;   // in the scene's list of those that are enabled and active
-  std::uint64_t updateOrder_ = 0;  // its place in the frame's Update order (the list's order)
-  bool asleep_ = false;            // out of the frame's Update until woken
+  std::uint64_t updateOrder_ = 0;       // its place in the frame's Update order (the list's order)
+  bool asleep_ = false;                 // out of the frame's Update until woken
   const WakeList* wakeList_ = nullptr;  // the list it last slept on, until that list woke it
 
   // Whether T declares (or inherits from a class below Behaviour) an Update of its own. An

@@ -127,8 +127,15 @@ void Scene::UnlistBehaviour(Behaviour& behaviour) {
   if (!behaviour.listed_) return;
   behaviour.listed_ = false;
   StopRunning(behaviour);
-  std::replace(behaviours_.begin(), behaviours_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+  std::replace(behaviours_.begin(), behaviours_.end(), &behaviour,
+               static_cast<Behaviour*>(nullptr));
   behavioursDirty_ = true;
+}
+
+std::vector<Behaviour*>::iterator Scene::RunningPlace(const Behaviour& behaviour) {
+  return std::lower_bound(
+      running_.begin(), running_.end(), behaviour.updateOrder_,
+      [](const Behaviour* b, std::uint64_t order) { return b->updateOrder_ < order; });
 }
 
 // A behaviour that joins before the entry the Update loop visits next waits for the next frame;
@@ -136,9 +143,7 @@ void Scene::UnlistBehaviour(Behaviour& behaviour) {
 void Scene::StartRunning(Behaviour& behaviour) {
   if (behaviour.running_) return;
   behaviour.running_ = true;
-  const auto at =
-      std::lower_bound(running_.begin(), running_.end(), behaviour.updateOrder_,
-                       [](const Behaviour* b, std::uint64_t order) { return b->updateOrder_ < order; });
+  const auto at = RunningPlace(behaviour);
   if (static_cast<std::size_t>(at - running_.begin()) < nextRunning_) ++nextRunning_;
   running_.insert(at, &behaviour);
 }
@@ -146,9 +151,7 @@ void Scene::StartRunning(Behaviour& behaviour) {
 void Scene::StopRunning(Behaviour& behaviour) {
   if (!behaviour.running_) return;
   behaviour.running_ = false;
-  const auto at =
-      std::lower_bound(running_.begin(), running_.end(), behaviour.updateOrder_,
-                       [](const Behaviour* b, std::uint64_t order) { return b->updateOrder_ < order; });
+  const auto at = RunningPlace(behaviour);
   assert(at != running_.end() && *at == &behaviour);
   if (static_cast<std::size_t>(at - running_.begin()) < nextRunning_) --nextRunning_;
   running_.erase(at);

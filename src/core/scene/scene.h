@@ -222,6 +222,8 @@ class Scene {
   void UnlistBehaviour(Behaviour& behaviour);  // leaves it: destroyed, or its Update is the default
   void StartRunning(Behaviour& behaviour);     // joins running_ at its place in the order
   void StopRunning(Behaviour& behaviour);      // leaves running_
+  // Where behaviour stands in running_, or would stand (the list is sorted by Update order).
+  std::vector<Behaviour*>::iterator RunningPlace(const Behaviour& behaviour);
   void RunStarts();
   void RunUpdates();
   void RunDelayedCalls();
@@ -274,7 +276,7 @@ class Scene {
   // in the same order: the frame's Update visits only these, so hidden and disabled behaviours
   // cost nothing. A behaviour joins at its place when it wakes and leaves when it sleeps.
   std::vector<Behaviour*> running_;
-  std::size_t nextRunning_ = 0;      // the Update loop's next entry of running_
+  std::size_t nextRunning_ = 0;  // the Update loop's next entry of running_
   std::uint64_t nextUpdateOrder_ = 1;
   WakeList keyDownWake_;
   WakeList screenSizeWake_;
