@@ -6,7 +6,8 @@
 //   OnEnable   each time it becomes enabled while its object is active
 //   Start      once, at the start of the first frame after it was first enabled, before its
 //              first Update (Behaviour only)
-//   Update     each frame while started, enabled and active (Behaviour only)
+//   Update     each frame while started, enabled and active, unless it sleeps (SleepUntil,
+//              see wake_list.h) (Behaviour only)
 //   OnDisable  each time it stops being enabled-and-active, and before OnDestroy
 //   OnDestroy  once, at the end of the frame in which it or its object was destroyed
 //              (only if Awake ran)

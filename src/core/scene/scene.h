@@ -7,7 +7,7 @@
 // One frame, Frame(dt), phase by phase (FramePhase below; systems register into a phase):
 //   1. input: the device's snapshot, then the UI's layout, pointers and UI events (button clicks)
 //   2. pending Start calls, in the order the components were enabled
-//   3. Update of every started, enabled, active Behaviour, in creation order
+//   3. Update of every started, enabled, active Behaviour that does not sleep, in creation order
 //   4. due delayed calls, then due routine resumptions
 //   5. tweens
 //   6. navigation (agents move)
