@@ -11,11 +11,12 @@
 // A state's operations may change the state of the same machine while they run (a state that
 // finishes its order makes its owner start the next one from inside UpdateState). The machine
 // keeps the running state alive until its operation returns, so such a change never destroys a
-// state under its own feet.
+// state under its own feet (a state replaced during Update goes when Update returns).
 #pragma once
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace StateStuff {
 
@@ -55,18 +56,33 @@ class StateMachine {
   void ChangeState(std::shared_ptr<State<T>> _newstate) {
     ++changes_;
     if (std::shared_ptr<State<T>> leaving = currentState_) leaving->ExitState(Owner);
+    // While an UpdateState runs, the state it belongs to may be the one replaced here: states
+    // replaced then stay alive until the machine's Update returns.
+    if (updateDepth_ > 0 && currentState_) kept_.push_back(std::move(currentState_));
     currentState_ = std::move(_newstate);
     std::shared_ptr<State<T>> entering = currentState_;
     entering->EnterState(Owner);
   }
 
+  // Runs every frame, so it copies no shared pointer: ChangeState keeps the running state.
   void Update() {
-    if (std::shared_ptr<State<T>> running = currentState_) running->UpdateState(Owner);
+    State<T>* running = currentState_.get();
+    if (!running) return;
+    struct Depth {
+      StateMachine& machine;
+      explicit Depth(StateMachine& m) : machine(m) { ++machine.updateDepth_; }
+      ~Depth() {
+        if (--machine.updateDepth_ == 0) machine.kept_.clear();
+      }
+    } depth(*this);
+    running->UpdateState(Owner);
   }
 
  private:
   std::shared_ptr<State<T>> currentState_;
   unsigned long long changes_ = 0;
+  int updateDepth_ = 0;                          // Update calls running now
+  std::vector<std::shared_ptr<State<T>>> kept_;  // states replaced while they ran
 
  public:
   // The owner handed to every state operation; set once by the constructor.

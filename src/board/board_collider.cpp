@@ -22,6 +22,9 @@ void BoardCollider::OnEnable() { Fit(); }
 void BoardCollider::Update() {
   const engine::Device& device = scene().device();
   if (device.screenWidth() != fittedWidth_ || device.screenHeight() != fittedHeight_) Fit();
+  // Fitted to this screen: nothing to do until its size changes.
+  if (device.screenWidth() == fittedWidth_ && device.screenHeight() == fittedHeight_)
+    SleepUntil(scene().screenSizeWake());
 }
 
 void BoardCollider::Fit() {

@@ -52,9 +52,12 @@ void ChefController::Update() {
   const DragManager* handle = _dragManager.Get();
   if (handle && handle->drag) {
     ShowHighlight();
-  } else if (lastArrow) {
-    Show(lastArrow, false);
-    lastArrow = nullptr;
+  } else {
+    if (lastArrow) {
+      Show(lastArrow, false);
+      lastArrow = nullptr;
+    }
+    SleepUntil(untilDrag_);  // no drag, no highlight shown: nothing to do until a drag
   }
 }
 

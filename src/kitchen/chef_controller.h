@@ -10,6 +10,7 @@
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
 #include "core/scene/physics.h"
+#include "core/scene/wake_list.h"
 
 namespace game {
 
@@ -60,6 +61,10 @@ class ChefController : public StaffMember {
   void Ramada();
   // The model (the first child) is shown: hidden while the staff member hovers over the board.
   bool ModelShown() const;
+  // Its DragManager began a drag: the highlight follows it from this frame on. Between drags
+  // the controller sleeps (its frame has nothing to do), so a drag begun by setting the flag
+  // alone shows no highlight.
+  void DragStarted() { untilDrag_.WakeAll(); }
 
   void Visit(engine::FieldVisitor& v) override;
 
@@ -78,6 +83,8 @@ class ChefController : public StaffMember {
   // station, a waiter only at the waiters' station.
   BuildController* StationBelow(float distance);
   bool Suits(const BuildController& station) const;
+
+  engine::WakeList untilDrag_;
 
   engine::Ref<BuildController> hitStation_;  // the station of hitOut
 };

@@ -26,6 +26,7 @@ void DragManager::Sellected() {
     used = false;
   }
   drag = true;
+  if (ChefController* c = controller.Get()) c->DragStarted();
   DoScreenDepth(kDragDepth, 0.0f);
   if (AI* ai = _ai.Get()) ai->NavmesEnabled(false);
 }

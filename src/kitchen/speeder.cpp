@@ -1,6 +1,7 @@
 #include "kitchen/speeder.h"
 
 #include "core/scene/game_object.h"
+#include "core/scene/scene.h"
 #include "core/ui/input.h"
 
 namespace game {
@@ -8,8 +9,11 @@ namespace game {
 void Speeder::Start() { agent = gameObject().GetComponent<engine::NavMeshAgent>(); }
 
 void Speeder::Update() {
-  // Most frames have no key down: that test comes first, before the agent is looked up.
-  if (!engine::Input::anyKeyDown()) return;
+  // Most frames have no key down: nothing to do until one goes down.
+  if (!engine::Input::anyKeyDown()) {
+    SleepUntil(scene().keyDownWake());
+    return;
+  }
   engine::NavMeshAgent* nav = agent.Get();
   if (!nav) return;
   if (engine::Input::GetKeyDown("t")) nav->speed = kFast;

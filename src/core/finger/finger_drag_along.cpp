@@ -1,6 +1,7 @@
 #include "core/finger/finger_drag_along.h"
 
 #include "core/finger/finger_selectable.h"
+#include "core/finger/selection_wake.h"
 #include "core/scene/camera.h"
 #include "core/scene/camera_system.h"
 #include "core/scene/fields.h"
@@ -17,7 +18,12 @@ void FingerDragAlong::Start() {
 
 void FingerDragAlong::Update() {
   const FingerSelectable* s = selectable.Get();
-  if (!s || !s->isSelected() || s->fingerId() == FingerSelectable::kNoFinger) return;
+  if (!s) return;
+  if (!s->isSelected() || s->fingerId() == FingerSelectable::kNoFinger) {
+    // Not held by a finger: nothing to do until a finger selects something.
+    SleepUntil(scene().System<SelectionWake>().sleepers);
+    return;
+  }
   const Pointer* finger = scene().System<PointerSystem>().Find(s->fingerId());
   if (!finger || finger->wentUp) return;
   const Camera* camera = LiveCamera(scene());

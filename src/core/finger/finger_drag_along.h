@@ -5,6 +5,9 @@
 // (screenDepth still applies where the ray does not come down to the plane), so that an object
 // carried over a floor seen at a slant stays just above the spot under the finger. It moves in
 // the update phase, after the frame's pointers were read; otherwise it stays where it is.
+// While its selectable is not held by a finger it sleeps until a finger selects any selectable
+// of the scene: code that points it at another selectable that a finger holds already wakes it
+// (WakeUpdates).
 #pragma once
 
 #include <glm/glm.hpp>

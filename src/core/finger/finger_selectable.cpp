@@ -2,6 +2,7 @@
 
 #include "core/finger/finger_actions.h"
 #include "core/finger/finger_release_watch.h"
+#include "core/finger/selection_wake.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
 
@@ -12,7 +13,10 @@ void FingerSelectable::Select(int fingerId) {
   selected_ = true;
   fingerId_ = fingerId;
   selectedFrame_ = scene().frameCount();
-  if (fingerId != kNoFinger) scene().System<FingerReleaseWatch>().Watch(*this);
+  if (fingerId != kNoFinger) {
+    scene().System<FingerReleaseWatch>().Watch(*this);
+    if (auto* wake = scene().FindSystem<SelectionWake>()) wake->sleepers.WakeAll();
+  }
   RunFingerActions(*this, onSelect, selectListeners_);
 }
 

@@ -3,6 +3,7 @@
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
 #include "core/scene/scene.h"
+#include "core/scene/wake_list.h"
 
 namespace engine {
 
@@ -37,5 +38,18 @@ void Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopAllRoutines() { owner_->scene().StopRoutines(*this); }
+
+void Behaviour::SleepUntil(WakeList& list) {
+  list.Add(*this);
+  if (asleep_) return;
+  asleep_ = true;
+  owner_->scene().StopRunning(*this);
+}
+
+void Behaviour::WakeUpdates() {
+  if (!asleep_) return;
+  asleep_ = false;
+  if (listed_ && enabledCalled_) owner_->scene().StartRunning(*this);
+}
 
 }  // namespace engine

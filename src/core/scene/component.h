@@ -6,12 +6,14 @@
 //   OnEnable   each time it becomes enabled while its object is active
 //   Start      once, at the start of the first frame after it was first enabled, before its
 //              first Update (Behaviour only)
-//   Update     each frame while started, enabled and active (Behaviour only)
+//   Update     each frame while started, enabled and active, unless it sleeps (SleepUntil,
+//              see wake_list.h) (Behaviour only)
 //   OnDisable  each time it stops being enabled-and-active, and before OnDestroy
 //   OnDestroy  once, at the end of the frame in which it or its object was destroyed
 //              (only if Awake ran)
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -25,6 +27,7 @@ namespace engine {
 class GameObject;
 class Scene;
 class Transform;
+class WakeList;
 
 class Component : public Object {
  public:
@@ -70,6 +73,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class Behaviour;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -91,6 +95,13 @@ class Behaviour : public Component {
     static_cast<Behaviour&>(behaviour).noUpdate_ = !OwnUpdate<T>::value;
   }
 
+  // Leaves the frame's Update until list wakes it, or until it is enabled again (see
+  // wake_list.h for when a behaviour may sleep). Called from its own Update, as a rule.
+  void SleepUntil(WakeList& list);
+  // Back into the frame's Update at its place in the order; nothing when it is not asleep.
+  void WakeUpdates();
+  bool asleep() const { return asleep_; }
+
  protected:
   virtual void Start() {}
   // The default has no per-frame step: it marks the behaviour so that the scene's frame stops
@@ -99,9 +110,15 @@ class Behaviour : public Component {
 
  private:
   friend class Scene;
+  friend class WakeList;
   bool started_ = false;
   bool startQueued_ = false;
   bool noUpdate_ = false;  // its Update is the default one, which does nothing
+  bool listed_ = false;    // in the scene's list of behaviours with an Update
+  bool running_ = false;   // in the scene's list of those that are enabled and active
+  std::uint64_t updateOrder_ = 0;       // its place in the frame's Update order (the list's order)
+  bool asleep_ = false;                 // out of the frame's Update until woken
+  const WakeList* wakeList_ = nullptr;  // the list it last slept on, until that list woke it
 
   // Whether T declares (or inherits from a class below Behaviour) an Update of its own. An
   // override that is not public cannot be named here, which also counts as one of its own.

@@ -17,6 +17,7 @@ Object::Object() {
   if (free.empty()) {
     index_ = static_cast<std::uint32_t>(slots.size());
     slots.push_back({});
+    detail::slotData = slots.data();
   } else {
     index_ = free.back();
     free.pop_back();

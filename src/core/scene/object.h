@@ -19,11 +19,15 @@ struct Slot {
   Object* object = nullptr;
   std::uint32_t generation = 1;
 };
-// Slot 0 is never used, so a default Ref (index 0) is none. Inline: every Ref check reads it.
+// Slot 0 is never used, so a default Ref (index 0) is none.
 inline std::vector<Slot>& Slots() {
   static std::vector<Slot> slots(1);
   return slots;
 }
+// The first slot of Slots(), kept up to date by Object whenever the table grows. A plain
+// pointer, set before any Ref can name a slot: every Ref check reads it without the guard of
+// a function's static.
+inline constinit Slot* slotData = nullptr;
 }  // namespace detail
 
 // Base of everything that a Ref can point to.
@@ -60,7 +64,7 @@ class Ref {
   // The object, or nullptr when it was never set or has been destroyed.
   T* Get() const {
     if (index_ == 0) return nullptr;
-    const auto& slot = detail::Slots()[index_];
+    const detail::Slot& slot = detail::slotData[index_];
     if (slot.generation != generation_) return nullptr;
     return static_cast<T*>(slot.object);
   }

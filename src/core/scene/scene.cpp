@@ -55,6 +55,14 @@ void Scene::UseDevice(Device* device) {
   if (!device && device_ != &ownDevice_)
     ownDevice_.SetScreenSize(device_->screenWidth(), device_->screenHeight());
   device_ = device ? device : &ownDevice_;
+  CheckScreenSize();
+}
+
+void Scene::CheckScreenSize() {
+  if (device_->screenWidth() == seenWidth_ && device_->screenHeight() == seenHeight_) return;
+  seenWidth_ = device_->screenWidth();
+  seenHeight_ = device_->screenHeight();
+  screenSizeWake_.WakeAll();
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -79,7 +87,7 @@ GameObject& Scene::CreateTemplate(std::string name) {
 
 void Scene::Register(Component& component) {
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !behaviour->noUpdate_)
-    behaviours_.push_back(behaviour);
+    ListBehaviour(*behaviour);
   if (component.owner_->activeInHierarchy_) Awaken(component);
 }
 
@@ -93,14 +101,60 @@ void Scene::Awaken(Component& component) {
 void Scene::EnableComponent(Component& component) {
   if (component.enabledCalled_) return;
   component.enabledCalled_ = true;
+  // Running from before its OnEnable, so that an OnEnable that disables it again leaves it out.
+  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  if (behaviour) behaviour->asleep_ = false;
+  if (behaviour && behaviour->listed_) StartRunning(*behaviour);
   component.OnEnable();
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) QueueStart(*behaviour);
+  if (behaviour) QueueStart(*behaviour);
 }
 
 void Scene::DisableComponent(Component& component) {
   if (!component.enabledCalled_) return;
   component.enabledCalled_ = false;
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) StopRunning(*behaviour);
   component.OnDisable();
+}
+
+void Scene::ListBehaviour(Behaviour& behaviour) {
+  behaviour.listed_ = true;
+  behaviour.updateOrder_ = nextUpdateOrder_++;
+  behaviours_.push_back(&behaviour);
+  if (behaviour.enabledCalled_) StartRunning(behaviour);
+}
+
+void Scene::UnlistBehaviour(Behaviour& behaviour) {
+  if (!behaviour.listed_) return;
+  behaviour.listed_ = false;
+  StopRunning(behaviour);
+  std::replace(behaviours_.begin(), behaviours_.end(), &behaviour,
+               static_cast<Behaviour*>(nullptr));
+  behavioursDirty_ = true;
+}
+
+std::vector<Behaviour*>::iterator Scene::RunningPlace(const Behaviour& behaviour) {
+  return std::lower_bound(
+      running_.begin(), running_.end(), behaviour.updateOrder_,
+      [](const Behaviour* b, std::uint64_t order) { return b->updateOrder_ < order; });
+}
+
+// A behaviour that joins before the entry the Update loop visits next waits for the next frame;
+// one that joins after it is visited in this frame, as it would be in the full list.
+void Scene::StartRunning(Behaviour& behaviour) {
+  if (behaviour.running_) return;
+  behaviour.running_ = true;
+  const auto at = RunningPlace(behaviour);
+  if (static_cast<std::size_t>(at - running_.begin()) < nextRunning_) ++nextRunning_;
+  running_.insert(at, &behaviour);
+}
+
+void Scene::StopRunning(Behaviour& behaviour) {
+  if (!behaviour.running_) return;
+  behaviour.running_ = false;
+  const auto at = RunningPlace(behaviour);
+  assert(at != running_.end() && *at == &behaviour);
+  if (static_cast<std::size_t>(at - running_.begin()) < nextRunning_) --nextRunning_;
+  running_.erase(at);
 }
 
 void Scene::QueueStart(Behaviour& behaviour) {
@@ -155,6 +209,8 @@ void Scene::Frame(float dt) {
   time_ += dt;
   ++frameCount_;
   device_->BeginFrame();
+  if (device_->anyKeyDown()) keyDownWake_.WakeAll();
+  CheckScreenSize();
   nextStep_ = 0;
   RunSystems(FramePhase::Starts, dt);
   RunStarts();
@@ -186,17 +242,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
+  // running_ changes while the loop runs (behaviours wake and sleep): nextRunning_ keeps up.
+  // Behaviours made in this frame join at the end; they have not started, so none runs.
+  for (nextRunning_ = 0; nextRunning_ < running_.size();) {
+    Behaviour* b = running_[nextRunning_++];
+    if (!b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
     b->Update();
     // A behaviour whose Update is the default one does nothing in any frame: it leaves the
-    // list, as a destroyed one does (destruction in a frame is deferred, so b is still here).
-    if (b->noUpdate_) {
-      behaviours_[i] = nullptr;
-      behavioursDirty_ = true;
-    }
+    // lists, as a destroyed one does (destruction in a frame is deferred, so b is still here).
+    if (b->noUpdate_) UnlistBehaviour(*b);
   }
 }
 
@@ -319,10 +373,7 @@ void Scene::DestroyNow(Component& component) {
   DisableComponent(component);
   StopRoutines(component);
   if (component.awoken_) component.OnDestroy();
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-    behavioursDirty_ = true;
-  }
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) UnlistBehaviour(*b);
   owner.RemoveComponent(component);
 }
 
@@ -362,6 +413,9 @@ void Scene::FreeDisposed() {
   for (Behaviour*& b : behaviours_)
     if (b && b->owner_->disposed_) b = nullptr;
   behavioursDirty_ = true;
+  // Disposed objects went to sleep first; one woken again by a callback is dropped here too.
+  for (std::size_t i = running_.size(); i-- > 0;)
+    if (running_[i]->owner_->disposed_) StopRunning(*running_[i]);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->disposed_; });
   if (!inFrame_) {
     std::erase(behaviours_, nullptr);
@@ -473,7 +527,7 @@ GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent
   for (Component* component : components) component->Visit(remapper);
   // Behaviours join the frame in the order of the copied tree.
   for (Component* component : components)
-    if (auto* b = dynamic_cast<Behaviour*>(component); b && !b->noUpdate_) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(component); b && !b->noUpdate_) ListBehaviour(*b);
   if (parent) copy.transform().SetParent(parent, false);
   if (position) copy.transform().position(*position);
   if (rotation) copy.transform().rotation(*rotation);

@@ -7,7 +7,7 @@
 // One frame, Frame(dt), phase by phase (FramePhase below; systems register into a phase):
 //   1. input: the device's snapshot, then the UI's layout, pointers and UI events (button clicks)
 //   2. pending Start calls, in the order the components were enabled
-//   3. Update of every started, enabled, active Behaviour, in creation order
+//   3. Update of every started, enabled, active Behaviour that does not sleep, in creation order
 //   4. due delayed calls, then due routine resumptions
 //   5. tweens
 //   6. navigation (agents move)
@@ -32,6 +32,7 @@
 #include "core/scene/game_object.h"
 #include "core/scene/random.h"
 #include "core/scene/routine.h"
+#include "core/scene/wake_list.h"
 
 namespace engine {
 
@@ -168,6 +169,14 @@ class Scene {
   }
 
   // Used by Component; game code calls Component::Invoke and StartRoutine.
+  // Behaviours asleep until a key goes down (woken at the start of a frame with keys down), or
+  // until the screen's size changes (woken at the start of the next frame, or at once when the
+  // size is set through Screen or the scene changes device). See wake_list.h.
+  WakeList& keyDownWake() { return keyDownWake_; }
+  WakeList& screenSizeWake() { return screenSizeWake_; }
+  // Wakes the screen's sleepers if the device's size differs from the one last seen.
+  void CheckScreenSize();
+
   void ScheduleCall(Component& owner, std::function<void()> call, float delay);
   void StartRoutine(Component& owner, Routine routine);
   void StopRoutines(const Component& owner);
@@ -176,6 +185,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Behaviour;
 
   struct DelayedCall {
     double due;
@@ -208,6 +218,12 @@ class Scene {
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void QueueStart(Behaviour& behaviour);
+  void ListBehaviour(Behaviour& behaviour);    // joins behaviours_ (it has an Update of its own)
+  void UnlistBehaviour(Behaviour& behaviour);  // leaves it: destroyed, or its Update is the default
+  void StartRunning(Behaviour& behaviour);     // joins running_ at its place in the order
+  void StopRunning(Behaviour& behaviour);      // leaves running_
+  // Where behaviour stands in running_, or would stand (the list is sorted by Update order).
+  std::vector<Behaviour*>::iterator RunningPlace(const Behaviour& behaviour);
   void RunStarts();
   void RunUpdates();
   void RunDelayedCalls();
@@ -256,6 +272,16 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   // Creation order; nullptr where one was destroyed or turned out to have no Update.
   std::vector<Behaviour*> behaviours_;
+  // Of those, the ones whose OnEnable ran and OnDisable has not (enabled, on an active object),
+  // in the same order: the frame's Update visits only these, so hidden and disabled behaviours
+  // cost nothing. A behaviour joins at its place when it wakes and leaves when it sleeps.
+  std::vector<Behaviour*> running_;
+  std::size_t nextRunning_ = 0;  // the Update loop's next entry of running_
+  std::uint64_t nextUpdateOrder_ = 1;
+  WakeList keyDownWake_;
+  WakeList screenSizeWake_;
+  int seenWidth_ = -1;  // the device's screen size when it was last checked
+  int seenHeight_ = -1;
   bool behavioursDirty_ = false;
   bool anyDisposed_ = false;
   std::uint64_t frees_ = 0;

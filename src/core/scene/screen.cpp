@@ -17,7 +17,10 @@ int Screen::width() { return CurrentDevice().screenWidth(); }
 int Screen::height() { return CurrentDevice().screenHeight(); }
 
 void Screen::SetSize(int width, int height) {
-  if (Scene* scene = Scene::Current()) scene->device().SetScreenSize(width, height);
+  if (Scene* scene = Scene::Current()) {
+    scene->device().SetScreenSize(width, height);
+    scene->CheckScreenSize();
+  }
 }
 
 }  // namespace engine
