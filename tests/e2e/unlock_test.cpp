@@ -29,7 +29,8 @@ std::vector<std::string> Arguments(const test::TempFolder& folder, const std::st
           "--seconds", "3", "--json"};
 }
 
-// The summary: the last line that is a JSON object.
+// The summary: the last line of standard output that is a JSON object (log lines go to standard
+// error, and the two pipes may come in interleaved within a line).
 nlohmann::json Summary(const std::string& output) {
   std::istringstream lines(output);
   nlohmann::json summary = nlohmann::json::object();
@@ -53,7 +54,7 @@ TEST(UnlockRun, AStationBoughtWithItsButtonsStandsAfterARestart) {
   {
     test::GameProcess game(folder.path(), Arguments(folder, buy));
     ASSERT_EQ(game.ExitCode(), 0) << game.output();
-    const nlohmann::json summary = Summary(game.output());
+    const nlohmann::json summary = Summary(game.standardOutput());
     EXPECT_EQ(summary.value("gemsStart", -1.0), 20.0) << game.output();
     EXPECT_EQ(summary.value("gemsEnd", -1.0), 0.0)
         << "the burger station's price and the tutorial's fee: " << game.output();
@@ -68,7 +69,7 @@ TEST(UnlockRun, AStationBoughtWithItsButtonsStandsAfterARestart) {
                                             "{\"t\": 0.6, \"release\": [540, 300]}\n");
     test::GameProcess game(folder.path(), Arguments(folder, station));
     EXPECT_EQ(game.ExitCode(), 0) << game.output();
-    EXPECT_EQ(Summary(game.output()).value("gemsEnd", -1.0), 0.0) << game.output();
+    EXPECT_EQ(Summary(game.standardOutput()).value("gemsEnd", -1.0), 0.0) << game.output();
   }
   {
     const std::string again = WriteScript(folder, "again.jsonl", Click(0.5, unlock));
