@@ -6,4 +6,7 @@ scripts/deps.sh test
 preset="${PRESET:-ci}"
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$(nproc)"
-ctest --preset "$preset"
+# As many test jobs as cores: the sanitizer build's longest runs (a robot playing the first
+# minutes, random staff moves) each need a core of their own to finish within their timeouts on
+# a small machine.
+ctest --preset "$preset" -j"$(nproc)"
