@@ -29,9 +29,15 @@ void NavigationSystem::Impl::SetCrowdPath(dtCrowdAgent& ag, const dtPolyRef* pat
 }
 
 bool NavigationSystem::Impl::Destination(glm::vec3 target, dtPolyRef& ref, float* point) {
+  if (const nav::DestinationMemo::Found* kept = destinations.Find(target, generation)) {
+    ref = kept->ref;
+    dtVcopy(point, glm::value_ptr(kept->point));
+    return true;
+  }
   ref = 0;
   query->findNearestPoly(glm::value_ptr(target), kDestinationNear, &filter, &ref, point);
   if (!ref) query->findNearestPoly(glm::value_ptr(target), kDestinationFar, &filter, &ref, point);
+  if (ref) destinations.Keep(target, generation, {ref, V(point)});
   return ref != 0;
 }
 

@@ -20,6 +20,7 @@
 
 #include "core/nav/nav_agent.h"
 #include "core/nav/nav_build.h"
+#include "core/nav/nav_destination_memo.h"
 #include "core/nav/nav_near_grid.h"
 #include "core/nav/navigation.h"
 #include "core/scene/transform.h"
@@ -195,6 +196,7 @@ struct NavigationSystem::Impl {
   std::vector<nav::NearGrid::Item> nearItems;
   std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(nav::kMaxPathPolys);
   std::vector<dtPolyRef> cornerRefs;
+  nav::DestinationMemo destinations;
 
   // Bookkeeping --------------------------------------------------------------------------------
 
