@@ -242,6 +242,35 @@ TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalk
   EXPECT_LT(glm::distance(under.transform().position(), glm::vec3(-6, 0, -4)), 0.3f);
 }
 
+// A walk's end is the mesh point nearest its target on the mesh as it is now: after a table
+// comes down on the target, the same target ends beside the table, not where it was before.
+TEST(NavigationTiles, AWalkToTheSameTargetEndsBesideATableThatCameDownOnIt) {
+  engine::Scene scene;
+  engine::GameObject& floor = scene.CreateObject("Floor");
+  floor.transform().localScale({20, 1, 20});
+  floor.transform().position({0, -0.5f, 0});
+  floor.AddComponent<engine::NavMeshFloor>();
+  engine::GameObject& table = scene.CreateObject("Table");
+  table.transform().position({0, 0.4f, 0});
+  table.transform().localScale({2, 0.8f, 2});
+  table.AddComponent<engine::NavMeshObstacle>();
+  table.SetActive(false);
+  scene.Start();
+  auto& navigation = scene.System<engine::NavigationSystem>();
+  const glm::vec3 target{0.2f, 0, 0.3f};
+  const std::vector<glm::vec3> before = navigation.FindPath({0, 0, -6}, target);
+  ASSERT_FALSE(before.empty());
+  EXPECT_LT(glm::distance(before.back(), target), 0.05f);
+
+  table.SetActive(true);
+  scene.Frame(1.0f / 60.0f);
+  const std::vector<glm::vec3> after = navigation.FindPath({0, 0, -6}, target);
+  ASSERT_FALSE(after.empty());
+  const glm::vec3 end = after.back();
+  EXPECT_GE(std::max(std::fabs(end.x), std::fabs(end.z)), 1.0f + 0.25f)
+      << "outside the table and its margin: " << end.x << ", " << end.z;
+}
+
 }  // namespace
 
 // The mesh built to check a scene's content is handed on, once, to whoever builds from the very
