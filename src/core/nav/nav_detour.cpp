@@ -87,7 +87,9 @@ bool NavigationSystem::Impl::DetourAroundStanding(AgentRecord& r, float dt) {
     r.bendWait -= dt;
     if (r.bendWait > 0.0f || !StandingInWay(r, dt)) return false;
     SetOutAlone(r);
-    if (r.alone && BendRound(r, dt)) return true;
+    // The crowd's heading may have pointed at the standing agent where the way on does not:
+    // then the walker goes on alone without a bend.
+    if (r.alone && (BendRound(r, dt) || CanWalkAlone(r, dt))) return true;
     Settle(r);
     r.bendWait = kRetryAfter;
     return false;
