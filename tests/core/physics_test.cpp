@@ -1,9 +1,14 @@
 #include <functional>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/scene/fields.h"
 #include "core/scene/physics.h"
+#include "core/scene/registry.h"
 #include "core/scene/scene.h"
 #include "core/scene/game_object.h"
 #include "core/scene/transform.h"
@@ -200,6 +205,45 @@ TEST(Raycast, BoxIsHitWhereItIsAfterItOrItsParentChanged) {
       EXPECT_NEAR(*got, *c.expected, 1e-4f);
     }
   }
+}
+
+// Writes one vec3 field in place, as a loader does, without going through the setters.
+class Vec3Writer final : public engine::FieldVisitor {
+ public:
+  Vec3Writer(const char* name, glm::vec3 value) : name_(name), value_(value) {}
+  void Value(const char* name, engine::ValuePtr value) override {
+    if (auto* v = std::get_if<glm::vec3*>(&value); v && std::string(name) == name_) **v = value_;
+  }
+  void Reference(const char*, const engine::RefAccess&) override {}
+  void Enum(const char*, int&, const std::vector<const char*>&) override {}
+  void BeginList(const char*, std::size_t, const std::function<void(std::size_t)>&) override {}
+  void BeginRecord(const char*) override {}
+
+ private:
+  std::string name_;
+  glm::vec3 value_;
+};
+
+// A box's kept placement belongs to its own transform: a copy of the box, and values written
+// straight into its fields, show in the next cast as well.
+TEST(Raycast, BoxIsHitWhereItIsAfterACopyOrAFieldWrite) {
+  auto& registry = engine::ComponentRegistry::Get();
+  if (!registry.Find(typeid(engine::BoxCollider))) registry.Register<engine::BoxCollider>("BoxCollider");
+  Scene scene;
+  auto& box = scene.CreateObject("box").AddComponent<engine::BoxCollider>();
+  scene.Start();
+  auto hits = [](float x) { return Physics::Hits({x, 20, 0}, {0, -1, 0}, 100.0f); };
+  ASSERT_TRUE(hits(0));  // the placement is kept from here on
+
+  scene.Instantiate(box.gameObject(), {10, 0, 0}, glm::quat(1, 0, 0, 0));
+  scene.Frame(0.02f);  // the copy comes to life
+  EXPECT_TRUE(hits(10)) << "the copy is hit where it stands";
+  EXPECT_TRUE(hits(0)) << "the original stays where it was";
+
+  Vec3Writer writer("localPosition", {-10, 0, 0});
+  box.transform().Visit(writer);
+  EXPECT_TRUE(hits(-10)) << "the box is hit where its field now puts it";
+  EXPECT_FALSE(hits(0)) << "and no longer where it was";
 }
 
 }  // namespace

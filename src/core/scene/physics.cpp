@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -65,13 +64,6 @@ float RaySphere(glm::vec3 origin, glm::vec3 dir, glm::vec3 center, float radius)
 
 namespace {
 
-void LocalValues(const Transform& t, float* out) {
-  const glm::vec3 p = t.localPosition(), s = t.localScale();
-  const glm::quat q = t.localRotation();
-  const float values[10] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z};
-  std::memcpy(out, values, sizeof values);
-}
-
 bool SameFloat(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
@@ -121,21 +113,13 @@ bool MayHit(const Ray& ray, float maxDistance, glm::vec3 lo, glm::vec3 hi) {
 }  // namespace
 
 // Whether the chain kept in p is still the one from this box's transform up to the root, with
-// the same local values bit for bit. Read in place: this runs for every ray cast at the box.
+// no transform on it changed since. Read in place: this runs for every ray cast at the box.
 bool BoxCollider::SamePlacement(const Placement& p) const {
   if (p.depth == 0 || !SameVec(center, p.center) || !SameVec(size, p.size)) return false;
   const Transform* t = &transform();
   for (int i = 0; i < p.depth; ++i, t = t->parent()) {
     const Placement::Link& link = p.chain[i];
-    if (t != link.transform) return false;
-    const glm::vec3 pos = t->localPosition(), scale = t->localScale();
-    const glm::quat q = t->localRotation();
-    const float* v = link.values;
-    if (!(SameFloat(pos.x, v[0]) && SameFloat(pos.y, v[1]) && SameFloat(pos.z, v[2]) &&
-          SameFloat(q.w, v[3]) && SameFloat(q.x, v[4]) && SameFloat(q.y, v[5]) &&
-          SameFloat(q.z, v[6]) && SameFloat(scale.x, v[7]) && SameFloat(scale.y, v[8]) &&
-          SameFloat(scale.z, v[9])))
-      return false;
+    if (t != link.transform || t->changeStamp() != link.stamp) return false;
   }
   return t == nullptr;  // the root was reached where the chain ends
 }
@@ -152,7 +136,7 @@ const BoxCollider::Placement& BoxCollider::Placed() const {
       break;
     }
     links[depth].transform = t;
-    LocalValues(*t, links[depth].values);
+    links[depth].stamp = t->changeStamp();
     ++depth;
   }
   p.depth = depth;

@@ -61,14 +61,14 @@ class BoxCollider final : public Collider {
 
  private:
   // The box's world placement and bounds, kept from one ray cast to the next for as long as
-  // the local values of every transform from its object up to the root (and the box itself)
-  // stay bit for bit the same: anything that moves, turns or rescales it, or any parent,
-  // shows as a change there.
+  // every transform from its object up to the root keeps its change stamp (and the box its
+  // center and size): anything that moves, turns, rescales or reparents it, or any parent,
+  // changes a stamp.
   struct Placement {
     static constexpr int kMaxDepth = 6;  // deeper hierarchies are not kept
     struct Link {
       const Transform* transform = nullptr;
-      float values[10] = {};  // local position, rotation and scale
+      std::uint64_t stamp = 0;  // its changeStamp() when the placement was worked out
     };
     int depth = 0;  // 0: nothing kept
     Link chain[kMaxDepth];

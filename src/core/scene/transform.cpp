@@ -55,7 +55,10 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::localEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::localEulerAngles(glm::vec3 degrees) {
+  localRotation_ = EulerToQuat(degrees);
+  Touch();
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -71,6 +74,7 @@ void Transform::position(glm::vec3 world) {
   localPosition_ =
       parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f))
               : world;
+  Touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -79,6 +83,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::rotation(glm::quat world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -108,12 +113,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const glm::vec3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  Touch();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     position(worldPosition);
     rotation(worldRotation);
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = worldScale / parentScale;
+    Touch();
   }
   gameObject().RefreshActiveInHierarchy();
 }
@@ -150,6 +157,7 @@ void Transform::Visit(FieldVisitor& visitor) {
   visitor.Field("localEulerAngles", euler);
   if (euler != before) localEulerAngles(euler);
   visitor.Field("localScale", localScale_);
+  Touch();  // a visitor may have written the values in place
 }
 
 }  // namespace engine

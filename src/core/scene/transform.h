@@ -5,6 +5,7 @@
 // read back in [0, 360).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,11 +21,20 @@ class Transform final : public Component {
   Transform(const Transform& other);  // copies the local values; parent and children are not copied
 
   glm::vec3 localPosition() const { return localPosition_; }
-  void localPosition(glm::vec3 value) { localPosition_ = value; }
+  void localPosition(glm::vec3 value) {
+    localPosition_ = value;
+    Touch();
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void localRotation(glm::quat value) { localRotation_ = glm::normalize(value); }
+  void localRotation(glm::quat value) {
+    localRotation_ = glm::normalize(value);
+    Touch();
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void localScale(glm::vec3 value) { localScale_ = value; }
+  void localScale(glm::vec3 value) {
+    localScale_ = value;
+    Touch();
+  }
   glm::vec3 localEulerAngles() const;
   void localEulerAngles(glm::vec3 degrees);
 
@@ -61,6 +71,11 @@ class Transform final : public Component {
 
   void Visit(FieldVisitor& visitor) override;
 
+  // Changes whenever a local value or the parent of this transform is set, and is never given
+  // to two transforms: whatever is worked out from the placement of a chain of transforms
+  // (a collider's world bounds) stays valid while every stamp up the chain stays the same.
+  std::uint64_t changeStamp() const { return stamp_; }
+
  private:
   friend class Scene;
   friend class GameObject;
@@ -70,6 +85,12 @@ class Transform final : public Component {
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+
+  // Scenes run on one thread, so a plain counter hands out the stamps.
+  static std::uint64_t NextStamp() { return ++lastStamp_; }
+  void Touch() { stamp_ = NextStamp(); }
+  static inline std::uint64_t lastStamp_ = 0;
+  std::uint64_t stamp_ = NextStamp();
 };
 
 // Euler degrees (Ry * Rx * Rz) to a rotation and back; angles come back in [0, 360).
