@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Scene;
 class Transform;
@@ -74,7 +75,11 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   friend class Behaviour;
+  // The Behaviour below this component, or nullptr: set by Behaviour's constructors, so that
+  // the scene tells behaviours from other components without a dynamic_cast.
+  Behaviour* AsBehaviour();
   GameObject* owner_ = nullptr;
+  bool isBehaviour_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
@@ -83,9 +88,11 @@ class Component : public Object {
 // A component with Start and Update: every game script derives from this.
 class Behaviour : public Component {
  public:
-  Behaviour() = default;
+  Behaviour() { isBehaviour_ = true; }
   // A copy is of the same class, so it shares whether that class has an Update of its own.
-  Behaviour(const Behaviour& other) : Component(other), noUpdate_(other.noUpdate_) {}
+  Behaviour(const Behaviour& other) : Component(other), noUpdate_(other.noUpdate_) {
+    isBehaviour_ = true;
+  }
 
   // Where a behaviour of class T is made (AddComponent, the registry), notes whether T keeps
   // the default Update, so that the scene never visits it in the frame. Only a T whose name
@@ -128,5 +135,9 @@ class Behaviour : public Component {
   struct OwnUpdate<T, std::void_t<decltype(&T::Update)>>
       : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>> {};
 };
+
+inline Behaviour* Component::AsBehaviour() {
+  return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr;
+}
 
 }  // namespace engine

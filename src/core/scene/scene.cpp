@@ -86,7 +86,7 @@ GameObject& Scene::CreateTemplate(std::string name) {
 // ---- life cycle -------------------------------------------------------------------------------
 
 void Scene::Register(Component& component) {
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !behaviour->noUpdate_)
+  if (Behaviour* behaviour = component.AsBehaviour(); behaviour && !behaviour->noUpdate_)
     ListBehaviour(*behaviour);
   if (component.owner_->activeInHierarchy_) Awaken(component);
 }
@@ -102,7 +102,7 @@ void Scene::EnableComponent(Component& component) {
   if (component.enabledCalled_) return;
   component.enabledCalled_ = true;
   // Running from before its OnEnable, so that an OnEnable that disables it again leaves it out.
-  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  Behaviour* behaviour = component.AsBehaviour();
   if (behaviour) behaviour->asleep_ = false;
   if (behaviour && behaviour->listed_) StartRunning(*behaviour);
   component.OnEnable();
@@ -112,14 +112,13 @@ void Scene::EnableComponent(Component& component) {
 void Scene::DisableComponent(Component& component) {
   if (!component.enabledCalled_) return;
   component.enabledCalled_ = false;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) StopRunning(*behaviour);
+  if (Behaviour* behaviour = component.AsBehaviour()) StopRunning(*behaviour);
   component.OnDisable();
 }
 
 void Scene::ListBehaviour(Behaviour& behaviour) {
   behaviour.listed_ = true;
   behaviour.updateOrder_ = nextUpdateOrder_++;
-  behaviours_.push_back(&behaviour);
   if (behaviour.enabledCalled_) StartRunning(behaviour);
 }
 
@@ -127,9 +126,6 @@ void Scene::UnlistBehaviour(Behaviour& behaviour) {
   if (!behaviour.listed_) return;
   behaviour.listed_ = false;
   StopRunning(behaviour);
-  std::replace(behaviours_.begin(), behaviours_.end(), &behaviour,
-               static_cast<Behaviour*>(nullptr));
-  behavioursDirty_ = true;
 }
 
 std::vector<Behaviour*>::iterator Scene::RunningPlace(const Behaviour& behaviour) {
@@ -222,10 +218,6 @@ void Scene::Frame(float dt) {
   RunSystems(FramePhase::Destruction, dt);
   DestroyQueued();
   RunSystems(std::numeric_limits<int>::max(), dt);
-  if (behavioursDirty_) {
-    std::erase(behaviours_, nullptr);
-    behavioursDirty_ = false;
-  }
 }
 
 void Scene::RunStarts() {
@@ -373,7 +365,7 @@ void Scene::DestroyNow(Component& component) {
   DisableComponent(component);
   StopRoutines(component);
   if (component.awoken_) component.OnDestroy();
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) UnlistBehaviour(*b);
+  if (Behaviour* b = component.AsBehaviour()) UnlistBehaviour(*b);
   owner.RemoveComponent(component);
 }
 
@@ -408,19 +400,12 @@ void Scene::FreeDisposed() {
   if (!anyDisposed_) return;
   anyDisposed_ = false;
   ++frees_;
-  // One pass over each list, however many objects went: behaviours first, so that no pointer
-  // to a freed component stays behind.
-  for (Behaviour*& b : behaviours_)
-    if (b && b->owner_->disposed_) b = nullptr;
-  behavioursDirty_ = true;
-  // Disposed objects went to sleep first; one woken again by a callback is dropped here too.
+  // One pass over each list, however many objects went, so that no pointer to a freed
+  // component stays behind. Disposed objects went to sleep first; one woken again by a
+  // callback is dropped here too.
   for (std::size_t i = running_.size(); i-- > 0;)
     if (running_[i]->owner_->disposed_) StopRunning(*running_[i]);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->disposed_; });
-  if (!inFrame_) {
-    std::erase(behaviours_, nullptr);
-    behavioursDirty_ = false;
-  }
 }
 
 // ---- finding ----------------------------------------------------------------------------------
@@ -476,13 +461,23 @@ class RefRemapper final : public FieldVisitor {
   const std::vector<CopyPair>& map_;
 };
 
+// Counts the objects and components of original's tree, so that a copy's lists are made at
+// their size at once rather than grown an element at a time.
+void CountTree(const GameObject& original, std::size_t& objects, std::size_t& components) {
+  ++objects;
+  components += original.components().size();
+  for (const Transform* child : original.transform().children())
+    CountTree(child->gameObject(), objects, components);
+}
+
 }  // namespace
 
-GameObject& Scene::CopyTree(const GameObject& original, Transform* parent,
+GameObject& Scene::CopyTree(const GameObject& original, std::string name, Transform* parent,
                             std::vector<std::pair<const Object*, Object*>>& map,
                             std::vector<Component*>& components) {
-  objects_.push_back(std::make_unique<GameObject>(*this, original.name_));
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& copy = *objects_.back();
+  copy.components_.reserve(original.components_.size());
   copy.tag_ = original.tag_;
   copy.layer_ = original.layer_;
   copy.activeSelf_ = original.activeSelf_;
@@ -496,6 +491,7 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent,
   }
   map.emplace_back(&original, &copy);
   map.emplace_back(&original.transform(), &t);
+  t.children_.reserve(original.transform().children_.size());
   const auto& registry = ComponentRegistry::Get();
   for (std::size_t i = 1; i < original.components_.size(); ++i) {
     const Component& source = *original.components_[i];
@@ -512,22 +508,26 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent,
     copy.components_.push_back(std::move(clone));
   }
   for (Transform* child : original.transform().children_)
-    CopyTree(child->gameObject(), &t, map, components);
+    CopyTree(child->gameObject(), child->gameObject().name_, &t, map, components);
   return copy;
 }
 
 GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent,
                                    const glm::vec3* position, const glm::quat* rotation) {
+  std::size_t objectCount = 0;
+  std::size_t componentCount = 0;
+  CountTree(original, objectCount, componentCount);
   std::vector<std::pair<const Object*, Object*>> pairs;
+  pairs.reserve(objectCount + componentCount);
   std::vector<Component*> components;  // known from the copy, so that no cast has to find them
-  GameObject& copy = CopyTree(original, nullptr, pairs, components);
-  copy.name_ += "(Clone)";
+  components.reserve(componentCount - objectCount);
+  GameObject& copy = CopyTree(original, original.name_ + "(Clone)", nullptr, pairs, components);
   std::sort(pairs.begin(), pairs.end(), OriginalBefore);
   RefRemapper remapper(pairs);
   for (Component* component : components) component->Visit(remapper);
   // Behaviours join the frame in the order of the copied tree.
   for (Component* component : components)
-    if (auto* b = dynamic_cast<Behaviour*>(component); b && !b->noUpdate_) ListBehaviour(*b);
+    if (Behaviour* b = component->AsBehaviour(); b && !b->noUpdate_) ListBehaviour(*b);
   if (parent) copy.transform().SetParent(parent, false);
   if (position) copy.transform().position(*position);
   if (rotation) copy.transform().rotation(*rotation);
@@ -557,8 +557,5 @@ GameObject& Instantiate(const GameObject& original, Transform* parent) {
 }
 void Destroy(GameObject& object) { Scene::Current()->Destroy(object); }
 
-float Time::deltaTime() { return Scene::Current()->deltaTime(); }
-double Time::time() { return Scene::Current()->time(); }
-std::int64_t Time::frameCount() { return Scene::Current()->frameCount(); }
 
 }  // namespace engine
