@@ -75,6 +75,9 @@ class GameObject final : public Object {
  private:
   friend class Scene;
   friend class Transform;
+  // With room for componentCount components (its Transform included), for a copy whose count
+  // is known.
+  GameObject(Scene& scene, std::string name, std::size_t componentCount);
   void RefreshActiveInHierarchy();  // after a change of flag or parent, for this subtree
   void CollectChanged(bool active, std::vector<GameObject*>& changed);
   void RemoveComponent(Component& component);

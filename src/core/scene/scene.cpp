@@ -159,6 +159,18 @@ void Scene::QueueStart(Behaviour& behaviour) {
   startQueue_.emplace_back(&behaviour);
 }
 
+std::vector<GameObject*> Scene::TakeObjectList() {
+  if (spareObjectLists_.empty()) return {};
+  std::vector<GameObject*> list = std::move(spareObjectLists_.back());
+  spareObjectLists_.pop_back();
+  return list;
+}
+
+void Scene::ReturnObjectList(std::vector<GameObject*> list) {
+  list.clear();
+  spareObjectLists_.push_back(std::move(list));
+}
+
 void Scene::BringToLife(const std::vector<GameObject*>& objects) {
   {
     ScopedCount busy(busy_);  // an Awake that destroys objects must not free what is still being woken
@@ -238,7 +250,10 @@ void Scene::RunUpdates() {
   // Behaviours made in this frame join at the end; they have not started, so none runs.
   for (nextRunning_ = 0; nextRunning_ < running_.size();) {
     Behaviour* b = running_[nextRunning_++];
-    if (!b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
+    // An entry is enabled and on an active object (it leaves the list as soon as either
+    // changes); only its Start may be still to come.
+    assert(b->enabled_ && b->owner_->activeInHierarchy_);
+    if (!b->started_) continue;
     b->Update();
     // A behaviour whose Update is the default one does nothing in any frame: it leaves the
     // lists, as a destroyed one does (destruction in a frame is deferred, so b is still here).
@@ -381,7 +396,8 @@ void Scene::DisposeOf(GameObject& object) {
     object.activeSelf_ = false;
     object.RefreshActiveInHierarchy();
   }
-  std::vector<GameObject*> subtree{&object};
+  std::vector<GameObject*> subtree = TakeObjectList();
+  subtree.push_back(&object);
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children())
       subtree.push_back(&child->gameObject());
@@ -391,6 +407,7 @@ void Scene::DisposeOf(GameObject& object) {
     for (const auto& c : o->components_)
       if (c->awoken_) c->OnDestroy();
   }
+  ReturnObjectList(std::move(subtree));
   if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
   object.transform().parent_ = nullptr;
   anyDisposed_ = true;
@@ -475,9 +492,10 @@ void CountTree(const GameObject& original, std::size_t& objects, std::size_t& co
 GameObject& Scene::CopyTree(const GameObject& original, std::string name, Transform* parent,
                             std::vector<std::pair<const Object*, Object*>>& map,
                             std::vector<Component*>& components) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  // Made here rather than by make_unique: the constructor that takes the count is the scene's.
+  objects_.push_back(std::unique_ptr<GameObject>(
+      new GameObject(*this, std::move(name), original.components_.size())));
   GameObject& copy = *objects_.back();
-  copy.components_.reserve(original.components_.size());
   copy.tag_ = original.tag_;
   copy.layer_ = original.layer_;
   copy.activeSelf_ = original.activeSelf_;
@@ -517,9 +535,14 @@ GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent
   std::size_t objectCount = 0;
   std::size_t componentCount = 0;
   CountTree(original, objectCount, componentCount);
-  std::vector<std::pair<const Object*, Object*>> pairs;
+  // The scene's spare lists, taken for their capacity (a copy made while this one is under
+  // way, by a component's copy constructor say, finds them empty and makes its own).
+  std::vector<std::pair<const Object*, Object*>> pairs = std::move(spareCopyPairs_);
+  pairs.clear();
   pairs.reserve(objectCount + componentCount);
-  std::vector<Component*> components;  // known from the copy, so that no cast has to find them
+  // Known from the copy, so that no cast has to find them.
+  std::vector<Component*> components = std::move(spareCopiedComponents_);
+  components.clear();
   components.reserve(componentCount - objectCount);
   GameObject& copy = CopyTree(original, original.name_ + "(Clone)", nullptr, pairs, components);
   std::sort(pairs.begin(), pairs.end(), OriginalBefore);
@@ -528,6 +551,8 @@ GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent
   // Behaviours join the frame in the order of the copied tree.
   for (Component* component : components)
     if (Behaviour* b = component->AsBehaviour(); b && !b->noUpdate_) ListBehaviour(*b);
+  spareCopyPairs_ = std::move(pairs);
+  spareCopiedComponents_ = std::move(components);
   if (parent) copy.transform().SetParent(parent, false);
   if (position) copy.transform().position(*position);
   if (rotation) copy.transform().rotation(*rotation);

@@ -212,6 +212,11 @@ class Scene {
 
   void Adopt(GameObject& object);            // registers a new object's components
   void Register(Component& component);       // a component added to an object of this scene
+  // Lists of objects for one use (a subtree that changes state, one that goes), with the
+  // capacity of earlier uses, so that making and destroying objects allocates no list. A list
+  // is taken and handed back; one taken while another is in use is a list of its own.
+  std::vector<GameObject*> TakeObjectList();
+  void ReturnObjectList(std::vector<GameObject*> list);
   void BringToLife(const std::vector<GameObject*>& objects);  // Awake/OnEnable, now active
   void PutToSleep(const std::vector<GameObject*>& objects);   // OnDisable, routines stop
   void Awaken(Component& component);
@@ -292,6 +297,10 @@ class Scene {
   std::vector<RunningRoutine> routines_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::vector<GameObject*>> spareObjectLists_;  // see TakeObjectList
+  // Instantiate's working lists, kept for their capacity (see InstantiateTree).
+  std::vector<std::pair<const Object*, Object*>> spareCopyPairs_;
+  std::vector<Component*> spareCopiedComponents_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;  // in the order they were made
   std::vector<SceneSystem*> systemsByType_;            // by detail::SystemTypeId
   std::vector<SystemStep> steps_;                      // the stepping ones, ordered by phase
