@@ -38,13 +38,15 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
-  Scene& scene() const;
+  // Inline, defined in game_object.h (which transform.h includes, so that every caller that
+  // uses the Transform has them): game code asks for them many times a frame.
+  inline Transform& transform() const;
+  inline Scene& scene() const;
 
   bool enabled() const { return enabled_; }
   void enabled(bool value);
   // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
 
   // Fields as the scene files, Instantiate and the debug view see them. Override in each
   // component that has fields and call the base class's Visit first.

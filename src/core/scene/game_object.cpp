@@ -11,7 +11,7 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string name) : GameObject(scene, std::move(name), 1) {}
 
 GameObject::GameObject(Scene& scene, std::string name, std::size_t componentCount)
-    : scene_(&scene), name_(std::move(name)) {
+    : scene_(&scene), name_(std::move(name)), creationOrder_(scene.nextCreationOrder_++) {
   components_.reserve(componentCount);
   auto transform = std::make_unique<Transform>();
   transform->owner_ = this;

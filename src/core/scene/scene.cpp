@@ -404,6 +404,7 @@ void Scene::DisposeOf(GameObject& object) {
   for (GameObject* o : subtree) {
     o->destroyQueued_ = true;
     o->disposed_ = true;
+    firstDisposedOrder_ = std::min(firstDisposedOrder_, o->creationOrder_);
     for (const auto& c : o->components_)
       if (c->awoken_) c->OnDestroy();
   }
@@ -422,7 +423,15 @@ void Scene::FreeDisposed() {
   // callback is dropped here too.
   for (std::size_t i = running_.size(); i-- > 0;)
     if (running_[i]->owner_->disposed_) StopRunning(*running_[i]);
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->disposed_; });
+  const auto firstDisposed = std::lower_bound(
+      objects_.begin(), objects_.end(), firstDisposedOrder_,
+      [](const std::unique_ptr<GameObject>& o, std::uint64_t order) {
+        return o->creationOrder_ < order;
+      });
+  objects_.erase(std::remove_if(firstDisposed, objects_.end(),
+                                [](const std::unique_ptr<GameObject>& o) { return o->disposed_; }),
+                 objects_.end());
+  firstDisposedOrder_ = UINT64_MAX;
 }
 
 // ---- finding ----------------------------------------------------------------------------------

@@ -290,6 +290,10 @@ class Scene {
   int seenWidth_ = -1;  // the device's screen size when it was last checked
   int seenHeight_ = -1;
   bool anyDisposed_ = false;
+  std::uint64_t nextCreationOrder_ = 0;  // for GameObject::creationOrder_
+  // The earliest made of the objects disposed of since the last free: objects_ is in creation
+  // order, so those before it need no look.
+  std::uint64_t firstDisposedOrder_ = UINT64_MAX;
   std::uint64_t frees_ = 0;
   int busy_ = 0;  // waking or disposing objects: destruction asked for now waits its turn
   std::vector<Ref<Behaviour>> startQueue_;

@@ -93,3 +93,6 @@ glm::vec3 QuatToEuler(glm::quat rotation);
 glm::quat LookRotation(glm::vec3 direction, glm::vec3 up = {0, 1, 0});
 
 }  // namespace engine
+
+// The object, for Component's inline accessors (which are defined there) wherever a Transform is.
+#include "core/scene/game_object.h"
