@@ -43,13 +43,15 @@ void GameObject::RefreshActiveInHierarchy() {
   if (now == activeInHierarchy_) return;
   // The whole subtree changes state first, so that an Awake or OnEnable sees its children
   // (and an OnDisable its parents) as they now are; then the components hear of it.
-  std::vector<GameObject*> changed = scene_->TakeObjectList();
+  // The scene by a local: waking the objects may destroy and free this one.
+  Scene& scene = *scene_;
+  std::vector<GameObject*> changed = scene.TakeObjectList();
   CollectChanged(now, changed);
   if (now)
-    scene_->BringToLife(changed);
+    scene.BringToLife(changed);
   else
-    scene_->PutToSleep(changed);
-  scene_->ReturnObjectList(std::move(changed));
+    scene.PutToSleep(changed);
+  scene.ReturnObjectList(std::move(changed));
 }
 
 void GameObject::CollectChanged(bool active, std::vector<GameObject*>& changed) {
