@@ -591,5 +591,4 @@ GameObject& Instantiate(const GameObject& original, Transform* parent) {
 }
 void Destroy(GameObject& object) { Scene::Current()->Destroy(object); }
 
-
 }  // namespace engine
