@@ -2,6 +2,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -352,6 +353,65 @@ TEST_F(LifecycleTest, SystemsStepByPhaseAroundTheScenesOwnSteps) {
   Calls().clear();
   scene.Frame(kStep);
   EXPECT_THAT(Calls(), ElementsAre("100.0", "100.1", "100.2", "r.Update", "500.0", "500.1", "600.0", "700.0"));
+}
+
+// Instantiates a copy of its template when it wakes: a copy made while another is waking.
+class WakeSpawner : public engine::Behaviour {
+ public:
+  engine::Ref<GameObject> prefab;
+  void Visit(engine::FieldVisitor& v) override {
+    Behaviour::Visit(v);
+    v.Field("prefab", prefab);
+  }
+
+ protected:
+  void Awake() override { scene().Instantiate(*prefab); }
+};
+
+TEST_F(LifecycleTest, ACopyMadeInAnAwakeWakesAndTheCopyBeingWokenFinishesWaking) {
+  engine::ComponentRegistry::Get().Register<WakeSpawner>("WakeSpawner");
+  Scene scene;
+  GameObject& inner = scene.CreateTemplate("Inner");
+  inner.AddComponent<Recorder>("i");
+  GameObject& outer = scene.CreateTemplate("Outer");
+  outer.AddComponent<WakeSpawner>().prefab = &inner;
+  outer.AddComponent<Recorder>("o");
+  scene.CreateObject("Child", &outer.transform()).AddComponent<Recorder>("oc");
+  scene.Start();
+  for (int copy = 0; copy < 2; ++copy) {
+    Calls().clear();
+    scene.Instantiate(outer);
+    EXPECT_THAT(Calls(), ElementsAre("i.Awake", "i.OnEnable", "o.Awake", "o.OnEnable", "oc.Awake",
+                                     "oc.OnEnable"));
+  }
+  EXPECT_EQ(scene.FindGameObjectsWithTag("Untagged").size(), 6u);
+}
+
+TEST_F(LifecycleTest, ObjectsDestroyedInOneFrameAreAllFreedAndTheRestKeepTheirOrder) {
+  Scene scene;
+  GameObject& prefab = scene.CreateTemplate("Prefab");
+  scene.CreateObject("Hand", &prefab.transform());
+  std::vector<GameObject*> made;
+  for (const char* name : {"a", "b", "c"}) made.push_back(&scene.CreateObject(name));
+  scene.Start();
+  GameObject& copy = scene.Instantiate(prefab);
+  made.push_back(&scene.CreateObject("d"));
+
+  struct Killer : engine::Behaviour {
+    std::vector<engine::Ref<GameObject>> victims;
+    void Update() override {
+      for (auto& victim : victims)
+        if (victim) scene().Destroy(*victim);
+    }
+  };
+  auto& killer = scene.CreateObject("killer").AddComponent<Killer>();
+  scene.Frame(kStep);  // the killer starts
+  // Later objects first: every one goes, whatever the order of the requests.
+  killer.victims = {&copy, made[1], made[0]};
+  scene.Frame(kStep);
+  std::vector<std::string> names;
+  for (const auto& object : scene.objects()) names.push_back(object->name());
+  EXPECT_THAT(names, ElementsAre("Prefab", "Hand", "c", "d", "killer"));
 }
 
 }  // namespace

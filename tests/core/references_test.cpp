@@ -92,6 +92,22 @@ TEST(Instantiate, RepointsReferencesInsideTheCopiedTreeOnly) {
   EXPECT_EQ(scene.Find("Chef(Clone)"), &copy);
 }
 
+TEST(Instantiate, EachCopyPointsIntoItsOwnTree) {
+  engine::ComponentRegistry::Get().Register<Holder>("Holder");
+  Scene scene;
+  GameObject& prefab = scene.CreateTemplate("Chef");
+  GameObject& child = scene.CreateObject("Hand", &prefab.transform());
+  prefab.AddComponent<Holder>().child = &child;
+  scene.Start();
+  GameObject& first = scene.Instantiate(prefab);
+  GameObject& second = scene.Instantiate(prefab);
+  for (GameObject* copy : {&first, &second}) {
+    ASSERT_EQ(copy->transform().childCount(), 1);
+    EXPECT_EQ(copy->GetComponent<Holder>()->child.Get(),
+              &copy->transform().GetChild(0)->gameObject());
+  }
+}
+
 TEST(Finding, ByExactNameAndByTagAmongActiveObjects) {
   Scene scene;
   GameObject& a = scene.CreateObject("Points");

@@ -9,10 +9,6 @@ namespace engine {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Transform& Component::transform() const { return owner_->transform(); }
-
-Scene& Component::scene() const { return owner_->scene(); }
-
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
@@ -21,10 +17,6 @@ void Component::enabled(bool value) {
     owner_->scene().EnableComponent(*this);
   else
     owner_->scene().DisableComponent(*this);
-}
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
 void Component::Visit(FieldVisitor& visitor) { visitor.Field("enabled", enabled_); }

@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Scene;
 class Transform;
@@ -37,13 +38,15 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
-  Scene& scene() const;
+  // Inline, defined in game_object.h (which transform.h includes, so that every caller that
+  // uses the Transform has them): game code asks for them many times a frame.
+  inline Transform& transform() const;
+  inline Scene& scene() const;
 
   bool enabled() const { return enabled_; }
   void enabled(bool value);
   // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
 
   // Fields as the scene files, Instantiate and the debug view see them. Override in each
   // component that has fields and call the base class's Visit first.
@@ -74,7 +77,11 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   friend class Behaviour;
+  // The Behaviour below this component, or nullptr: set by Behaviour's constructors, so that
+  // the scene tells behaviours from other components without a dynamic_cast.
+  Behaviour* AsBehaviour();
   GameObject* owner_ = nullptr;
+  bool isBehaviour_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
@@ -83,9 +90,11 @@ class Component : public Object {
 // A component with Start and Update: every game script derives from this.
 class Behaviour : public Component {
  public:
-  Behaviour() = default;
+  Behaviour() { isBehaviour_ = true; }
   // A copy is of the same class, so it shares whether that class has an Update of its own.
-  Behaviour(const Behaviour& other) : Component(other), noUpdate_(other.noUpdate_) {}
+  Behaviour(const Behaviour& other) : Component(other), noUpdate_(other.noUpdate_) {
+    isBehaviour_ = true;
+  }
 
   // Where a behaviour of class T is made (AddComponent, the registry), notes whether T keeps
   // the default Update, so that the scene never visits it in the frame. Only a T whose name
@@ -128,5 +137,9 @@ class Behaviour : public Component {
   struct OwnUpdate<T, std::void_t<decltype(&T::Update)>>
       : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>> {};
 };
+
+inline Behaviour* Component::AsBehaviour() {
+  return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr;
+}
 
 }  // namespace engine

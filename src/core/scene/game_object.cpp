@@ -8,7 +8,11 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+GameObject::GameObject(Scene& scene, std::string name) : GameObject(scene, std::move(name), 1) {}
+
+GameObject::GameObject(Scene& scene, std::string name, std::size_t componentCount)
+    : scene_(&scene), name_(std::move(name)), creationOrder_(scene.nextCreationOrder_++) {
+  components_.reserve(componentCount);
   auto transform = std::make_unique<Transform>();
   transform->owner_ = this;
   transform_ = transform.get();
@@ -39,12 +43,15 @@ void GameObject::RefreshActiveInHierarchy() {
   if (now == activeInHierarchy_) return;
   // The whole subtree changes state first, so that an Awake or OnEnable sees its children
   // (and an OnDisable its parents) as they now are; then the components hear of it.
-  std::vector<GameObject*> changed;
+  // The scene by a local: waking the objects may destroy and free this one.
+  Scene& scene = *scene_;
+  std::vector<GameObject*> changed = scene.TakeObjectList();
   CollectChanged(now, changed);
   if (now)
-    scene_->BringToLife(changed);
+    scene.BringToLife(changed);
   else
-    scene_->PutToSleep(changed);
+    scene.PutToSleep(changed);
+  scene.ReturnObjectList(std::move(changed));
 }
 
 void GameObject::CollectChanged(bool active, std::vector<GameObject*>& changed) {

@@ -1,6 +1,7 @@
 // GameObject: a named node of the scene with a transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,9 @@ class GameObject final : public Object {
  private:
   friend class Scene;
   friend class Transform;
+  // With room for componentCount components (its Transform included), for a copy whose count
+  // is known.
+  GameObject(Scene& scene, std::string name, std::size_t componentCount);
   void RefreshActiveInHierarchy();  // after a change of flag or parent, for this subtree
   void CollectChanged(bool active, std::vector<GameObject*>& changed);
   void RemoveComponent(Component& component);
@@ -90,6 +94,8 @@ class GameObject final : public Object {
   bool disposed_ = false;  // destroyed; freed at the next FreeDisposed
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  // Its place among the scene's objects, which are kept in the order they were made.
+  std::uint64_t creationOrder_;
 };
 
 }  // namespace engine
@@ -97,6 +103,12 @@ class GameObject final : public Object {
 #include "core/scene/transform.h"
 
 namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+Scene& Component::scene() const { return owner_->scene(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {

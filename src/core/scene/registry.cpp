@@ -32,15 +32,19 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   return nullptr;
 }
 
-ComponentType* ComponentRegistry::Find(const std::type_info& type) {
-  for (auto& t : types_)
-    if (t->type == std::type_index(type)) return t.get();
-  return nullptr;
-}
+ComponentType* ComponentRegistry::Find(const std::type_info& type) { return Search(type); }
 
 const ComponentType* ComponentRegistry::Find(const std::type_info& type) const {
+  return Search(type);
+}
+
+ComponentType* ComponentRegistry::Search(const std::type_info& type) const {
+  if (auto it = byTypeInfo_.find(&type); it != byTypeInfo_.end()) return it->second;
   for (const auto& t : types_)
-    if (t->type == std::type_index(type)) return t.get();
+    if (t->type == std::type_index(type)) {
+      byTypeInfo_.emplace(&type, t.get());  // types are never unregistered: a find stays true
+      return t.get();
+    }
   return nullptr;
 }
 

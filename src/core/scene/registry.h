@@ -11,6 +11,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/scene/component.h"
@@ -56,7 +57,11 @@ class ComponentRegistry {
 
  private:
   ComponentType& Add(ComponentType type);
+  ComponentType* Search(const std::type_info& type) const;
   std::vector<std::unique_ptr<ComponentType>> types_;
+  // Types found by their type_info, kept by its address: Instantiate looks up every component
+  // it copies, and comparing type_infos one by one compares their names.
+  mutable std::unordered_map<const std::type_info*, ComponentType*> byTypeInfo_;
 };
 
 // Registers the components of objects and scenes (Transform, colliders, cameras, shapes, ...).

@@ -1,12 +1,16 @@
 #include "core/scene/render_shape.h"
 
+#include <vector>
+
 #include "core/scene/fields.h"
 
 namespace engine {
 
 void RenderShape::Visit(FieldVisitor& visitor) {
   Component::Visit(visitor);
-  visitor.EnumField("shape", shape, {"Box", "Sphere", "Cylinder", "Capsule"});
+  // Made once: every copy of an object visits its shapes' fields.
+  static const std::vector<const char*> kShapeNames{"Box", "Sphere", "Cylinder", "Capsule"};
+  visitor.EnumField("shape", shape, kShapeNames);
   visitor.Field("size", size);
   visitor.Field("offset", offset);
   visitor.Field("color", color);

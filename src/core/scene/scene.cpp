@@ -86,7 +86,7 @@ GameObject& Scene::CreateTemplate(std::string name) {
 // ---- life cycle -------------------------------------------------------------------------------
 
 void Scene::Register(Component& component) {
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !behaviour->noUpdate_)
+  if (Behaviour* behaviour = component.AsBehaviour(); behaviour && !behaviour->noUpdate_)
     ListBehaviour(*behaviour);
   if (component.owner_->activeInHierarchy_) Awaken(component);
 }
@@ -102,7 +102,7 @@ void Scene::EnableComponent(Component& component) {
   if (component.enabledCalled_) return;
   component.enabledCalled_ = true;
   // Running from before its OnEnable, so that an OnEnable that disables it again leaves it out.
-  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  Behaviour* behaviour = component.AsBehaviour();
   if (behaviour) behaviour->asleep_ = false;
   if (behaviour && behaviour->listed_) StartRunning(*behaviour);
   component.OnEnable();
@@ -112,14 +112,13 @@ void Scene::EnableComponent(Component& component) {
 void Scene::DisableComponent(Component& component) {
   if (!component.enabledCalled_) return;
   component.enabledCalled_ = false;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) StopRunning(*behaviour);
+  if (Behaviour* behaviour = component.AsBehaviour()) StopRunning(*behaviour);
   component.OnDisable();
 }
 
 void Scene::ListBehaviour(Behaviour& behaviour) {
   behaviour.listed_ = true;
   behaviour.updateOrder_ = nextUpdateOrder_++;
-  behaviours_.push_back(&behaviour);
   if (behaviour.enabledCalled_) StartRunning(behaviour);
 }
 
@@ -127,9 +126,6 @@ void Scene::UnlistBehaviour(Behaviour& behaviour) {
   if (!behaviour.listed_) return;
   behaviour.listed_ = false;
   StopRunning(behaviour);
-  std::replace(behaviours_.begin(), behaviours_.end(), &behaviour,
-               static_cast<Behaviour*>(nullptr));
-  behavioursDirty_ = true;
 }
 
 std::vector<Behaviour*>::iterator Scene::RunningPlace(const Behaviour& behaviour) {
@@ -161,6 +157,18 @@ void Scene::QueueStart(Behaviour& behaviour) {
   if (behaviour.started_ || behaviour.startQueued_) return;
   behaviour.startQueued_ = true;
   startQueue_.emplace_back(&behaviour);
+}
+
+std::vector<GameObject*> Scene::TakeObjectList() {
+  if (spareObjectLists_.empty()) return {};
+  std::vector<GameObject*> list = std::move(spareObjectLists_.back());
+  spareObjectLists_.pop_back();
+  return list;
+}
+
+void Scene::ReturnObjectList(std::vector<GameObject*> list) {
+  list.clear();
+  spareObjectLists_.push_back(std::move(list));
 }
 
 void Scene::BringToLife(const std::vector<GameObject*>& objects) {
@@ -222,10 +230,6 @@ void Scene::Frame(float dt) {
   RunSystems(FramePhase::Destruction, dt);
   DestroyQueued();
   RunSystems(std::numeric_limits<int>::max(), dt);
-  if (behavioursDirty_) {
-    std::erase(behaviours_, nullptr);
-    behavioursDirty_ = false;
-  }
 }
 
 void Scene::RunStarts() {
@@ -246,7 +250,10 @@ void Scene::RunUpdates() {
   // Behaviours made in this frame join at the end; they have not started, so none runs.
   for (nextRunning_ = 0; nextRunning_ < running_.size();) {
     Behaviour* b = running_[nextRunning_++];
-    if (!b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
+    // An entry is enabled and on an active object (it leaves the list as soon as either
+    // changes); only its Start may be still to come.
+    assert(b->enabled_ && b->owner_->activeInHierarchy_);
+    if (!b->started_) continue;
     b->Update();
     // A behaviour whose Update is the default one does nothing in any frame: it leaves the
     // lists, as a destroyed one does (destruction in a frame is deferred, so b is still here).
@@ -373,7 +380,7 @@ void Scene::DestroyNow(Component& component) {
   DisableComponent(component);
   StopRoutines(component);
   if (component.awoken_) component.OnDestroy();
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) UnlistBehaviour(*b);
+  if (Behaviour* b = component.AsBehaviour()) UnlistBehaviour(*b);
   owner.RemoveComponent(component);
 }
 
@@ -389,16 +396,19 @@ void Scene::DisposeOf(GameObject& object) {
     object.activeSelf_ = false;
     object.RefreshActiveInHierarchy();
   }
-  std::vector<GameObject*> subtree{&object};
+  std::vector<GameObject*> subtree = TakeObjectList();
+  subtree.push_back(&object);
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children())
       subtree.push_back(&child->gameObject());
   for (GameObject* o : subtree) {
     o->destroyQueued_ = true;
     o->disposed_ = true;
+    firstDisposedOrder_ = std::min(firstDisposedOrder_, o->creationOrder_);
     for (const auto& c : o->components_)
       if (c->awoken_) c->OnDestroy();
   }
+  ReturnObjectList(std::move(subtree));
   if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
   object.transform().parent_ = nullptr;
   anyDisposed_ = true;
@@ -408,19 +418,20 @@ void Scene::FreeDisposed() {
   if (!anyDisposed_) return;
   anyDisposed_ = false;
   ++frees_;
-  // One pass over each list, however many objects went: behaviours first, so that no pointer
-  // to a freed component stays behind.
-  for (Behaviour*& b : behaviours_)
-    if (b && b->owner_->disposed_) b = nullptr;
-  behavioursDirty_ = true;
-  // Disposed objects went to sleep first; one woken again by a callback is dropped here too.
+  // One pass over each list, however many objects went, so that no pointer to a freed
+  // component stays behind. Disposed objects went to sleep first; one woken again by a
+  // callback is dropped here too.
   for (std::size_t i = running_.size(); i-- > 0;)
     if (running_[i]->owner_->disposed_) StopRunning(*running_[i]);
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->disposed_; });
-  if (!inFrame_) {
-    std::erase(behaviours_, nullptr);
-    behavioursDirty_ = false;
-  }
+  const auto firstDisposed = std::lower_bound(
+      objects_.begin(), objects_.end(), firstDisposedOrder_,
+      [](const std::unique_ptr<GameObject>& o, std::uint64_t order) {
+        return o->creationOrder_ < order;
+      });
+  objects_.erase(std::remove_if(firstDisposed, objects_.end(),
+                                [](const std::unique_ptr<GameObject>& o) { return o->disposed_; }),
+                 objects_.end());
+  firstDisposedOrder_ = UINT64_MAX;
 }
 
 // ---- finding ----------------------------------------------------------------------------------
@@ -476,12 +487,23 @@ class RefRemapper final : public FieldVisitor {
   const std::vector<CopyPair>& map_;
 };
 
+// Counts the objects and components of original's tree, so that a copy's lists are made at
+// their size at once rather than grown an element at a time.
+void CountTree(const GameObject& original, std::size_t& objects, std::size_t& components) {
+  ++objects;
+  components += original.components().size();
+  for (const Transform* child : original.transform().children())
+    CountTree(child->gameObject(), objects, components);
+}
+
 }  // namespace
 
-GameObject& Scene::CopyTree(const GameObject& original, Transform* parent,
+GameObject& Scene::CopyTree(const GameObject& original, std::string name, Transform* parent,
                             std::vector<std::pair<const Object*, Object*>>& map,
                             std::vector<Component*>& components) {
-  objects_.push_back(std::make_unique<GameObject>(*this, original.name_));
+  // Made here rather than by make_unique: the constructor that takes the count is the scene's.
+  objects_.push_back(std::unique_ptr<GameObject>(
+      new GameObject(*this, std::move(name), original.components_.size())));
   GameObject& copy = *objects_.back();
   copy.tag_ = original.tag_;
   copy.layer_ = original.layer_;
@@ -496,6 +518,7 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent,
   }
   map.emplace_back(&original, &copy);
   map.emplace_back(&original.transform(), &t);
+  t.children_.reserve(original.transform().children_.size());
   const auto& registry = ComponentRegistry::Get();
   for (std::size_t i = 1; i < original.components_.size(); ++i) {
     const Component& source = *original.components_[i];
@@ -512,22 +535,33 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent,
     copy.components_.push_back(std::move(clone));
   }
   for (Transform* child : original.transform().children_)
-    CopyTree(child->gameObject(), &t, map, components);
+    CopyTree(child->gameObject(), child->gameObject().name_, &t, map, components);
   return copy;
 }
 
 GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent,
                                    const glm::vec3* position, const glm::quat* rotation) {
-  std::vector<std::pair<const Object*, Object*>> pairs;
-  std::vector<Component*> components;  // known from the copy, so that no cast has to find them
-  GameObject& copy = CopyTree(original, nullptr, pairs, components);
-  copy.name_ += "(Clone)";
+  std::size_t objectCount = 0;
+  std::size_t componentCount = 0;
+  CountTree(original, objectCount, componentCount);
+  // The scene's spare lists, taken for their capacity (a copy made while this one is under
+  // way, by a component's copy constructor say, finds them empty and makes its own).
+  std::vector<std::pair<const Object*, Object*>> pairs = std::move(spareCopyPairs_);
+  pairs.clear();
+  pairs.reserve(objectCount + componentCount);
+  // Known from the copy, so that no cast has to find them.
+  std::vector<Component*> components = std::move(spareCopiedComponents_);
+  components.clear();
+  components.reserve(componentCount - objectCount);
+  GameObject& copy = CopyTree(original, original.name_ + "(Clone)", nullptr, pairs, components);
   std::sort(pairs.begin(), pairs.end(), OriginalBefore);
   RefRemapper remapper(pairs);
   for (Component* component : components) component->Visit(remapper);
   // Behaviours join the frame in the order of the copied tree.
   for (Component* component : components)
-    if (auto* b = dynamic_cast<Behaviour*>(component); b && !b->noUpdate_) ListBehaviour(*b);
+    if (Behaviour* b = component->AsBehaviour(); b && !b->noUpdate_) ListBehaviour(*b);
+  spareCopyPairs_ = std::move(pairs);
+  spareCopiedComponents_ = std::move(components);
   if (parent) copy.transform().SetParent(parent, false);
   if (position) copy.transform().position(*position);
   if (rotation) copy.transform().rotation(*rotation);
@@ -556,9 +590,5 @@ GameObject& Instantiate(const GameObject& original, Transform* parent) {
   return Scene::Current()->Instantiate(original, parent);
 }
 void Destroy(GameObject& object) { Scene::Current()->Destroy(object); }
-
-float Time::deltaTime() { return Scene::Current()->deltaTime(); }
-double Time::time() { return Scene::Current()->time(); }
-std::int64_t Time::frameCount() { return Scene::Current()->frameCount(); }
 
 }  // namespace engine

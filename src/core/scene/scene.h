@@ -212,14 +212,22 @@ class Scene {
 
   void Adopt(GameObject& object);            // registers a new object's components
   void Register(Component& component);       // a component added to an object of this scene
+  // Lists of objects for one use (a subtree that changes state, one that goes), with the
+  // capacity of earlier uses, so that making and destroying objects allocates no list. A list
+  // is taken and handed back; one taken while another is in use is a list of its own.
+  std::vector<GameObject*> TakeObjectList();
+  void ReturnObjectList(std::vector<GameObject*> list);
   void BringToLife(const std::vector<GameObject*>& objects);  // Awake/OnEnable, now active
   void PutToSleep(const std::vector<GameObject*>& objects);   // OnDisable, routines stop
   void Awaken(Component& component);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void QueueStart(Behaviour& behaviour);
-  void ListBehaviour(Behaviour& behaviour);    // joins behaviours_ (it has an Update of its own)
-  void UnlistBehaviour(Behaviour& behaviour);  // leaves it: destroyed, or its Update is the default
+  // A behaviour with an Update of its own is listed: it takes its place in the Update order and
+  // runs while enabled and active. It leaves the list when destroyed or when its Update turns
+  // out to be the default one.
+  void ListBehaviour(Behaviour& behaviour);
+  void UnlistBehaviour(Behaviour& behaviour);
   void StartRunning(Behaviour& behaviour);     // joins running_ at its place in the order
   void StopRunning(Behaviour& behaviour);      // leaves running_
   // Where behaviour stands in running_, or would stand (the list is sorted by Update order).
@@ -237,10 +245,10 @@ class Scene {
   void DestroyNow(Component& component);
   GameObject& InstantiateTree(const GameObject& original, Transform* parent,
                               const glm::vec3* position, const glm::quat* rotation);
-  // Copies original's tree under parent; map gets each original object, transform and
-  // component with its copy, components the copied components other than transforms, both in
-  // the order of the tree.
-  GameObject& CopyTree(const GameObject& original, Transform* parent,
+  // Copies original's tree under parent, its top object named name; map gets each original
+  // object, transform and component with its copy, components the copied components other
+  // than transforms, both in the order of the tree.
+  GameObject& CopyTree(const GameObject& original, std::string name, Transform* parent,
                        std::vector<std::pair<const Object*, Object*>>& map,
                        std::vector<Component*>& components);
 
@@ -270,11 +278,10 @@ class Scene {
   std::uint64_t callSequence_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  // Creation order; nullptr where one was destroyed or turned out to have no Update.
-  std::vector<Behaviour*> behaviours_;
-  // Of those, the ones whose OnEnable ran and OnDisable has not (enabled, on an active object),
-  // in the same order: the frame's Update visits only these, so hidden and disabled behaviours
-  // cost nothing. A behaviour joins at its place when it wakes and leaves when it sleeps.
+  // The listed behaviours whose OnEnable ran and OnDisable has not (enabled, on an active
+  // object), in the order they were listed: the frame's Update visits only these, so hidden and
+  // disabled behaviours cost nothing. A behaviour joins at its place when it wakes and leaves
+  // when it sleeps.
   std::vector<Behaviour*> running_;
   std::size_t nextRunning_ = 0;  // the Update loop's next entry of running_
   std::uint64_t nextUpdateOrder_ = 1;
@@ -282,8 +289,11 @@ class Scene {
   WakeList screenSizeWake_;
   int seenWidth_ = -1;  // the device's screen size when it was last checked
   int seenHeight_ = -1;
-  bool behavioursDirty_ = false;
   bool anyDisposed_ = false;
+  std::uint64_t nextCreationOrder_ = 0;  // for GameObject::creationOrder_
+  // The earliest made of the objects disposed of since the last free: objects_ is in creation
+  // order, so those before it need no look.
+  std::uint64_t firstDisposedOrder_ = UINT64_MAX;
   std::uint64_t frees_ = 0;
   int busy_ = 0;  // waking or disposing objects: destruction asked for now waits its turn
   std::vector<Ref<Behaviour>> startQueue_;
@@ -291,6 +301,10 @@ class Scene {
   std::vector<RunningRoutine> routines_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::vector<GameObject*>> spareObjectLists_;  // see TakeObjectList
+  // Instantiate's working lists, kept for their capacity (see InstantiateTree).
+  std::vector<std::pair<const Object*, Object*>> spareCopyPairs_;
+  std::vector<Component*> spareCopiedComponents_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;  // in the order they were made
   std::vector<SceneSystem*> systemsByType_;            // by detail::SystemTypeId
   std::vector<SystemStep> steps_;                      // the stepping ones, ordered by phase
@@ -307,9 +321,9 @@ void Destroy(GameObject& object);
 
 // Time of the current scene: the frame's step and the game time.
 struct Time {
-  static float deltaTime();
-  static double time();
-  static std::int64_t frameCount();
+  static float deltaTime() { return Scene::Current()->deltaTime(); }
+  static double time() { return Scene::Current()->time(); }
+  static std::int64_t frameCount() { return Scene::Current()->frameCount(); }
 };
 
 }  // namespace engine

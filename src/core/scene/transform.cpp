@@ -70,20 +70,14 @@ glm::vec3 Transform::PositionUnderParent() const {
   return glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 
-void Transform::position(glm::vec3 world) {
-  localPosition_ =
-      parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f))
-              : world;
-  Touch();
+void Transform::PlaceUnderParent(glm::vec3 world) {
+  localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
-glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::RotationUnderParent() const { return parent_->rotation() * localRotation_; }
 
-void Transform::rotation(glm::quat world) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-  Touch();
+void Transform::TurnUnderParent(glm::quat world) {
+  localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * world);
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }

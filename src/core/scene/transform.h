@@ -38,11 +38,23 @@ class Transform final : public Component {
   glm::vec3 localEulerAngles() const;
   void localEulerAngles(glm::vec3 degrees);
 
-  // Inline for an object at the root (most of those that move), whose position is its own.
+  // Inline for an object at the root (most of those that move), whose place is its own.
   glm::vec3 position() const { return parent_ ? PositionUnderParent() : localPosition_; }
-  void position(glm::vec3 world);
-  glm::quat rotation() const;
-  void rotation(glm::quat world);
+  void position(glm::vec3 world) {
+    if (parent_)
+      PlaceUnderParent(world);
+    else
+      localPosition_ = world;
+    Touch();
+  }
+  glm::quat rotation() const { return parent_ ? RotationUnderParent() : localRotation_; }
+  void rotation(glm::quat world) {
+    if (parent_)
+      TurnUnderParent(world);
+    else
+      localRotation_ = glm::normalize(world);
+    Touch();
+  }
   glm::vec3 eulerAngles() const;
   void eulerAngles(glm::vec3 degrees);
   glm::vec3 lossyScale() const;
@@ -80,6 +92,9 @@ class Transform final : public Component {
   friend class Scene;
   friend class GameObject;
   glm::vec3 PositionUnderParent() const;
+  glm::quat RotationUnderParent() const;
+  void PlaceUnderParent(glm::vec3 world);
+  void TurnUnderParent(glm::quat world);
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
@@ -101,3 +116,6 @@ glm::vec3 QuatToEuler(glm::quat rotation);
 glm::quat LookRotation(glm::vec3 direction, glm::vec3 up = {0, 1, 0});
 
 }  // namespace engine
+
+// The object, for Component's inline accessors (which are defined there) wherever a Transform is.
+#include "core/scene/game_object.h"
