@@ -164,19 +164,25 @@ TEST(NavigationTiles, OnlyTheTilesThatAChangedBoxReachesAreBuiltAgain) {
   }
 }
 
-// The navigation system rebuilds only tiles when obstacles are switched: walkers plan again,
-// agents on the rebuilt tiles are put down again, and the mesh is the one Rebuild() makes.
-TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalks) {
-  engine::Scene scene;
+// A 20 x 20 m floor with a table of the given size at its centre, not yet bought (inactive).
+engine::GameObject& FloorWithTableToBuy(engine::Scene& scene, glm::vec3 tableSize) {
   engine::GameObject& floor = scene.CreateObject("Floor");
   floor.transform().localScale({20, 1, 20});
   floor.transform().position({0, -0.5f, 0});
   floor.AddComponent<engine::NavMeshFloor>();
   engine::GameObject& table = scene.CreateObject("Table");
   table.transform().position({0, 0.4f, 0});
-  table.transform().localScale({6, 0.8f, 1.2f});
+  table.transform().localScale(tableSize);
   table.AddComponent<engine::NavMeshObstacle>();
   table.SetActive(false);
+  return table;
+}
+
+// The navigation system rebuilds only tiles when obstacles are switched: walkers plan again,
+// agents on the rebuilt tiles are put down again, and the mesh is the one Rebuild() makes.
+TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalks) {
+  engine::Scene scene;
+  engine::GameObject& table = FloorWithTableToBuy(scene, {6, 0.8f, 1.2f});
   auto agent = [&](glm::vec3 at) -> engine::NavMeshAgent& {
     engine::GameObject& o = scene.CreateObject("Agent");
     o.transform().position(at);
@@ -246,15 +252,7 @@ TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalk
 // comes down on the target, the same target ends beside the table, not where it was before.
 TEST(NavigationTiles, AWalkToTheSameTargetEndsBesideATableThatCameDownOnIt) {
   engine::Scene scene;
-  engine::GameObject& floor = scene.CreateObject("Floor");
-  floor.transform().localScale({20, 1, 20});
-  floor.transform().position({0, -0.5f, 0});
-  floor.AddComponent<engine::NavMeshFloor>();
-  engine::GameObject& table = scene.CreateObject("Table");
-  table.transform().position({0, 0.4f, 0});
-  table.transform().localScale({2, 0.8f, 2});
-  table.AddComponent<engine::NavMeshObstacle>();
-  table.SetActive(false);
+  engine::GameObject& table = FloorWithTableToBuy(scene, {2, 0.8f, 2});
   scene.Start();
   auto& navigation = scene.System<engine::NavigationSystem>();
   const glm::vec3 target{0.2f, 0, 0.3f};
