@@ -90,9 +90,11 @@ Startup::Startup(const Options& options) {
   engine::Preferences::SetBackend(store_->MakePreferencesBackend());
   // Commits wait at least a second of wall time; the store checks that itself. A JSON run prints
   // nothing but its summary.
-  engine::SceneManager::SetAfterFrame([store = store_.get(), announce = !options.json] {
-    StampCommitTime(*store, WallClockSeconds());
-    store->Tick();
+  engine::SceneManager::SetAfterFrame([store = store_.get(), announce = !options.json,
+                                       stamp = CommitStamp{}]() mutable {
+    const double now = engine::SaveStore::SteadyNow();
+    stamp.AfterFrame(*store, now);
+    store->Tick(now);
     if (announce) AnnounceNewScene();
   });
   engine::SceneManager::SetSeed(options.seed);

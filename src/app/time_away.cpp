@@ -51,6 +51,15 @@ void StampCommitTime(engine::SaveStore& store, std::int64_t now) {
   store.SetInt(kLastCommitKey, stamp);
 }
 
+void CommitStamp::AfterFrame(engine::SaveStore& store, double steadySeconds) {
+  // A steady clock that went back (it should not) counts as time passed.
+  const double since = steadySeconds - lookedAt_;
+  if (looked_ && since >= 0.0 && since < kLookEvery) return;
+  looked_ = true;
+  lookedAt_ = steadySeconds;
+  StampCommitTime(store, WallClockSeconds());
+}
+
 double AwayTime(std::int64_t saved, std::int64_t now) {
   const double away = static_cast<double>(now - saved);
   if (!(away > kAwayAtLeast)) return 0.0;

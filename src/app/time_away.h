@@ -33,6 +33,19 @@ std::int64_t WallClockSeconds();
 // Writes the wall-clock time to the store when a second has passed since the last write here.
 void StampCommitTime(engine::SaveStore& store, std::int64_t now);
 
+// StampCommitTime after every frame at the cost of a compare: the system clock is read, and the
+// store looked at, once a quarter second of steady time has passed since the last look (and on
+// the first frame). The saved time is then at most that much behind the clock.
+class CommitStamp {
+ public:
+  void AfterFrame(engine::SaveStore& store, double steadySeconds);
+
+ private:
+  static constexpr double kLookEvery = 0.25;
+  bool looked_ = false;
+  double lookedAt_ = 0.0;
+};
+
 // The game seconds to run for a save last committed at saved (seconds since 2000) when it is now:
 // 0 for an absence of a minute or less or a clock set back, at most kAwayCap.
 double AwayTime(std::int64_t saved, std::int64_t now);

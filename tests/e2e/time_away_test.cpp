@@ -37,6 +37,24 @@ TEST(TimeAway, OwedTimeIsTheAbsenceOverAMinuteCappedAndNeverBelowZero) {
   }
 }
 
+// The stamp after each frame looks at the clock on the first frame and then every quarter second
+// of steady time, and keeps up with a save whose time was set back meanwhile.
+TEST(TimeAway, TheCommitStampLooksAtTheClockOnTheFirstFrameAndEveryQuarterSecond) {
+  engine::SaveStore store;
+  app::CommitStamp stamp;
+  const auto stamped = [&] { return store.GetInt(app::kLastCommitKey, -1); };
+  stamp.AfterFrame(store, 100.0);
+  EXPECT_GE(stamped(), app::WallClockSeconds() - 1) << "the first frame stamps";
+  store.SetInt(app::kLastCommitKey, 7);
+  stamp.AfterFrame(store, 100.2);
+  EXPECT_EQ(stamped(), 7) << "within a quarter second the clock is not looked at";
+  stamp.AfterFrame(store, 100.25);
+  EXPECT_GE(stamped(), app::WallClockSeconds() - 1) << "a quarter second on it is";
+  store.SetInt(app::kLastCommitKey, 7);
+  stamp.AfterFrame(store, 50.0);
+  EXPECT_GE(stamped(), app::WallClockSeconds() - 1) << "a steady clock that went back counts as time passed";
+}
+
 // The demo restaurant's save, last committed `ago` seconds before the run, run headless.
 struct AwayRun {
   test::TempFolder folder;

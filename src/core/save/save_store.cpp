@@ -132,6 +132,7 @@ void SaveStore::DeleteKey(std::string_view key) {
 
 void SaveStore::Tick(double nowSeconds) { impl_->Tick(nowSeconds); }
 void SaveStore::Tick() { impl_->Tick(SteadySeconds()); }
+double SaveStore::SteadyNow() { return SteadySeconds(); }
 bool SaveStore::Flush() { return impl_->Commit(); }
 void SaveStore::Close() { impl_->Close(); }
 

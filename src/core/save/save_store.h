@@ -93,8 +93,10 @@ class SaveStore {
   // commit interval has passed since the last commit (the first call starts the clock), and writes a
   // backup when a backup interval has passed and something was committed since the last one.
   void Tick(double nowSeconds);
-  // Tick with the process's monotonic wall clock: what the game's runner calls.
+  // Tick with the process's monotonic wall clock: Tick(SteadyNow()).
   void Tick();
+  // That clock, in seconds.
+  static double SteadyNow();
   // Commits the dirty keys now. False when the commit failed; the keys then stay dirty and the next
   // Tick tries again.
   bool Flush();
