@@ -25,7 +25,8 @@ stamp() {
 }
 
 now=$(stamp)
-if [ -x "$binary" ] && [ -f "$stamp_file" ] && [ "$(cat "$stamp_file")" = "$now" ]; then
+if [ -x "$binary" ] && [ -f "$stamp_file" ] && [ "$(cat "$stamp_file")" = "$now" ] &&
+  grep -qx 'GAME_PGO:STRING=use' "$build/CMakeCache.txt"; then
   echo "The profiled build of $preset is up to date."
   exit 0
 fi
