@@ -234,6 +234,27 @@ TEST_F(LifecycleTest, AnObjectThatDestroysItselfInAwakeGoesOnceTheSceneHasWoken)
   EXPECT_THAT(Calls(), ElementsAre("stays.Awake", "stays.OnEnable"));
 }
 
+// Destroys another object of the scene when it wakes.
+class OtherDestroyer : public engine::Behaviour {
+ public:
+  engine::Ref<GameObject> other;
+
+ protected:
+  void Awake() override { scene().Destroy(*other); }
+};
+
+TEST_F(LifecycleTest, AnObjectDestroyedByAnotherOnesAwakeAtTheSceneStartNeverWakes) {
+  Scene scene;
+  OtherDestroyer& destroyer = scene.CreateObject("destroyer").AddComponent<OtherDestroyer>();
+  GameObject& gone = scene.CreateObject("gone");
+  gone.AddComponent<Recorder>("gone");
+  destroyer.other = &gone;
+  scene.CreateObject("stays").AddComponent<Recorder>("stays");
+  scene.Start();
+  EXPECT_EQ(scene.Find("gone"), nullptr);
+  EXPECT_THAT(Calls(), ElementsAre("stays.Awake", "stays.OnEnable"));
+}
+
 // Throws from Awake or from Update: content that is wrong, say.
 class Thrower : public engine::Behaviour {
  public:

@@ -201,10 +201,12 @@ void Scene::Start() {
   started_ = true;
   MakeCurrent();
   for (const auto& setup : SceneSetups()) setup(*this);
-  std::vector<GameObject*> roots;
+  // By reference: an Awake may destroy an object that has not woken yet.
+  std::vector<Ref<GameObject>> roots;
   for (const auto& o : objects_)
-    if (!o->transform().parent() && !o->isTemplate_) roots.push_back(o.get());
-  for (GameObject* root : roots) root->RefreshActiveInHierarchy();
+    if (!o->transform().parent() && !o->isTemplate_) roots.emplace_back(o.get());
+  for (const Ref<GameObject>& root : roots)
+    if (GameObject* o = root.Get()) o->RefreshActiveInHierarchy();
 }
 
 // ---- the frame --------------------------------------------------------------------------------
