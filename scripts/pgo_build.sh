@@ -40,7 +40,12 @@ train=$(mktemp -d)
 trap 'rm -rf "$train"' EXIT
 run() {
   echo "Training run: $*"
-  RESTAURANT_ANALYTICS=off "$binary" --headless --json --save "$train/save.db" "$@" >/dev/null
+  if ! RESTAURANT_ANALYTICS=off "$binary" --headless --json --save "$train/save.db" "$@" \
+    >/dev/null 2>"$train/log"; then
+    cat "$train/log"
+    echo "The training run failed; the lines above say why." >&2
+    exit 1
+  fi
   rm -f "$train"/save.db*
 }
 run --seconds 3600 --seed 1 --scene content/scenes/restaurant_demo.json
