@@ -73,7 +73,6 @@ std::string UsageText() {
          "  --audit              check every game minute that no money, gem, staff member or\n"
          "                       table is made or lost and that no agent is stuck; a violation\n"
          "                       is logged and the run exits with status 3\n"
-         "  --window WxH         open the window at W x H pixels (default 540x960)\n"
          "  --help               show this help\n";
 }
 

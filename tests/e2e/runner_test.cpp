@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,13 @@ TEST(HeadlessRunner, HelpListsTheOptions) {
   EXPECT_EQ(game.ExitCode(), 0);
   for (const char* option : {"--headless", "--seconds", "--step", "--seed", "--scene", "--save", "--input", "--json"})
     EXPECT_NE(game.output().find(option), std::string::npos) << option;
+  // Each option has one entry.
+  std::set<std::string> listed;
+  std::istringstream lines(game.output());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("  --", 0) == 0) {
+      EXPECT_TRUE(listed.insert(line.substr(2, line.find(' ', 2) - 2)).second) << line;
+    }
 }
 
 // A run without --seconds goes on until it is told to stop; SIGINT and SIGTERM end it cleanly,
