@@ -13,7 +13,8 @@
 //     difference of the two instruction counts by 600 for the cost of one frame (the warm-up,
 //     which the toggle also counts, cancels out). bench/frame_cost.sh does this for each scene.
 //   build/bench/bench/restaurant_bench --exact demo 600 --step 0.05
-//     the same at another frame step. --exact also prints the number of agents.
+//     the same at another frame step. --exact also prints the number of agents and how many
+//     walker steps so far the crowd steered round others and how many walked on their own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "agents/ai.h"
+#include "core/nav/navigation.h"
 #include "core/scene/log.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
@@ -75,6 +77,9 @@ int main(int argc, char** argv) {
     Running running(argv[2], step);
     for (int i = std::stoi(argv[3]); i > 0; --i) running.scene.Frame(step);
     std::printf("agents %zu\n", running.scene.FindObjectsOfType<game::AI>().size());
+    const auto steps = running.scene.System<engine::NavigationSystem>().walkerSteps();
+    std::printf("steered %lld\nalone %lld\n", static_cast<long long>(steps.steered),
+                static_cast<long long>(steps.alone));
     return 0;
   }
   benchmark::Initialize(&argc, argv);

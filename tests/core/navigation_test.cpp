@@ -61,6 +61,8 @@ TEST(Navigation, AgentWalksRoundAnObstacleAndArrivesByItsStoppingDistance) {
   }
   EXPECT_LT(frames, 900);
   EXPECT_TRUE(Arrived(agent));
+  EXPECT_EQ(level.scene.System<NavigationSystem>().walkerSteps().steered, 0)
+      << "nobody to steer round";
   EXPECT_LE(fastest, agent.speed * 1.05f);
   EXPECT_LE(Across(t.position(), target), agent.stoppingDistance + 1e-3f);
   EXPECT_NEAR(t.position().y, 0.0f, 0.02f) << "stands on the floor's top";
@@ -305,6 +307,9 @@ TEST(Navigation, WalkersMeetingHeadOnSteerRoundEachOtherAndBothArrive) {
   }
   EXPECT_TRUE(both);
   EXPECT_GE(closest, (a.radius + b.radius) * 0.9f) << "they passed through each other";
+  const NavigationSystem::WalkerSteps steps = level.scene.System<NavigationSystem>().walkerSteps();
+  EXPECT_GT(steps.alone, 0) << "apart, each walks on its own";
+  EXPECT_GT(steps.steered, 0) << "meeting, the crowd steers them round each other";
 }
 
 TEST(Navigation, WalkerSentElsewhereAfterTurningACornerPlansFromWhereItStands) {

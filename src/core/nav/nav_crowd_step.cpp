@@ -193,11 +193,13 @@ void NavigationSystem::Impl::Step(float dt) {
       ++steered;
       continue;
     }
+    ++walkerSteps.alone;
     if (!r.alone) SetOutAlone(r);
     // Out of the crowd's own step, yet seen by its walkers as a neighbour on the move.
     CrowdAgent(r).state = kParked;
   }
   // With nobody to steer the crowd's step would only sort standing agents into its grid.
+  walkerSteps.steered += steered;
   if (steered > 0) {
     LeaveOutUnseen();
     crowd->update(dt, nullptr);

@@ -315,6 +315,7 @@ struct NavigationSystem::Impl {
   }
 
   void Step(float dt);
+  NavigationSystem::WalkerSteps walkerSteps;
   void Arrive(AgentRecord& r, bool endsHere);
   // Only the step calls these, once an agent each: inline, so that they compile into it as they
   // did when they were private to one file (the calls cost some 30 instructions an agent a step).

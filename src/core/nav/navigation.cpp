@@ -21,6 +21,8 @@ void NavigationSystem::Rebuild() { impl_->Build(); }
 
 void NavigationSystem::LeaveOutUnseenAgents(bool on) { impl_->leaveOutUnseen = on; }
 
+NavigationSystem::WalkerSteps NavigationSystem::walkerSteps() const { return impl_->walkerSteps; }
+
 bool NavigationSystem::hasMesh() {
   impl_->EnsureBuilt();
   return impl_->mesh != nullptr;

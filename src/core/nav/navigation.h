@@ -40,6 +40,7 @@
 // pushed or placed away from where it stopped by more than its radius and stopping distance.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,14 @@ class NavigationSystem final : public SceneSystem {
   // off, the crowd steps every agent. Walkers move exactly alike either way: only the cost
   // differs.
   void LeaveOutUnseenAgents(bool on);
+
+  // Walker steps since the scene started: those the crowd steered round others and those that
+  // walked on their own. Benchmarks divide the crowd's cost by the first.
+  struct WalkerSteps {
+    std::int64_t steered = 0;
+    std::int64_t alone = 0;
+  };
+  WalkerSteps walkerSteps() const;
 
   bool hasMesh();
   int polygonCount();
