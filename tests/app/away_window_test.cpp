@@ -93,7 +93,9 @@ TEST(AwayWindow, ASaveCommittedJustNowOpensOnTheGameWithoutAPanel) {
 }
 
 // The two hours that a save of a day ago is owed take seconds: a stop signal while the progress
-// bar is up skips the rest, credits it and closes the window, with the save committed.
+// bar is up skips the rest, credits it and closes the window, with the save committed. The bar
+// comes up once the run has taken half a second, and the demo's two hours can take less than that
+// on a fast machine; the stress restaurant's, some twenty times the work, take several seconds.
 TEST(AwayWindow, AStopDuringTheTimeAwayCreditsTheRestAndClosesWithTheSaveCommitted) {
   test::Xvfb server("1280x2400x24");
   if (!server.ok()) GTEST_SKIP() << server.error();
@@ -101,7 +103,7 @@ TEST(AwayWindow, AStopDuringTheTimeAwayCreditsTheRestAndClosesWithTheSaveCommitt
   const auto save = folder / "save.db";
   StampSave(save, 24 * 60 * 60);
   test::GameProcess game(folder.path(),
-                         {"--scene", std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json", "--window",
+                         {"--scene", STRESS_SCENE, "--window",
                           "540x960", "--seconds", "5", "--save", save.string()},
                          {{"DISPLAY", server.display()}});
   ASSERT_TRUE(game.WaitForLine("The time away's progress bar is up")) << game.output();
