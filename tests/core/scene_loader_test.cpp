@@ -497,3 +497,67 @@ TEST(SceneList, BadListsAndBadScenesLoadNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Symbolic links inside the content folder may point anywhere inside it, never out of it: a
+// link that leaves is refused by name, before anything of its target is read or quoted.
+TEST(SceneFile, LinksOutOfTheContentFolderAreRefused) {
+  RegisterTestComponents();
+  const test::TempFolder root;
+  const fs::path content = root / "content";
+  for (const char* dir : {"texts", "templates", "scenes"}) fs::create_directories(content / dir);
+  std::ofstream(root / "secret.txt") << "SECRET-LINE\n";
+  std::ofstream(content / "texts" / "table.txt") << "1\n2\n";
+  std::ofstream(content / "scenes" / "a.json") << R"({"objects": [{"name": "A"}]})";
+  fs::create_symlink(root / "secret.txt", content / "texts" / "out.txt");
+  fs::create_symlink(content / "texts" / "table.txt", content / "texts" / "in.txt");
+  fs::create_symlink("/proc/self/environ", content / "templates" / "Environ.json");
+  fs::create_symlink(root.path(), content / "up");
+  struct Case {
+    const char* what;
+    const char* fields;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"a table linked to a file outside", R"({"table": "texts/out.txt"})", "table"},
+      {"a table through a linked folder", R"({"table": "up/secret.txt"})", "table"},
+      {"a template linked to the process's environment", R"({"chef": {"template": "Environ"}})", "chef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    const std::string text = std::string(R"({"objects": [{"name": "A", "components": [
+        {"type": "LoaderProbe", "fields": )") + c.fields + "}]}]}";
+    try {
+      engine::LoadSceneJson(scene, text, "case.json", content);
+      ADD_FAILURE() << "loaded without an error";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.where().object, "A");
+      EXPECT_EQ(e.where().field, c.field);
+      EXPECT_NE(e.problem().find("leads outside the content folder"), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("PATH="), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(scene.objects().empty()) << "nothing half-loaded";
+  }
+
+  Scene inside;
+  engine::LoadSceneJson(inside, R"({"objects": [{"name": "A", "components": [
+      {"type": "LoaderProbe", "fields": {"table": "texts/in.txt"}}]}]})", "case.json", content);
+  ASSERT_NE(Root(inside, "A"), nullptr);
+  EXPECT_EQ(Root(inside, "A")->GetComponent<LoaderProbe>()->table.text, "1\n2\n")
+      << "a link that stays inside the folder is followed";
+
+  std::ofstream(content / "scenes.json") << R"({"scenes": [{"name": "Out", "file": "up/a.json"}]})";
+  fs::copy_file(content / "scenes" / "a.json", root / "a.json");
+  try {
+    engine::LoadSceneList(content);
+    ADD_FAILURE() << "a scene list naming a file through a link out loaded";
+  } catch (const ContentError& e) {
+    EXPECT_NE(e.problem().find("leads outside the content folder"), std::string::npos) << e.what();
+  }
+  engine::SceneManager::Reset();
+}
+
+}  // namespace

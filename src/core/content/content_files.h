@@ -19,6 +19,11 @@ inline constexpr std::size_t kMaxNesting = 64;
 // The whole of a regular file; false when there is none or it cannot be read. Throws ContentError
 // naming the file when it is larger than limit.
 bool ReadFile(const std::filesystem::path& path, std::string& text, std::uintmax_t limit);
+// Whether file, once its symbolic links are followed, is still inside contentDir (itself taken
+// with its links followed). A file that does not exist is inside when its path is.
+bool InsideContent(const std::filesystem::path& contentDir, const std::filesystem::path& file);
+// "the file ... leads outside the content folder": what is said of a file InsideContent refuses.
+std::string OutsideMessage(const std::filesystem::path& file);
 // "the file is N bytes, more than the limit of M"
 std::string TooLargeMessage(std::uintmax_t size, std::uintmax_t limit);
 

@@ -82,6 +82,8 @@ GameObject& Loader::Template(const std::string& name, const Document* fromDoc,
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
     return fail("\"" + name + "\" is not a template name");
   const fs::path file = contentDir_ / "templates" / (name + ".json");
+  if (!InsideContent(contentDir_, file))
+    return fail("template \"" + name + "\": " + OutsideMessage(file));
   std::string text;
   if (!ReadFile(file, text, kMaxDocumentBytes))
     return fail("missing template \"" + name + "\" (no file " + file.string() + ")");

@@ -122,6 +122,8 @@ void FieldLoader::Value(const char* name, ValuePtr value) {
                                            [](const fs::path& part) { return part == ".."; });
           if (outside) Fail(slot, "the text file \"" + path + "\" is not a path inside the content folder");
           const fs::path file = contentDir_ / path;
+          if (!InsideContent(contentDir_, file))
+            Fail(slot, "the text file \"" + path + "\": " + OutsideMessage(file));
           std::string text;
           std::uintmax_t size = 0;
           {

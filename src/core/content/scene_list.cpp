@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/content/content_files.h"
 #include "core/content/json_document.h"
 #include "core/content/load_messages.h"
 #include "core/content/scene_loader.h"
@@ -44,6 +45,8 @@ void LoadSceneList(const fs::path& contentDir) {
       if (key != "name" && key != "file")
         Fail(d, pointer + "/" + EscapePointer(key), {}, "unknown key \"" + key + "\"");
     const fs::path file = contentDir / s["file"].get<std::string>();
+    if (!loading::InsideContent(contentDir, file))
+      Fail(d, pointer + "/file", {}, loading::OutsideMessage(file));
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
       Fail(d, pointer + "/file", {}, "no scene file " + file.string());
