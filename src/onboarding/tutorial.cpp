@@ -110,7 +110,7 @@ bool Tutorial::FirstLevelOnBoard() const { return SlotLevel(slot1) == 1 || SlotL
 void Tutorial::FindFirstChef() {
   if (c.Get()) return;
   engine::GameObject* chef = scene().Find("Chef(Clone)");
-  engine::CapsuleCollider* collider = chef ? chef->GetComponent<engine::CapsuleCollider>() : nullptr;
+  engine::Collider* collider = chef ? chef->GetComponent<engine::Collider>() : nullptr;
   if (!collider) return;
   c = collider;
   collider->enabled(false);
@@ -163,7 +163,7 @@ void Tutorial::RunSteps() {
     FindFirstChef();  // the restaurant camera moves it on
   }
   if (step == 8 || step == 9) {
-    if (engine::CapsuleCollider* collider = c.Get()) collider->enabled(true);
+    if (engine::Collider* collider = c.Get()) collider->enabled(true);
     Show(set6, false);
     ShowAll(set7, true);
     if (step == 8) step = 9;  // at 9 a purchase moves it on

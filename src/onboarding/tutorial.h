@@ -41,7 +41,9 @@ class Tutorial : public engine::Behaviour, public PurchaseWatcher {
   // header.
   engine::Ref<engine::Component> slot1, slot2;
   engine::Ref<BuildController> bc, bc2;
-  engine::Ref<engine::CapsuleCollider> c;
+  // The first chef's collider, off from step 7 to step 8 so that it cannot be picked up before
+  // the switch to the restaurant view; whichever kind of collider the chef has.
+  engine::Ref<engine::Collider> c;
   engine::Ref<CamController> _cc;
   engine::Ref<engine::GameObject> resPanel, kitPAnel;
   engine::Ref<engine::GameObject> hend1, hend2;

@@ -258,3 +258,41 @@ TEST_F(TutorialSteps, AStepOf12InTheSceneHidesTheTutorialAtOnce) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+#include "core/content/scene_loader.h"
+#include "game_components.h"
+
+namespace {
+
+// The shipped chef, placed while step 7 shows, cannot be picked up until the switch to the
+// restaurant view: whatever kind of collider its template gives it.
+TEST_F(TutorialSteps, TheShippedChefIsLockedFromStep7ToTheViewSwitch) {
+  game::RegisterGameComponents();
+  store.SetInt("Tutoll", 7);
+  engine::Scene scene("restaurant", 1);
+  scene.MakeCurrent();
+  engine::LoadSceneFile(scene, std::filesystem::path(CONTENT_DIR) / "scenes" / "restaurant.json",
+                        CONTENT_DIR);
+  scene.Start();
+  const engine::GameObject* chefTemplate = nullptr;
+  for (const auto& o : scene.objects())
+    if (o->isTemplate() && o->name() == "Chef") chefTemplate = o.get();
+  ASSERT_NE(chefTemplate, nullptr);
+  engine::GameObject& chef = scene.Instantiate(*chefTemplate);
+  engine::Collider* collider = chef.GetComponent<engine::Collider>();
+  ASSERT_NE(collider, nullptr);
+  scene.Frame(kFrame);
+  game::Tutorial* tutorial = game::Tutorial::instance.Get();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(tutorial->tutorialCount, 7);
+  EXPECT_FALSE(collider->enabled()) << "the first chef is locked";
+
+  scene.Find("Views")->GetComponent<game::CamController>()->ChangeRes();
+  scene.Frame(kFrame);
+  EXPECT_GE(tutorial->tutorialCount, 9);
+  EXPECT_TRUE(collider->enabled()) << "the view switch lifts the lock";
+}
+
+}  // namespace
