@@ -1,5 +1,8 @@
 #include "game_components.h"
 
+#include "content_checks.h"
+#include "save_key_check.h"
+
 #include "agents/ai.h"
 #include "agents/animation_controller.h"
 #include "agents/food_controller.h"
@@ -184,6 +187,10 @@ void RegisterGameComponents() {
   engine::AddSceneCheck(CheckPointPools);
   engine::AddSceneCheck(CheckBalancingTables);
   engine::AddSceneCheck(CheckStationPools);
+  // Scenes whose records share a save key, or whose components leave a needed field empty or
+  // pointing at the wrong object, are refused too.
+  engine::AddSceneCheck(CheckSaveKeys);
+  engine::AddSceneCheck(CheckComponentFields);
 
   auto& registry = engine::ComponentRegistry::Get();
   RegisterAgents(registry);
