@@ -68,8 +68,9 @@ const SlotManager& ButtonIcon(const Checked& at, const RightButton& button, std:
   const auto* manager = icon->GetComponent<SlotManager>();
   const engine::Transform* cell = icon->transform().parent();
   if (!manager || !cell || !cell->gameObject().GetComponent<Slot>())
-    at.Fail(field, Quoted(*icon) +
-                       " is not a board icon (an object with a SlotManager whose parent is a cell)");
+    at.Fail(field,
+            Quoted(*icon) +
+                " is not a board icon (an object with a SlotManager whose parent is a cell)");
   for (std::size_t j = 0; j < i; ++j)
     if (button.slots[j].Get() == icon)
       at.Fail(field, "the icon " + Quoted(*icon) + " is listed again (first as slots[" +
@@ -79,18 +80,18 @@ const SlotManager& ButtonIcon(const Checked& at, const RightButton& button, std:
 
 void CheckBuyButton(const Checked& at, const RightButton& button) {
   if (button.chef == button.waiter)
-    at.Fail("chef", "a buy button buys chefs or waiters: exactly one of \"chef\" and \"waiter\" "
-                    "is set");
+    at.Fail("chef",
+            "a buy button buys chefs or waiters: exactly one of \"chef\" and \"waiter\" "
+            "is set");
   if (button.slots.empty()) at.Fail("slots", "the buy button has no cells to put staff in");
   for (std::size_t i = 0; i < button.slots.size(); ++i) {
     const SlotManager& icon = ButtonIcon(at, button, i);
     CheckIcon({at.file, engine::ObjectPath(icon.gameObject()), "SlotManager"}, icon);
     if (MakesChefs(*icon.chefPrefab.Get()) != button.chef)
       at.Fail(button.chef ? "chef" : "waiter",
-              std::string("the board's icons make ") +
-                  (button.chef ? "waiters" : "chefs") + " (slots[" + std::to_string(i) +
-                  "]), but the button charges " + (button.chef ? "a chef's" : "a waiter's") +
-                  " price");
+              std::string("the board's icons make ") + (button.chef ? "waiters" : "chefs") +
+                  " (slots[" + std::to_string(i) + "]), but the button charges " +
+                  (button.chef ? "a chef's" : "a waiter's") + " price");
   }
 }
 
@@ -129,8 +130,10 @@ void CheckUnlockSlot(const Checked& at, const BuySlot& slot) {
 
 void CheckTutorial(const Checked& at, const Tutorial& tutorial) {
   const std::pair<const char*, bool> needed[] = {
-      {"merge1", tutorial.merge1.Get() != nullptr}, {"merge2", tutorial.merge2.Get() != nullptr},
-      {"merge3", tutorial.merge3.Get() != nullptr}, {"bc", tutorial.bc.Get() != nullptr},
+      {"merge1", tutorial.merge1.Get() != nullptr},
+      {"merge2", tutorial.merge2.Get() != nullptr},
+      {"merge3", tutorial.merge3.Get() != nullptr},
+      {"bc", tutorial.bc.Get() != nullptr},
       {"slot1", tutorial.slot1.Get() || tutorial.slot2.Get()}};
   for (const auto& [field, set] : needed)
     if (!set) at.Fail(field, "unset: the tutorial would wait on it for ever");
@@ -140,16 +143,17 @@ void CheckViews(const Checked& at, const CamController& views) {
   if (!views.kitCam.Get()) at.Fail("kitCam", "no kitchen camera");
   if (!views.resCam.Get()) at.Fail("resCam", "no restaurant camera");
   if (views.kitCam.Get() == views.resCam.Get())
-    at.Fail("resCam", "the restaurant view is the kitchen view's camera: a switch would show "
-                      "nothing new");
+    at.Fail("resCam",
+            "the restaurant view is the kitchen view's camera: a switch would show "
+            "nothing new");
 }
 
 void CheckFraming(const Checked& at, const PCam& framing) {
   if (framing.sceneWidth <= 0.0f)
     at.Fail("sceneWidth", "the width to fit is " + Number(framing.sceneWidth) + ", not above 0");
   if (framing.focusDistance < 0.0f)
-    at.Fail("focusDistance", "the focus distance is " + Number(framing.focusDistance) +
-                                 ", below 0");
+    at.Fail("focusDistance",
+            "the focus distance is " + Number(framing.focusDistance) + ", below 0");
   const float most = kMaxHalfHeightPerWidth * framing.sceneWidth;
   if (framing.minHalfHeight < 0.0f || framing.minHalfHeight > most)
     at.Fail("minHalfHeight", "the least half height is " + Number(framing.minHalfHeight) +
@@ -159,12 +163,16 @@ void CheckFraming(const Checked& at, const PCam& framing) {
 
 void CheckObject(const std::string& file, const engine::GameObject& object) {
   const std::string path = engine::ObjectPath(object);
-  if (const auto* c = object.GetComponent<RightButton>()) CheckBuyButton({file, path, "RightButton"}, *c);
-  if (const auto* c = object.GetComponent<SlotManager>()) CheckIcon({file, path, "SlotManager"}, *c);
-  if (const auto* c = object.GetComponent<SaveAndLoad>()) CheckRoster({file, path, "SaveAndLoad"}, *c);
+  if (const auto* c = object.GetComponent<RightButton>())
+    CheckBuyButton({file, path, "RightButton"}, *c);
+  if (const auto* c = object.GetComponent<SlotManager>())
+    CheckIcon({file, path, "SlotManager"}, *c);
+  if (const auto* c = object.GetComponent<SaveAndLoad>())
+    CheckRoster({file, path, "SaveAndLoad"}, *c);
   if (const auto* c = object.GetComponent<BuySlot>()) CheckUnlockSlot({file, path, "BuySlot"}, *c);
   if (const auto* c = object.GetComponent<Tutorial>()) CheckTutorial({file, path, "Tutorial"}, *c);
-  if (const auto* c = object.GetComponent<CamController>()) CheckViews({file, path, "CamController"}, *c);
+  if (const auto* c = object.GetComponent<CamController>())
+    CheckViews({file, path, "CamController"}, *c);
   if (const auto* c = object.GetComponent<PCam>()) CheckFraming({file, path, "PCam"}, *c);
 }
 

@@ -24,7 +24,9 @@ struct KeyedRecord {
 std::vector<KeyedRecord> RecordsOf(const engine::GameObject& object) {
   std::vector<KeyedRecord> records;
   if (const auto* cell = object.GetComponent<SlotSave>())
-    records.push_back({"SlotSave", "slotKey", &cell->slotKey,
+    records.push_back({"SlotSave",
+                       "slotKey",
+                       &cell->slotKey,
                        {cell->slotKey + "midSlot", cell->slotKey + "midSlotEnable"}});
   if (const auto* roster = object.GetComponent<SaveAndLoad>())
     records.push_back({"SaveAndLoad", "myKey", &roster->myKey, {roster->myKey}});
@@ -53,15 +55,16 @@ void CheckSaveKeys(const engine::Scene& scene, const std::string& file) {
         throw engine::ContentError({file, 0, 0, path, record.component, record.field},
                                    "the save key is empty: each record needs a key of its own");
       for (const std::string& name : record.storeNames) {
-        auto [it, added] = owners.emplace(name, Owner{path, record.component, record.field, *record.key});
+        auto [it, added] =
+            owners.emplace(name, Owner{path, record.component, record.field, *record.key});
         if (added) continue;
         const Owner& first = it->second;
-        throw engine::ContentError(
-            {file, 0, 0, path, record.component, record.field},
-            "the save key \"" + *record.key + "\" gives the record \"" + name +
-                "\", which object \"" + first.object + "\" keeps too (its " + first.component +
-                " field \"" + first.field + "\" is \"" + first.key +
-                "\"): the two would overwrite each other");
+        throw engine::ContentError({file, 0, 0, path, record.component, record.field},
+                                   "the save key \"" + *record.key + "\" gives the record \"" +
+                                       name + "\", which object \"" + first.object +
+                                       "\" keeps too (its " + first.component + " field \"" +
+                                       first.field + "\" is \"" + first.key +
+                                       "\"): the two would overwrite each other");
       }
     }
   }

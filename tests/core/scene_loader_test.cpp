@@ -522,20 +522,23 @@ TEST(SceneFile, LinksOutOfTheContentFolderAreRefused) {
   const Case cases[] = {
       {"a table linked to a file outside", R"({"table": "texts/out.txt"})", "table"},
       {"a table through a linked folder", R"({"table": "up/secret.txt"})", "table"},
-      {"a template linked to the process's environment", R"({"chef": {"template": "Environ"}})", "chef"},
+      {"a template linked to the process's environment", R"({"chef": {"template": "Environ"}})",
+       "chef"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scene scene;
     const std::string text = std::string(R"({"objects": [{"name": "A", "components": [
-        {"type": "LoaderProbe", "fields": )") + c.fields + "}]}]}";
+        {"type": "LoaderProbe", "fields": )") +
+                             c.fields + "}]}]}";
     try {
       engine::LoadSceneJson(scene, text, "case.json", content);
       ADD_FAILURE() << "loaded without an error";
     } catch (const ContentError& e) {
       EXPECT_EQ(e.where().object, "A");
       EXPECT_EQ(e.where().field, c.field);
-      EXPECT_NE(e.problem().find("leads outside the content folder"), std::string::npos) << e.what();
+      EXPECT_NE(e.problem().find("leads outside the content folder"), std::string::npos)
+          << e.what();
       EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << e.what();
       EXPECT_EQ(std::string(e.what()).find("PATH="), std::string::npos) << e.what();
     }
@@ -544,7 +547,8 @@ TEST(SceneFile, LinksOutOfTheContentFolderAreRefused) {
 
   Scene inside;
   engine::LoadSceneJson(inside, R"({"objects": [{"name": "A", "components": [
-      {"type": "LoaderProbe", "fields": {"table": "texts/in.txt"}}]}]})", "case.json", content);
+      {"type": "LoaderProbe", "fields": {"table": "texts/in.txt"}}]}]})",
+                        "case.json", content);
   ASSERT_NE(Root(inside, "A"), nullptr);
   EXPECT_EQ(Root(inside, "A")->GetComponent<LoaderProbe>()->table.text, "1\n2\n")
       << "a link that stays inside the folder is followed";
