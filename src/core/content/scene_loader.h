@@ -72,8 +72,9 @@
 // component and field: a JSON syntax error, an unknown key, component type or field, a value of
 // the wrong type, an unknown enum name, a text file that cannot be read, a reference that
 // resolves to nothing or to a component of the wrong type, an ambiguous path, a missing template,
-// an unknown action. Nothing is half-loaded: on a throw, every object the load made is destroyed
-// again (their constructors ran, their life cycle never started).
+// an unknown action, a text, template or listed scene whose real path (its symbolic links
+// followed) leaves the content folder. Nothing is half-loaded: on a throw, every object the load
+// made is destroyed again (their constructors ran, their life cycle never started).
 //
 // Loading runs no life-cycle step: objects and components are constructed and their fields set;
 // Scene::Start() (the SceneManager calls it) brings them to life.
