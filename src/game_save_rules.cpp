@@ -59,11 +59,14 @@ std::vector<engine::SaveValueRule> SavedRecordRules(
     const std::vector<const engine::Scene*>& scenes) {
   std::vector<engine::SaveValueRule> rules = SavedBalanceRules();
   Append(rules, SavedCountRules());
-  rules.push_back(Tutorial::StepRule());
   long long seeds = 0;
-  for (const engine::Scene* scene : scenes)
+  int unlocks = 0;
+  for (const engine::Scene* scene : scenes) {
     for (const SaveAndLoad* roster : ComponentsOf<SaveAndLoad>(*scene))
       seeds += static_cast<long long>(roster->startLevels.size());
+    unlocks += static_cast<int>(ComponentsOf<BuySlot>(*scene).size());
+  }
+  rules.push_back(Tutorial::StepRule(Tutorial::kLastStep + unlocks));
   for (const engine::Scene* scene : scenes) {
     Append(rules, CellRecordRules(*scene));
     Append(rules, RosterRecordRules(*scene));

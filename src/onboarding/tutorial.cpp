@@ -80,7 +80,7 @@ std::vector<std::string> Tutorial::ShownHints() const {
   return names;
 }
 
-engine::SaveValueRule Tutorial::StepRule() { return IntRecord(kStepKey, 0, kLastStep); }
+engine::SaveValueRule Tutorial::StepRule(int mostStep) { return IntRecord(kStepKey, 0, mostStep); }
 
 bool Tutorial::Watching() const { return gameObject().activeInHierarchy(); }
 
