@@ -299,7 +299,7 @@ FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& 
       problem = "the value of key \"" + key + "\" cannot be read";
     } else {
       for (const SaveValueRule& rule : rules) {
-        if (rule.key != key) continue;
+        if (rule.key.empty() || rule.key != key) continue;
         const bool number = value.kind == Kind::kFloat || value.kind == Kind::kInt;
         const double v = value.kind == Kind::kInt ? value.i : value.f;
         if (!number || !std::isfinite(v) || v < rule.min || v > rule.max) {
