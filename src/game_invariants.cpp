@@ -250,7 +250,8 @@ void InvariantAudit::CheckStaff(engine::Scene& scene) {
     (waiterIcons.count(cell.icon()) ? waiters : chefs) += Units(HeldLevel(cell));
   });
   ForEachLive<SaveAndLoad>(scene, [&](const SaveAndLoad& roster) {
-    for (int level : roster.levels) (IsWaiterRoster(roster) ? waiters : chefs) += Units(level);
+    for (int level : roster.HeldLevels())
+      (IsWaiterRoster(roster) ? waiters : chefs) += Units(level);
   });
   // The scene's seed is not told apart by kind: it counts with the chefs.
   const long long boughtChefs = GameData::TotalChef() + seedUnits_, boughtWaiters = GameData::TotalWaiter();

@@ -3,21 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/log_line.h"
 #include "app/runner.h"
 #include "app/time_away.h"
-#include "core/scene/log.h"
-#include "core/scene/preferences.h"
+#include "core/content/scene_loader.h"
 #include "core/save/save_paths.h"
 #include "core/save/save_store.h"
-#include "core/content/scene_loader.h"
+#include "core/scene/log.h"
+#include "core/scene/preferences.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
 #include "game_components.h"
+#include "game_save_rules.h"
 #include "game_summary.h"
 
 namespace app {
@@ -52,13 +55,53 @@ bool MayRunWithoutSave(const Options& options) {
   return options.headless && options.savePath.empty() && !(variable && *variable);
 }
 
+// The scenes whose records the save may hold: the scene list's and the --scene file, loaded and
+// never started. One that cannot be loaded is left out here: playing it reports why.
+std::vector<std::unique_ptr<engine::Scene>> ScenesOfTheSave(const Options& options) {
+  std::vector<std::unique_ptr<engine::Scene>> scenes;
+  const std::filesystem::path content = ContentDir();
+  auto add = [&scenes](const std::string& name, const std::function<void(engine::Scene&)>& build) {
+    auto scene = std::make_unique<engine::Scene>(name);
+    try {
+      build(*scene);
+    } catch (const std::exception&) {
+      return;
+    }
+    scenes.push_back(std::move(scene));
+  };
+  try {
+    engine::LoadSceneList(content);
+  } catch (const std::exception&) {
+    // The start reports a bad scene list.
+  }
+  for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+    const engine::SceneEntry& entry = engine::SceneManager::sceneEntry(i);
+    add(entry.name, entry.build);
+  }
+  if (!options.scenePath.empty() && std::filesystem::is_regular_file(options.scenePath))
+    add("scene",
+        [&](engine::Scene& scene) { engine::LoadSceneFile(scene, options.scenePath, content); });
+  return scenes;
+}
+
+// What the save must hold: a negative or NaN balance, or a record out of what these scenes can
+// hold, is damage.
+std::vector<engine::SaveValueRule> SaveRules(const Options& options) {
+  const auto scenes = ScenesOfTheSave(options);
+  std::vector<const engine::Scene*> loaded;
+  for (const auto& scene : scenes) loaded.push_back(scene.get());
+  std::vector<engine::SaveValueRule> rules = game::SavedRecordRules(loaded);
+  rules.push_back(LastCommitRule());
+  return rules;
+}
+
 // The save store of this run. A save that another running game holds is refused: this run throws
 // before it has touched anything, unless it may run without saving, which it then does on a fresh
 // store in memory.
 std::unique_ptr<engine::SaveStore> OpenSave(const Options& options) {
   const std::filesystem::path path = engine::ResolveSavePath(options.savePath);
   engine::SaveStoreSettings settings;
-  settings.rules = game::SavedBalanceRules();  // a negative or NaN balance is damage
+  settings.rules = SaveRules(options);
   auto store = std::make_unique<engine::SaveStore>(path, settings);
   if (!store->InUseElsewhere()) {
     // The store has said why in the log (on the terminal). A headless run given a save of its own

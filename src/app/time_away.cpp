@@ -9,6 +9,7 @@
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
+#include "economy/saved_records.h"
 #include "service/service_counts.h"
 
 namespace app {
@@ -42,6 +43,8 @@ std::int64_t WallClockSeconds() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() - kEpoch2000;
 }
+
+engine::SaveValueRule LastCommitRule() { return game::IntRecord(kLastCommitKey, 0, INT32_MAX); }
 
 void StampCommitTime(engine::SaveStore& store, std::int64_t now) {
   const int stamp = static_cast<int>(std::clamp<std::int64_t>(now, 0, INT32_MAX));

@@ -16,9 +16,7 @@
 #include <functional>
 #include <string>
 
-namespace engine {
-class SaveStore;
-}
+#include "core/save/save_store.h"
 
 namespace app {
 
@@ -29,6 +27,10 @@ inline constexpr float kAwayStep = 0.05f;              // the coarse step
 
 // Seconds since 2000-01-01 UTC by the system clock.
 std::int64_t WallClockSeconds();
+
+// What the saved time must be in a save (SaveStoreSettings::rules): an int, not before 2000 (a
+// time before that would be paid out as the longest time away).
+engine::SaveValueRule LastCommitRule();
 
 // Writes the wall-clock time to the store when a second has passed since the last write here.
 void StampCommitTime(engine::SaveStore& store, std::int64_t now);

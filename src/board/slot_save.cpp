@@ -5,6 +5,7 @@
 #include "core/save/save_store.h"
 #include "core/scene/fields.h"
 #include "core/scene/log.h"
+#include "economy/saved_records.h"
 
 namespace game {
 
@@ -60,6 +61,26 @@ void SlotSave::Visit(engine::FieldVisitor& v) {
 
 void WriteCellNow(const Slot& cell) {
   if (SlotSave* save = cell.gameObject().GetComponent<SlotSave>()) save->WriteNow();
+}
+
+std::vector<engine::SaveValueRule> CellRecordRules(const engine::Scene& scene) {
+  std::vector<engine::SaveValueRule> rules;
+  for (const auto& object : scene.objects()) {
+    const SlotSave* record = object->isTemplate() ? nullptr : object->GetComponent<SlotSave>();
+    if (!record || record->slotKey.empty()) continue;
+    const std::string shownKey = record->slotKey + "midSlotEnable",
+                      levelKey = record->slotKey + "midSlot";
+    rules.push_back(BoolRecord(shownKey));
+    rules.push_back(IntRecord(levelKey, 0, kMostStaffLevel));
+    engine::SaveValueRule shownLevel;
+    shownLevel.check = [shownKey, levelKey](const engine::SavedValues& save) -> std::string {
+      if (save.Bool(shownKey).value_or(false) && save.Int(levelKey).value_or(0) < 1)
+        return "the cell \"" + levelKey + "\" shows an icon of no level";
+      return {};
+    };
+    rules.push_back(std::move(shownLevel));
+  }
+  return rules;
 }
 
 }  // namespace game

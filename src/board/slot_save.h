@@ -13,10 +13,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/save/save_store.h"
 
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
+#include "core/scene/scene.h"
 
 namespace game {
 
@@ -56,5 +60,9 @@ class SlotSave : public engine::Behaviour {
 
 // Writes cell's record now, when it has one.
 void WriteCellNow(const Slot& cell);
+
+// What the records of the scene's cells must hold in a save (SaveStoreSettings::rules): the shown
+// flag a bool, the level an int from 0 to kMostStaffLevel, and at least 1 where the icon is shown.
+std::vector<engine::SaveValueRule> CellRecordRules(const engine::Scene& scene);
 
 }  // namespace game

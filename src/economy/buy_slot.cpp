@@ -6,6 +6,7 @@
 #include "economy/ai_data.h"
 #include "economy/game_data.h"
 #include "economy/purchase_watcher.h"
+#include "economy/saved_records.h"
 #include "economy/wallet_ledger.h"
 
 namespace game {
@@ -131,6 +132,15 @@ void BuySlot::AddToKindCount() const {
   else if (pizza) GameData::Pizza_Count(GameData::Pizza_Count() + 1);
   else if (sushi) GameData::Sushi_Count(GameData::Sushi_Count() + 1);
   else if (table) GameData::Table_Count(GameData::Table_Count() + 1);
+}
+
+std::vector<engine::SaveValueRule> UnlockRecordRules(const engine::Scene& scene) {
+  std::vector<engine::SaveValueRule> rules;
+  for (const auto& object : scene.objects()) {
+    const BuySlot* slot = object->isTemplate() ? nullptr : object->GetComponent<BuySlot>();
+    if (slot) rules.push_back(BoolRecord(SavedKey(slot->key)));
+  }
+  return rules;
 }
 
 void BuySlot::Visit(engine::FieldVisitor& v) {

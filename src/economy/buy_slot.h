@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/save/save_store.h"
+
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
+#include "core/scene/scene.h"
 #include "core/ui/ui.h"
 
 namespace game {
@@ -76,6 +79,9 @@ class BuySlot : public engine::Behaviour {
   };
   Kind KindOf() const;
 };
+
+// What the scene's unlocks must hold in a save (SaveStoreSettings::rules): a bool each.
+std::vector<engine::SaveValueRule> UnlockRecordRules(const engine::Scene& scene);
 
 // A purchase panel's canvas: no behaviour.
 class BuyCanvas : public engine::Behaviour {};

@@ -71,7 +71,7 @@ std::string MoneyLabel(double money) {
 
 std::vector<engine::SaveValueRule> SavedBalanceRules() {
   const double most = std::numeric_limits<double>::max();
-  return {{"Money", 0.0, most}, {"Gem", 0.0, most}};
+  return {{"Money", 0.0, most, {}}, {"Gem", 0.0, most, {}}};
 }
 
 std::string GemLabel(float gem) {

@@ -59,6 +59,11 @@ void BuildController::ForgetLevel(AI& t) {
     if (ChefController* controller = ControllerOf(t)) r->RemoveStaff(*controller);
 }
 
+void BuildController::RecordLevel(AI& t) {
+  if (StaffRoster* r = roster())
+    if (ChefController* controller = ControllerOf(t)) r->AddStaff(*controller);
+}
+
 void BuildController::DeleteStaff(AI* t, bool keepRecord) {
   if (!t) return;
   Erase(myStaff, *t);

@@ -49,6 +49,8 @@ class BuildController : public Station {
   void DeleteWaiterStaff(AI* t, bool keepRecord = false);
   // One entry of t's level out of the roster.
   void ForgetLevel(AI& t);
+  // One entry of t's level into the roster, whether or not t is on the idle list.
+  void RecordLevel(AI& t);
 
   StaffRoster* roster() const;
 

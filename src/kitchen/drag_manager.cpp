@@ -5,6 +5,7 @@
 #include "core/nav/navigation.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
+#include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/staff_drag_icon.h"
 
@@ -55,9 +56,13 @@ void DragManager::DeSellected() {
 
 void DragManager::RecordWaiterAgain(ChefController& c) {
   AI* ai = _ai.Get();
-  if (!ai || !ai->myBuild || !c.ModelShown()) return;  // hidden: going back onto the board
+  auto* station = ai ? dynamic_cast<BuildController*>(ai->myBuild.Get()) : nullptr;
+  if (!station || !c.ModelShown()) return;  // hidden: going back onto the board
   c.LeaveCarriedRoster();  // and back into its station's, in the same frame
-  ai->myBuild->AddStaff(*ai, true);
+  // The level is recorded even when the waiter is already listed: its own step may have put it
+  // back on the free list since the pickup, which writes no roster.
+  station->AddStaff(*ai, false);
+  station->RecordLevel(*ai);
 }
 
 void DragManager::BactToStartPos() { transform().position(oldPos); }

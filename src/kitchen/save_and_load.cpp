@@ -5,6 +5,7 @@
 #include "agents/ai.h"
 #include "core/save/save_store.h"
 #include "core/scene/fields.h"
+#include "economy/saved_records.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/drag_manager.h"
@@ -37,6 +38,7 @@ void SaveAndLoad::SaveLevel() {
 
 void SaveAndLoad::LoadStaffs() {
   const engine::SaveStore& store = engine::SaveStore::Current();
+  loaded_ = true;
   if (!myKey.empty() && store.HasKey(myKey)) {
     levels = store.GetIntList(myKey);
   } else if (!startLevels.empty()) {
@@ -65,6 +67,24 @@ void SaveAndLoad::RestoreOne(int level) {
   if (!agent) return;
   if (DragManager* drag = agent->gameObject().GetComponent<DragManager>())
     drag->DoScreenDepth(ground, 0.0f);
+}
+
+std::vector<int> SaveAndLoad::HeldLevels() const {
+  if (loaded_) return levels;
+  const engine::SaveStore& store = engine::SaveStore::Current();
+  if (!myKey.empty() && store.HasKey(myKey)) return store.GetIntList(myKey);
+  return startLevels;
+}
+
+std::vector<engine::SaveValueRule> RosterRecordRules(const engine::Scene& scene) {
+  std::vector<engine::SaveValueRule> rules;
+  for (const auto& object : scene.objects()) {
+    const SaveAndLoad* roster =
+        object->isTemplate() ? nullptr : object->GetComponent<SaveAndLoad>();
+    if (roster && !roster->myKey.empty())
+      rules.push_back(IntListRecord(roster->myKey, 1, kMostStaffLevel));
+  }
+  return rules;
 }
 
 void SaveAndLoad::Visit(engine::FieldVisitor& v) {

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/save/save_store.h"
+
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
 #include "core/scene/routine.h"
+#include "core/scene/scene.h"
 #include "core/scene/transform.h"
 #include "kitchen/staff_roster.h"
 
@@ -39,6 +42,10 @@ class SaveAndLoad : public engine::Behaviour, public StaffRoster {
   void SaveLevel();
   void LoadStaffs();
   engine::Routine LoadObje();
+  // The levels the roster stands for: its list once loaded, else (its station not opened yet)
+  // what the store keeps for it, or its seed. A roster that has not loaded never writes, so a
+  // station that is not unlocked keeps its staff in the save until it opens.
+  std::vector<int> HeldLevels() const;
 
   void Visit(engine::FieldVisitor& v) override;
 
@@ -48,6 +55,11 @@ class SaveAndLoad : public engine::Behaviour, public StaffRoster {
 
  private:
   void RestoreOne(int level);
+  bool loaded_ = false;
 };
+
+// What the scene's rosters must hold in a save (SaveStoreSettings::rules): a list of levels from
+// 1 to kMostStaffLevel each.
+std::vector<engine::SaveValueRule> RosterRecordRules(const engine::Scene& scene);
 
 }  // namespace game

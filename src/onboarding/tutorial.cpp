@@ -9,6 +9,7 @@
 #include "core/save/save_store.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
+#include "economy/saved_records.h"
 #include "onboarding/cam_controller.h"
 #include "service/table_manager.h"
 
@@ -78,6 +79,8 @@ std::vector<std::string> Tutorial::ShownHints() const {
   for (const auto* hint : {&set8, &set10, &hend1, &hend2}) add(*hint);
   return names;
 }
+
+engine::SaveValueRule Tutorial::StepRule(int mostStep) { return IntRecord(kStepKey, 0, mostStep); }
 
 bool Tutorial::Watching() const { return gameObject().activeInHierarchy(); }
 

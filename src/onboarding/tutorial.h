@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/save_store.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
@@ -29,6 +30,10 @@ class Tutorial : public engine::Behaviour, public PurchaseWatcher {
  public:
   static constexpr int kLastStep = 12;
   static engine::Ref<Tutorial> instance;
+  // What the saved step must be in a save (SaveStoreSettings::rules): an int from 0 to mostStep.
+  // Each purchase while the tutorial runs adds a step, also past kLastStep, so the most a step
+  // reaches is kLastStep and one for each unlock the scenes offer.
+  static engine::SaveValueRule StepRule(int mostStep);
 
   int tutorialCount = 0;
   std::vector<engine::Ref<engine::GameObject>> set1, set2, set3, set4;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,13 +46,45 @@ void Sql(const fs::path& file, const std::string& sql) {
   sqlite3_close(db);
 }
 
-// A save of some progress and its backup (the close writes one).
-void MakeSave(const fs::path& save, double money = kProgress) {
+// A save of some progress and its backup (the close writes one); more, when given, writes a
+// record more.
+void MakeSave(const fs::path& save, double money = kProgress,
+              const std::function<void(engine::SaveStore&)>& more = {}) {
   engine::SaveStore store(save);
   ASSERT_TRUE(store.HasFile());
   store.SetDouble("Money", money);
   store.SetFloat("Gem", 25.0f);
   store.SetInt("TableeCount", 3);
+  if (more) more(store);
+}
+
+// A save whose rows are all sound but for one record out of what the game can hold, written
+// whole through the store (its checksum matches), beside the backup of the sound save.
+std::function<void(const fs::path&)> WrittenWhole(std::function<void(engine::SaveStore&)> record) {
+  return [record](const fs::path& s) {
+    fs::remove(s);
+    MakeSave(s, kProgress, record);
+    fs::remove(s.string() + ".backup-1");
+    fs::rename(s.string() + ".backup-2", s.string() + ".backup-1");
+  };
+}
+
+std::function<void(engine::SaveStore&)> ShownCell(int level) {
+  return [level](engine::SaveStore& store) {
+    store.SetBool("board.chef.1midSlotEnable", true);
+    store.SetInt("board.chef.1midSlot", level);
+  };
+}
+
+std::function<void(engine::SaveStore&)> WaiterRoster(std::vector<int> levels) {
+  return [levels](engine::SaveStore& store) {
+    store.SetInt("TotalWaiter", 1000);  // enough bought: only the levels are wrong
+    store.SetIntList("staff.waiters", levels);
+  };
+}
+
+std::function<void(engine::SaveStore&)> Int(const char* key, int value) {
+  return [key, value](engine::SaveStore& store) { store.SetInt(key, value); };
 }
 
 // The bytes of a REAL as SQLite stores it: big-endian.
@@ -101,49 +134,84 @@ std::vector<Case> Cases() {
       {"zero fill", [](const fs::path& s) { Fill(s, false); }},
       {"random fill", [](const fs::path& s) { Fill(s, true); }},
       {"a text file", [](const fs::path& s) { WriteBytes(s, "Money = 1000000\n"); }},
-      {"a folder", [](const fs::path& s) {
+      {"a folder",
+       [](const fs::path& s) {
          fs::remove(s);
          fs::create_directory(s);
        }},
-      {"another program's database", [](const fs::path& s) {
+      {"another program's database",
+       [](const fs::path& s) {
          fs::remove(s);
          Sql(s, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)");
        }},
-      {"wrong columns", [](const fs::path& s) {
-         Sql(s, "ALTER TABLE save_values ADD COLUMN extra");
-       }},
-      {"save_values as a view", [](const fs::path& s) {
+      {"wrong columns",
+       [](const fs::path& s) { Sql(s, "ALTER TABLE save_values ADD COLUMN extra"); }},
+      {"save_values as a view",
+       [](const fs::path& s) {
          Sql(s, "ALTER TABLE save_values RENAME TO old_values; CREATE VIEW save_values AS SELECT * FROM old_values");
        }},
-      {"a newer schema", [](const fs::path& s) { Sql(s, "UPDATE save_meta SET value = 99 WHERE key = 'schema'"); }},
-      {"an unsupported write version", [](const fs::path& s) {
+      {"a newer schema",
+       [](const fs::path& s) { Sql(s, "UPDATE save_meta SET value = 99 WHERE key = 'schema'"); }},
+      {"an unsupported write version",
+       [](const fs::path& s) {
          std::string bytes = ReadBytes(s);
          bytes[18] = 3;
          WriteBytes(s, bytes);
        }},
-      {"a balance that cannot be read", [](const fs::path& s) {
+      {"a balance that cannot be read",
+       [](const fs::path& s) {
          Sql(s, "UPDATE save_values SET value = 'lots' WHERE key = 'Money'");
        }},
-      {"a NULL balance", [](const fs::path& s) { Sql(s, "UPDATE save_values SET value = NULL WHERE key = 'Gem'"); }},
-      {"a negative balance, written whole", [](const fs::path& s) {
+      {"a NULL balance",
+       [](const fs::path& s) { Sql(s, "UPDATE save_values SET value = NULL WHERE key = 'Gem'"); }},
+      {"a negative balance, written whole",
+       [](const fs::path& s) {
          fs::remove(s);
          MakeSave(s, -998.0);
          fs::remove(s.string() + ".backup-1");
          fs::rename(s.string() + ".backup-2", s.string() + ".backup-1");
        }},
-      {"a NaN balance, written whole", [](const fs::path& s) {
+      {"a NaN balance, written whole",
+       [](const fs::path& s) {
          fs::remove(s);
          MakeSave(s, std::nan(""));
          fs::remove(s.string() + ".backup-1");
          fs::rename(s.string() + ".backup-2", s.string() + ".backup-1");
        }},
-      {"a row id of INT64_MAX", [](const fs::path& s) {
+      {"a board cell of level -2", WrittenWhole(ShownCell(-2))},
+      {"a board cell of level 1000", WrittenWhole(ShownCell(1000))},
+      {"a board cell of level 0 with its icon shown", WrittenWhole(ShownCell(0))},
+      {"a board cell's shown flag as an int", WrittenWhole(Int("board.waiter.3midSlotEnable", 1))},
+      {"a roster level of 0", WrittenWhole(WaiterRoster({1, 0}))},
+      {"a roster level of -1", WrittenWhole(WaiterRoster({-1}))},
+      {"a roster level of 1000", WrittenWhole(WaiterRoster({2, 1000}))},
+      {"a roster as an int", WrittenWhole(Int("staff.fry", 3))},
+      {"100,000 staff on one roster, 12 bought", WrittenWhole([](engine::SaveStore& store) {
+         store.SetInt("TatalChef", 12);
+         store.SetIntList("staff.fry", std::vector<int>(100000, 1));
+       })},
+      {"an unlock flag as an int", WrittenWhole(Int("slot.fry.slotGameSlot", 1))},
+      {"a purchase count of -3", WrittenWhole(Int("FryyCount", -3))},
+      {"a staff count of -3", WrittenWhole(Int("TotalWaiter", -3))},
+      {"a staff count of INT_MAX", WrittenWhole(Int("TatalChef", INT32_MAX))},
+      {"a purchase count of INT_MAX", WrittenWhole(Int("SushiiCount", INT32_MAX))},
+      {"a count as a float",
+       WrittenWhole([](engine::SaveStore& store) { store.SetFloat("TotalWaiter", 2.0f); })},
+      {"a tutorial step of -1", WrittenWhole(Int("Tutoll", -1))},
+      {"a tutorial step of INT_MAX", WrittenWhole(Int("Tutoll", INT32_MAX))},
+      {"a time stamp before 2000", WrittenWhole(Int("game.lastCommitTime", -5))},
+      {"a time stamp as a float", WrittenWhole([](engine::SaveStore& store) {
+         store.SetFloat("game.lastCommitTime", 1.0e9f);
+       })},
+      {"a row id of INT64_MAX",
+       [](const fs::path& s) {
          Sql(s, "UPDATE save_values SET id = 9223372036854775807 WHERE key = 'Money'");
        }},
       {"a flipped byte in a value", [](const fs::path& s) { FlipValueByte(s, 1); }},
       {"another flipped byte in a value", [](const fs::path& s) { FlipValueByte(s, 6); }},
       {"a foreign write-ahead log", ForeignLog},
-      {"a read-only folder", [](const fs::path& s) { ::chmod(s.parent_path().c_str(), 0555); }, false},
+      {"a read-only folder", [](const fs::path& s) { ::chmod(s.parent_path().c_str(), 0555); },
+       false},
   };
 }
 

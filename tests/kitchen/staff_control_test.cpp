@@ -257,21 +257,27 @@ TEST(StaffDrag, AChefPickedUpOverAnotherStationAndLetGoAwayRejoinsItsOwn) {
 }
 
 TEST(StaffDrag, AWaiterReleasedAwayFromTheBoardStaysInItsStationsRoster) {
-  StaffRestaurant r;
-  auto& waiters = r.MakeWaiterStation({6, 0, -6});
-  r.GiveFloor(waiters);
-  r.GiveRoster(waiters, "waiters");
-  r.store().SetIntList("waiters", {5});
-  r.Run(2);
-  ASSERT_EQ(r.manager->waiter.size(), 1u);
-  game::AI& waiter = *r.manager->waiter[0].Get();
+  // Listed again before the release: the waiter's own step put it back on the free list, which
+  // writes no roster, before the release records it (nothing orders the two).
+  for (const bool listedBeforeRelease : {false, true}) {
+    SCOPED_TRACE(listedBeforeRelease ? "listed again before the release" : "not listed");
+    StaffRestaurant r;
+    auto& waiters = r.MakeWaiterStation({6, 0, -6});
+    r.GiveFloor(waiters);
+    r.GiveRoster(waiters, "waiters");
+    r.store().SetIntList("waiters", {5});
+    r.Run(2);
+    ASSERT_EQ(r.manager->waiter.size(), 1u);
+    game::AI& waiter = *r.manager->waiter[0].Get();
 
-  r.Drag(waiter).Sellected();
-  r.Run(1);
-  r.Drag(waiter).DeSellected();
-  r.RunSeconds(0.2f);
-  EXPECT_EQ(r.Stored("waiters"), std::vector<int>{5});
-  EXPECT_EQ(r.manager->waiter.size(), 1u);
+    r.Drag(waiter).Sellected();
+    r.Run(1);
+    if (listedBeforeRelease) waiters.AddStaff(waiter, false);
+    r.Drag(waiter).DeSellected();
+    r.RunSeconds(0.2f);
+    EXPECT_EQ(r.Stored("waiters"), std::vector<int>{5});
+    EXPECT_EQ(r.manager->waiter.size(), 1u);
+  }
 }
 
 TEST(StaffDrag, TheFingerSelectablesActionsPickUpAndReleaseTheStaffMember) {

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -153,6 +155,32 @@ void WalChecksum(const unsigned char* data, std::size_t n, bool bigEndian, std::
   }
 }
 
+// The values of a save as read by CheckRows, for the checks of the whole save.
+class ValueMap final : public SavedValues {
+ public:
+  std::map<std::string, Value, std::less<>> values;
+
+  bool Has(std::string_view key) const override { return values.find(key) != values.end(); }
+  std::optional<int> Int(std::string_view key) const override {
+    const Value* v = Find(key, Kind::kInt);
+    return v ? std::optional<int>(v->i) : std::nullopt;
+  }
+  std::optional<bool> Bool(std::string_view key) const override {
+    const Value* v = Find(key, Kind::kBool);
+    return v ? std::optional<bool>(v->b) : std::nullopt;
+  }
+  const std::vector<int>* IntList(std::string_view key) const override {
+    const Value* v = Find(key, Kind::kIntList);
+    return v ? &v->list : nullptr;
+  }
+
+ private:
+  const Value* Find(std::string_view key, Kind kind) const {
+    const auto it = values.find(key);
+    return it != values.end() && it->second.kind == kind ? &it->second : nullptr;
+  }
+};
+
 }  // namespace
 
 const char* const kCreateTables =
@@ -256,6 +284,9 @@ FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& 
                     std::string& reason) {
   rowSum = 0;
   std::string problem;
+  const bool checksWhole =
+      std::any_of(rules.begin(), rules.end(), [](const SaveValueRule& r) { return bool(r.check); });
+  ValueMap values;  // kept only for checks of the whole save
   int code = ForEachRow(db, "SELECT key, type, value, id FROM save_values", [&](sqlite3_stmt* stmt) {
     const std::int64_t id = sqlite3_column_int64(stmt, 3);
     const std::string key = Text(stmt, 0);
@@ -268,16 +299,19 @@ FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& 
       problem = "the value of key \"" + key + "\" cannot be read";
     } else {
       for (const SaveValueRule& rule : rules) {
-        if (rule.key != key) continue;
+        if (rule.key.empty() || rule.key != key) continue;
         const bool number = value.kind == Kind::kFloat || value.kind == Kind::kInt;
         const double v = value.kind == Kind::kInt ? value.i : value.f;
         if (!number || !std::isfinite(v) || v < rule.min || v > rule.max) {
           problem = "the value of key \"" + key + "\" is out of range";
         }
       }
+      if (checksWhole) values.values.emplace(key, std::move(value));
     }
   });
   if (code != SQLITE_OK) return Failed(db, code, reason);
+  for (const SaveValueRule& rule : rules)
+    if (problem.empty() && rule.check) problem = rule.check(values);
   code = ForEachRow(db, "SELECT key, value FROM preferences", [&](sqlite3_stmt* stmt) {
     rowSum += ColumnHash(kPreferenceTag, stmt, 0, 0, 0, 1);
     if (problem.empty() && sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) {

@@ -32,7 +32,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,13 +43,27 @@ namespace engine {
 
 class PreferencesBackend;
 
+// Every value of a save being checked (SaveValueRule::check). A getter gives the key's value
+// when the key holds that type, else nothing.
+class SavedValues {
+ public:
+  virtual ~SavedValues() = default;
+  virtual bool Has(std::string_view key) const = 0;
+  virtual std::optional<int> Int(std::string_view key) const = 0;
+  virtual std::optional<bool> Bool(std::string_view key) const = 0;
+  virtual const std::vector<int>* IntList(std::string_view key) const = 0;
+};
+
 // A value that a save must hold, if it holds the key at all: a number (int or float), finite and
 // from min to max. A save whose value breaks a rule is damaged (the game's balances: never
-// negative, never NaN).
+// negative, never NaN). A rule may instead (with an empty key) or also check the save as a whole:
+// check, when set, is given every value once all rows are read and answers what is wrong, empty
+// when nothing is (records that must agree with each other, or whose range only the game knows).
 struct SaveValueRule {
   std::string key;
   double min = 0.0;
   double max = 0.0;
+  std::function<std::string(const SavedValues&)> check;
 };
 
 struct SaveStoreSettings {

@@ -26,6 +26,12 @@ void SceneManager::SetSceneList(std::vector<SceneEntry> scenes) { State().scenes
 
 int SceneManager::sceneCount() { return static_cast<int>(State().scenes.size()); }
 
+const SceneEntry& SceneManager::sceneEntry(int index) {
+  if (index < 0 || index >= sceneCount())
+    throw std::out_of_range("no scene with build index " + std::to_string(index));
+  return State().scenes[static_cast<std::size_t>(index)];
+}
+
 void SceneManager::LoadScene(int index) {
   if (index < 0 || index >= sceneCount())
     throw std::out_of_range("no scene with build index " + std::to_string(index));

@@ -23,6 +23,8 @@ class SceneManager {
  public:
   static void SetSceneList(std::vector<SceneEntry> scenes);
   static int sceneCount();
+  // The list's entry at index (its name and how it is built); throws for an index out of range.
+  static const SceneEntry& sceneEntry(int index);
   // Asks for the scene at index; it replaces the running one after the current frame.
   static void LoadScene(int index);
   // Destroys the running scene, then builds and starts the scene at index. If the build
