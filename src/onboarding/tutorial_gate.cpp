@@ -14,10 +14,17 @@ bool Inside(const engine::GameObject& object, const engine::GameObject& control)
   return false;
 }
 
+// Only a control that is shown can take a press: one that is gone (a slot bought meanwhile) does
+// not count, so that a hint whose controls are all gone holds nothing back.
+bool Pressable(const engine::Ref<engine::GameObject>& control) {
+  const engine::GameObject* c = control.Get();
+  return c && c->activeInHierarchy();
+}
+
 bool InsideAny(const engine::GameObject& object,
                const std::vector<engine::Ref<engine::GameObject>>& controls) {
   for (const auto& control : controls)
-    if (const engine::GameObject* c = control.Get(); c && Inside(object, *c)) return true;
+    if (Pressable(control) && Inside(object, *control.Get())) return true;
   return false;
 }
 
@@ -33,8 +40,8 @@ bool TutorialGate::Allows(const engine::PointerHit& hit) const {
   if (!object) return true;
   bool anyListed = false;
   for (const HintControls* hint : scene().FindObjectsOfType<HintControls>()) {
-    if (!hint->enabled() || hint->controls.empty()) continue;
-    anyListed = true;
+    if (!hint->enabled()) continue;
+    for (const auto& control : hint->controls) anyListed = anyListed || Pressable(control);
     if (InsideAny(*object, hint->controls)) return true;
   }
   return !anyListed || InsideAny(*object, always);

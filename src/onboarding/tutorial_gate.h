@@ -3,7 +3,8 @@
 // anything else is swallowed, so that a stray tap cannot spend the money or gems that the next
 // step needs, nor switch to a view the step does not use. The gate's `always` controls (the
 // settings) answer throughout, and a press on nothing passes, since it does nothing. With no
-// hint listing controls shown, every press passes: the gate never locks a player out.
+// shown hint listing a control that is itself shown, every press passes: the gate never locks a
+// player out (a save whose tutorial step asks for a station that is already open, say).
 //
 // The gate sits on the tutorial's own object, so it holds from the first frame of a new game to
 // the tutorial's end and lets go when that object is hidden.

@@ -1,6 +1,6 @@
 // The merge board played through input scripts into the game program, headless, on the shipped
-// restaurant: a new player's first minute (unlock the fry station, buy, merge, place, buy a
-// waiter, place it, buy one more of each later) kept across a restart, and a seeded storm of random
+// restaurant: a new player's first minute (unlock the fry station, buy, merge, place, unlock a
+// table, buy a waiter, place it, buy one more of each later) kept across a restart, and a seeded storm of random
 // presses, drags and releases after which every staff member bought is on the board or in one
 // roster exactly once and the money adds up.
 //
