@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/right_button.h"
 #include "core/save/save_store.h"
 #include "support/game_process.h"
 #include "support/temp_folder.h"
@@ -63,9 +64,7 @@ std::vector<float> Table(const char* name) {
   return values;
 }
 
-float Price(const std::vector<float>& table, int n) {
-  return n <= 50 ? table[static_cast<std::size_t>(n)] : table[50] * 1.07f * static_cast<float>(n);
-}
+float Price(const std::vector<float>& table, int n) { return game::RightButton::Price(table, n); }
 
 // What the save holds of the board, the rosters and the purchases.
 struct Saved {
