@@ -39,6 +39,7 @@
 #include "onboarding/p_cam.h"
 #include "onboarding/show_panels.h"
 #include "onboarding/tutorial.h"
+#include "onboarding/tutorial_gate.h"
 #include "onboarding/video_effect.h"
 #include "service/crowded_manager.h"
 #include "service/customer_states.h"
@@ -151,6 +152,8 @@ void RegisterEconomy(engine::ComponentRegistry& registry) {
 void RegisterOnboarding(engine::ComponentRegistry& registry) {
   registry.Register<Tutorial>("Tutorial");
   registry.Action("NextState", &Tutorial::NextState);
+  registry.Register<TutorialGate>("TutorialGate");
+  registry.Register<HintControls>("HintControls");
   registry.Register<CamController>("CamController");
   registry.Action("ChangeKit", &CamController::ChangeKit);
   registry.Action("ChangeRes", &CamController::ChangeRes);

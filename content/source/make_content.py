@@ -639,6 +639,10 @@ PANEL_MIDDLE = VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2
 BUY_AT = (240 + 100, PANEL_MIDDLE - 225)
 CHEF_BUY_AT = (-BUY_AT[0], BUY_AT[1])
 CELLS_AT = (-1.5 * CELL_STEP - CELL / 2 - 90, PANEL_MIDDLE + 175)
+# The Restaurant button's tag stands on the button's upper right corner: on the control it points
+# at and clear of the buy button above (its lower edge 210 from the bottom, its right edge at x
+# 240), which a tap on the tag would otherwise reach.
+RESTAURANT_TAG_AT = (400, VIEW_BUTTONS - 15)
 
 def hint_text(name, text):
     """A hint's text, under the top bar: inside the safe area like the bar's labels, so that on a
@@ -661,31 +665,49 @@ def hand(name, shown=True, anchor=None, at=(0.5, 0), pos=(0, 0), word="TAP"):
                                                       "view": anchor[2]}})
     return obj(name, None, None, [obj("Tag", None, comps, tag)], active=shown)
 
+def cells_of(panel):
+    return [f"{panel}/Cell {i + 1}" for i in range(BOARD_ROWS * BOARD_COLUMNS)]
+
+def unlock_controls(slot, panel):
+    """What answers while a hint asks for a slot's unlock: the slot, its button and its panel."""
+    return [slot, f"{panel}/{slot} Unlock", f"Purchase Canvas/{slot} Panel"]
+
+# While the tutorial runs, only what the shown hint asks for answers a press (TutorialGate): each
+# group names its controls, so that a stray tap cannot buy a chef that the waiter's money pays
+# for, nor leave the view that the step needs. The settings answer throughout.
+TUTORIAL_ALWAYS = ["Canvas/Settings Button", "Canvas/Settings Panel"]
+
 def tutorial():
     base = "Tutorial/Hints"
-    def group(name, text, *hands, shown=False):
-        return obj(name, None, None, [hint_text("Text", text)] + list(hands), active=shown)
+    def group(name, text, *hands, shown=False, controls=()):
+        comps = [{"type": "HintControls", "fields": {"controls": list(controls)}}] if controls else None
+        return obj(name, None, comps, [hint_text("Text", text)] + list(hands), active=shown)
     # The chefs' step is two hints in one group: buying the second chef (hend1), then merging and
     # placing (hend2, with the board's hand that shows once a second chef is there).
+    kitchen, dining = "Canvas/Kitchen Panel", "Canvas/Restaurant Panel"
     chefs = obj("Step Chefs", None, None, [
         group("Buy Second", "Buy a second chef: tap Buy chef again.",
-              hand("Hand", pos=CHEF_BUY_AT), shown=True),
+              hand("Hand", pos=CHEF_BUY_AT), shown=True, controls=[f"{kitchen}/Buy"]),
         group("Merge And Place", "Drag one chef onto the other to merge them, then drag your chef onto the Fry Station.",
-              hand("Hand", anchor=("Fry Station", (0, 1.5, 0.3), "Canvas/Kitchen Panel"), word="DROP")),
+              hand("Hand", anchor=("Fry Station", (0, 1.5, 0.3), kitchen), word="DROP"),
+              controls=cells_of(kitchen)),
         hand("Hand Board", shown=False, pos=CELLS_AT, word="DRAG")], active=False)
     hints = [
         group("Step Unlock", "Open your first kitchen: tap the Fry Station, then Unlock.",
-              hand("Hand", anchor=("Fry Slot", (0, 3.4, 0.3), "Canvas/Kitchen Panel"))),
-        group("Step Buy", "Buy a chef: tap Buy chef.", hand("Hand", pos=CHEF_BUY_AT)),
+              hand("Hand", anchor=("Fry Slot", (0, 3.4, 0.3), kitchen)),
+              controls=unlock_controls("Fry Slot", kitchen)),
+        group("Step Buy", "Buy a chef: tap Buy chef.", hand("Hand", pos=CHEF_BUY_AT), controls=[f"{kitchen}/Buy"]),
         chefs,
         group("Step Restaurant", "Now open the restaurant: tap Restaurant.",
-              hand("Hand", at=(0.5, 0), pos=(270, VIEW_BUTTONS + 50))),
+              hand("Hand", at=(0.5, 0), pos=RESTAURANT_TAG_AT), controls=["Canvas/Restaurant"]),
         group("Step Table", "Unlock Table 5 for more guests: tap its button, then Unlock.",
-              hand("Hand", anchor=("Table 5 Slot", (0, 3.2, -0.6), "Canvas/Restaurant Panel"))),
-        group("Step Waiter", "Buy a waiter: tap Buy waiter.", hand("Hand", pos=BUY_AT)),
+              hand("Hand", anchor=("Table 5 Slot", (0, 3.2, -0.6), dining)),
+              controls=unlock_controls("Table 5 Slot", dining)),
+        group("Step Waiter", "Buy a waiter: tap Buy waiter.", hand("Hand", pos=BUY_AT), controls=[f"{dining}/Buy"]),
         group("Step Place Waiter", "Drag your waiter onto the waiters' station to serve the guests.",
               hand("Hand Board", pos=CELLS_AT, word="DRAG"),
-              hand("Hand", anchor=("Waiter Station", (0, 1.5, 0), "Canvas/Restaurant Panel"), word="DROP")),
+              hand("Hand", anchor=("Waiter Station", (0, 1.5, 0), dining), word="DROP"),
+              controls=cells_of(dining) + [f"{dining}/Buy"]),  # a waiter to place, should none be left
     ]
     fields = {"tutorialCount": TUTORIAL_STEP,
               "set1": [f"{base}/Step Unlock"], "set2": [f"{base}/Step Buy"], "set4": [f"{base}/Step Chefs"],
@@ -695,7 +717,8 @@ def tutorial():
               "bc": "Fry Station", "_cc": "Views",
               "resPanel": "Canvas/Restaurant Panel", "kitPAnel": "Canvas/Kitchen Panel"}
     fields.update(TUTORIAL_BOARD)
-    return obj("Tutorial", None, [{"type": "Tutorial", "fields": fields}],
+    return obj("Tutorial", None, [{"type": "Tutorial", "fields": fields},
+                                  {"type": "TutorialGate", "fields": {"always": TUTORIAL_ALWAYS}}],
                [obj("Hints", None, [{"type": "Canvas", "fields": {"sortingOrder": 4}}], hints)])
 
 def service_objects(customer_time):

@@ -10,12 +10,34 @@
 
 namespace game {
 
+namespace {
+
+// base to the power n by squaring: multiplications only, so the same on every platform.
+float Power(float base, int n) {
+  float result = 1.0f;
+  for (; n > 0; n >>= 1, base *= base)
+    if (n & 1) result *= base;
+  return result;
+}
+
+// How much dearer each purchase past the table's end is than the one before: the table's own
+// last step, so that the curve goes on as it was rising; a table that ends flat or falling, or
+// has a single entry, rises by the fallback.
+float GrowthPastTheEnd(const std::vector<float>& table, int last) {
+  constexpr float kFallback = 1.07f;
+  if (last < 1 || table[static_cast<std::size_t>(last - 1)] <= 0.0f) return kFallback;
+  const float step = table[static_cast<std::size_t>(last)] / table[static_cast<std::size_t>(last - 1)];
+  return step > 1.0f ? step : kFallback;
+}
+
+}  // namespace
+
 float RightButton::Price(const std::vector<float>& table, int count) {
   if (table.empty()) return 0.0f;
   const int last = std::min(kLastEntry, static_cast<int>(table.size()) - 1);
   const int n = std::max(count, 0);
   if (n <= last) return table[static_cast<std::size_t>(n)];
-  return table[static_cast<std::size_t>(last)] * 1.07f * static_cast<float>(n);
+  return table[static_cast<std::size_t>(last)] * Power(GrowthPastTheEnd(table, last), n - last);
 }
 
 void RightButton::Awake() { myButton = gameObject().GetComponent<engine::Button>(); }

@@ -3,8 +3,9 @@
 // (`slots`, in the order in which cells are taken) and takes the price.
 //
 // The price of the n-th purchase (n counted from 0, TotalChef or TotalWaiter) is entry n of the
-// kind's price table while n is at most 50, and entry 50 x 1.07 x n (single precision, in that
-// order) beyond. A full board charges nothing.
+// kind's price table while n is at most 50; beyond, the curve goes on rising by the table's last
+// step (entry 50 / entry 49) a purchase, so that the 51st costs what the table's rise promises
+// rather than fifty times the 50th. A full board charges nothing.
 #pragma once
 
 #include <vector>

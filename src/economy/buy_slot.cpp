@@ -62,22 +62,24 @@ float BuySlot::PriceNow() const {
   return kind.prices ? TablePrice(*kind.prices, kind.count) : gemCost;
 }
 
+float BuySlot::Surcharge() { return ActiveWatcher() ? PurchaseWatcher::kWatchedSurcharge : 0.0f; }
+
 void BuySlot::LoadData() {
   if (const Kind kind = KindOf(); cost <= 0.0f && kind.prices)
     engine::Log::Write(kind.word + std::to_string(kind.count));
   gemCost = PriceNow();
-  if (engine::Text* text = gemCostText.Get()) text->text = GemLabel(gemCost);
+  if (engine::Text* text = gemCostText.Get()) text->text = GemLabel(ChargeNow());
 }
 
+// The tags show what a purchase takes now, the tutorial's fee included, so that no price reads
+// as 0 while gems are charged.
 void BuySlot::Update() {
-  if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow());
+  if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow() + Surcharge());
   if (engine::Text* fee = feeText.Get())
-    fee->text = ActiveWatcher() ? "+" + GemLabel(PurchaseWatcher::kWatchedSurcharge) + " gems while the tutorial runs" : "";
+    fee->text = Surcharge() > 0.0f ? "Includes a fee of " + GemLabel(Surcharge()) + " gems while the tutorial runs" : "";
 }
 
-float BuySlot::ChargeNow() const {
-  return gemCost + (ActiveWatcher() ? PurchaseWatcher::kWatchedSurcharge : 0.0f);
-}
+float BuySlot::ChargeNow() const { return gemCost + Surcharge(); }
 
 bool BuySlot::Bought() const {
   const engine::SaveStore& store = engine::SaveStore::Current();

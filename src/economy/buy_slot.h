@@ -58,6 +58,8 @@ class BuySlot : public engine::Behaviour {
   // What a purchase takes from the gems now: the price, and the surcharge while the tutorial
   // watches.
   float ChargeNow() const;
+  // The tutorial's fee on a purchase now: its surcharge while it watches, else 0.
+  static float Surcharge();
   // Whether the slot was bought (saved under key + "GameSlot"); a bought slot's press buys
   // nothing and closes its purchase panel.
   bool Bought() const;

@@ -10,6 +10,7 @@
 #include "core/scene/fields.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
+#include "core/ui/amount_text.h"
 #include "core/tween/tween.h"
 #include "economy/wallet_ledger.h"
 
@@ -62,11 +63,16 @@ std::string WholeDigits(double whole) {
   return std::string(buffer, result.ptr);
 }
 
+// Whole amounts: plain digits below a thousand, the short form from there on.
+std::string WholeLabel(double whole) {
+  return std::fabs(whole) < 1000.0 ? WholeDigits(whole) : engine::ShortAmount(whole);
+}
+
 }  // namespace
 
 std::string MoneyLabel(double money) {
   if (!std::isfinite(money)) return "0";
-  return WholeDigits(std::trunc(money));
+  return WholeLabel(std::trunc(money));
 }
 
 std::vector<engine::SaveValueRule> SavedBalanceRules() {
@@ -75,6 +81,7 @@ std::vector<engine::SaveValueRule> SavedBalanceRules() {
 }
 
 std::string GemLabel(float gem) {
+  if (std::isfinite(gem) && std::fabs(gem) >= 1000.0f) return WholeLabel(std::trunc(gem));
   if (std::isfinite(gem) && std::trunc(gem) == gem) return WholeDigits(gem);
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, gem);

@@ -82,14 +82,17 @@ class GameData : public engine::Behaviour {
   std::optional<Label> label_;
 };
 
-// The label text of an amount of money: its integer part, truncated toward zero, in plain digits
-// at any size ("3000000000").
+// The label text of an amount of money: its integer part, truncated toward zero; in plain digits
+// below a thousand ("957"), and from there in the short form of a phone game, truncated to one
+// decimal of its unit ("1.2K", "34.5K", "1.2M", "3.4B", "12T"). The save and the run's summary
+// keep the exact amounts.
 std::string MoneyLabel(double money);
 
 // What a save must hold for its balances: finite and not negative (SaveStoreSettings::rules).
 std::vector<engine::SaveValueRule> SavedBalanceRules();
-// The label text of a gem balance (and of prices): whole values in plain digits ("100000"),
-// others in the float's shortest form ("1.5").
+// The label text of a gem balance (and of prices): below a thousand, whole values in plain digits
+// ("250") and others in the float's shortest form ("1.5"); from a thousand on, the short form of
+// MoneyLabel ("21.5K").
 std::string GemLabel(float gem);
 
 }  // namespace game

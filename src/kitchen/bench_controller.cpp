@@ -49,7 +49,18 @@ void BenchController::OnEnable() {
 }
 
 void BenchController::Update() {
+  ShowOnMenu();
   if (!worker) SetStaff();
+}
+
+// A station with no chef offers nothing: its food would be ordered and never cooked, and the
+// order would wait for ever. Its menu entry shows while the station has staff.
+void BenchController::ShowOnMenu() {
+  engine::GameObject* menu = referance.Get();
+  const BuildController* station = _buildController.Get();
+  if (!menu || !station) return;
+  const bool staffed = station->Staffed();
+  if (menu->activeSelf() != staffed) menu->SetActive(staffed);
 }
 
 void BenchController::SetStaff() {

@@ -29,7 +29,7 @@ class GetPointController;
 class BenchController : public Bench {
  public:
   engine::Ref<engine::GameObject> Arrow;
-  engine::Ref<engine::GameObject> referance;  // its tag names the food; orderable when enabled
+  engine::Ref<engine::GameObject> referance;  // its tag names the food; orderable while shown
   engine::Ref<AI> worker;                     // the chef holding the bench, or none
   engine::Ref<engine::Transform> lookAt;
   engine::Ref<BuildController> _buildController;
@@ -49,6 +49,8 @@ class BenchController : public Bench {
   void Update() override;
 
  private:
+  // Shows the bench's menu entry while its station has staff, hides it while it has none.
+  void ShowOnMenu();
   // Whether the counter takes more of the bench's food from this chef.
   bool CounterHasRoom(const AI& chef);
 

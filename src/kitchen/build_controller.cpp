@@ -42,6 +42,13 @@ StaffRoster* BuildController::roster() const {
   return dynamic_cast<StaffRoster*>(_saveAndLoad.Get());
 }
 
+bool BuildController::Staffed() const {
+  // A station that keeps no roster (a test's bare station) has no count to go by: it counts as
+  // staffed, as every station did before stations told the menu.
+  const StaffRoster* r = roster();
+  return !r || r->StaffCount() > 0;
+}
+
 void BuildController::AddStaff(AI& t, bool addSave) {
   auto& list = IdleList();
   const engine::Ref<AI> member = &t;

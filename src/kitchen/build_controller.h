@@ -53,6 +53,9 @@ class BuildController : public Station {
   void RecordLevel(AI& t);
 
   StaffRoster* roster() const;
+  // Whether any staff member belongs to the station (its roster holds one), idle or at work;
+  // true for a station without a roster.
+  bool Staffed() const;
 
   void Visit(engine::FieldVisitor& v) override;
 

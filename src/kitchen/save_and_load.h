@@ -39,6 +39,7 @@ class SaveAndLoad : public engine::Behaviour, public StaffRoster {
 
   void AddStaff(ChefController& t) override;
   void RemoveStaff(ChefController& t) override;
+  std::size_t StaffCount() const override { return levels.size(); }
   void SaveLevel();
   void LoadStaffs();
   engine::Routine LoadObje();

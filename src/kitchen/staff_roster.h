@@ -3,6 +3,8 @@
 // on its own object when it is created and tells it of every lasting change of its staff.
 #pragma once
 
+#include <cstddef>
+
 namespace game {
 
 class ChefController;
@@ -14,6 +16,8 @@ class StaffRoster {
   virtual void AddStaff(ChefController& t) = 0;
   // Removes one entry of t's level, if there is one.
   virtual void RemoveStaff(ChefController& t) = 0;
+  // How many staff members the roster holds.
+  virtual std::size_t StaffCount() const = 0;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ glm::vec3 PositionOf(const engine::Ref<engine::Transform>& t) {
 
 bool AnythingToOrder(const TableManager& manager) {
   for (const auto& entry : manager.foodTagList)
-    if (entry) return true;
+    if (TableManager::Orderable(entry)) return true;
   return false;
 }
 

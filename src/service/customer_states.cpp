@@ -1,6 +1,7 @@
 #include "service/customer_states.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "agents/animation_controller.h"
 #include "agents/food.h"
@@ -33,6 +34,14 @@ engine::GameObject* OrderableEntry(const TableManager& manager, int index) {
   return manager.foodTagList[static_cast<std::size_t>(index)].Get();
 }
 
+// The indexes of the menu's entries that can be ordered now, in the menu's order.
+std::vector<int> OrderableIndexes(const TableManager& manager) {
+  std::vector<int> indexes;
+  for (std::size_t i = 0; i < manager.foodTagList.size(); ++i)
+    if (TableManager::Orderable(manager.foodTagList[i])) indexes.push_back(static_cast<int>(i));
+  return indexes;
+}
+
 }  // namespace
 
 void MealOrderState::EnterState(AI& _owner) {
@@ -40,11 +49,10 @@ void MealOrderState::EnterState(AI& _owner) {
   orderTimer = 1.0f;
   ordered = -1;
   TableManager* manager = DispatcherOf(_owner);
-  const int count = manager ? static_cast<int>(manager->foodTagList.size()) : 0;
-  if (count > 0) {
-    const int choice = _owner.scene().random().Range(0, count);
-    if (OrderableEntry(*manager, choice)) ordered = choice;
-  }
+  // A food's chance is its share of the benches whose station has a chef.
+  const std::vector<int> orderable = manager ? OrderableIndexes(*manager) : std::vector<int>{};
+  if (!orderable.empty())
+    ordered = orderable[static_cast<std::size_t>(_owner.scene().random().Range(0, static_cast<int>(orderable.size())))];
   if (ordered < 0) return;  // nothing to order: the customer leaves on its first update
 
   Show(_owner.orderCanvas, true);

@@ -64,8 +64,10 @@ void TableManager::Update() {
     w->AddOrder(std::make_shared<GoSamewhereState>(), waitPoint);
     w->AddOrder(std::make_shared<WaiterCompletedAllOrder>(), glm::vec3(0.0f));
     payList.erase(payList.begin());
-  } else if (!meals.empty()) {
-    std::shared_ptr<MealList> job = meals[0];
+  } else if (auto servable = std::find_if(meals.begin(), meals.end(),
+                                          [this](const auto& meal) { return CanServe(meal->meal); });
+             servable != meals.end()) {
+    std::shared_ptr<MealList> job = *servable;
     TableController* table = job->ai ? job->ai->myTable.Get() : nullptr;
     w->myTable = table;
     w->cleaned->table = nullptr;
@@ -80,7 +82,7 @@ void TableManager::Update() {
     w->AddOrder(std::make_shared<GoSamewhereState>(), waitPoint);
     w->AddOrder(std::make_shared<WaiterCompletedAllOrder>(), glm::vec3(0.0f));
     w->foodTag = job->meal;
-    meals.erase(meals.begin());
+    meals.erase(servable);
   } else {
     return;
   }
@@ -119,6 +121,22 @@ void TableManager::AddCleanList(glm::vec3 direction, engine::GameObject* _table)
   job->direction = direction;
   job->table = _table;
   cleanList.push_back(std::move(job));
+}
+
+bool TableManager::Orderable(const engine::Ref<engine::GameObject>& entry) {
+  const engine::GameObject* object = entry.Get();
+  return object && object->activeInHierarchy();
+}
+
+bool TableManager::CanServe(const std::string& tag) {
+  bool onTheMenu = false;
+  for (const auto& entry : foodTagList) {
+    const engine::GameObject* object = entry.Get();
+    if (!object || object->tag() != tag) continue;
+    if (object->activeInHierarchy()) return true;
+    onTheMenu = true;
+  }
+  return !onTheMenu || ReadyCount(tag) > 0;
 }
 
 engine::GameObject* TableManager::GetFoodOnList(const std::string& foodTag) {

@@ -63,6 +63,14 @@ class TableManager : public Dispatcher {
   }
   // How many items of this tag are ready on the counter.
   std::size_t ReadyCount(const std::string& tag);
+  // Whether a menu entry can be ordered now: its object is there and shown (a kitchen station
+  // hides its entry while it has no chef).
+  static bool Orderable(const engine::Ref<engine::GameObject>& entry);
+  // Whether a meal of this tag can still come: false only while the menu lists the food but
+  // hides every entry of it (no station that cooks it has a chef) and none is ready on the
+  // counter. A meal job that cannot come is left for later rather than given to a waiter who
+  // would wait at the counter for it.
+  bool CanServe(const std::string& tag);
   // The number of different food tags on the menu (foodTagList); 0 for an empty menu.
   std::size_t MenuFoodCount();
 

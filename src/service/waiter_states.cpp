@@ -1,5 +1,8 @@
 #include "service/waiter_states.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "agents/animation_controller.h"
 #include "agents/food.h"
 #include "agents/table_controller.h"
@@ -49,12 +52,32 @@ void TakePlateState::UpdateState(AI& _owner) {
     return;
   }
   // Still holding the plate of an interrupted job: serve that one rather than wait.
-  if (_owner.plateRady) _owner.OrderIsDone();
+  if (_owner.plateRady) {
+    _owner.OrderIsDone();
+    return;
+  }
+  if (manager && !manager->CanServe(_owner.foodTag)) GiveTheJobBack(_owner, *manager);
+}
+
+void TakePlateState::GiveTheJobBack(AI& _owner, TableManager& manager) {
+  if (_owner.mealList && _owner.mealList->ai) manager.meals.insert(manager.meals.begin(), _owner.mealList);
+  // A job of its own from now on: the one handed back is the dispatcher's again.
+  _owner.mealList = std::make_shared<MealList>();
+  _owner.customerIA = nullptr;
+  _owner.myTable = nullptr;
+  // The walk to the table and the serving go; the walk back and the return to the free list stay.
+  auto& orders = _owner.Orders;
+  const auto drop = std::find_if(orders.begin(), orders.end(), [](const std::shared_ptr<OrderList>& order) {
+    return order && dynamic_cast<DropPlateState*>(order->task.get());
+  });
+  if (drop != orders.end()) orders.erase(orders.begin(), drop + 1);
+  gaveBack_ = true;
+  _owner.OrderIsDone();
 }
 
 void TakePlateState::ExitState(AI& _owner) {
   if (_owner.plateTablePointData) _owner.plateTablePointData->used = false;
-  Carry(_owner, true);
+  if (!gaveBack_) Carry(_owner, true);
 }
 
 void DropPlateState::EnterState(AI& _owner) {

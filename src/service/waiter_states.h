@@ -7,12 +7,21 @@
 
 namespace game {
 
+class TableManager;
+
+// Waits at the counter for the job's food. Should the food no longer be able to come (its
+// station lost its last chef and none is ready), the waiter hands the job back to the dispatcher,
+// which keeps it until the food can come, and goes back to wait for other work.
 class TakePlateState : public AIState {
  public:
   void EnterState(AI& _owner) override;
   void ExitState(AI& _owner) override;
   void UpdateState(AI& _owner) override;
   std::string_view Name() const override { return "TakePlateState"; }
+
+ private:
+  void GiveTheJobBack(AI& _owner, TableManager& manager);
+  bool gaveBack_ = false;
 };
 
 class DropPlateState : public AIState {

@@ -3,24 +3,48 @@
 // cell, an occupied one and the board's background.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "board/board_fixture.h"
 
 namespace {
 
 using test::BoardRestaurant;
 
-TEST(BuyPrice, FollowsTheTableUpToFiftyAndTheCountBeyond) {
+TEST(BuyPrice, FollowsTheTableUpToFiftyAndRisesOnByItsLastStepBeyond) {
   std::vector<float> table;
-  for (int i = 0; i <= 50; ++i) table.push_back(20.0f + 3.0f * static_cast<float>(i));
+  for (int i = 0; i <= 50; ++i) table.push_back(i < 50 ? 100.0f + 2.0f * static_cast<float>(i) : 200.0f);
+  const float step = 200.0f / 198.0f;  // entry 50 over entry 49
   struct Case {
     int count;
     float price;
   };
-  for (const Case& c : {Case{0, 20.0f}, Case{1, 23.0f}, Case{50, 170.0f},
-                        Case{51, 170.0f * 1.07f * 51.0f}, Case{200, 170.0f * 1.07f * 200.0f}}) {
+  for (const Case& c : {Case{-1, 100.0f}, Case{0, 100.0f}, Case{1, 102.0f}, Case{50, 200.0f},
+                        Case{51, 200.0f * step}, Case{52, 200.0f * step * step},
+                        Case{60, 200.0f * std::pow(step, 10.0f)}}) {
     SCOPED_TRACE(c.count);
     EXPECT_FLOAT_EQ(game::RightButton::Price(table, c.count), c.price);
   }
+  // The shipped tables: no jump at the table's end, and a steady rise past it.
+  for (const char* name : {"chef_cost.txt", "waiter_cost.txt"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(CONTENT_DIR) + "/tables/" + name);
+    std::vector<float> shipped;
+    for (float v; in >> v;) shipped.push_back(v);
+    ASSERT_EQ(shipped.size(), 51u);
+    const float lastStep = shipped[50] / shipped[49];
+    for (int n = 50; n < 120; ++n) {
+      const float rise = game::RightButton::Price(shipped, n + 1) / game::RightButton::Price(shipped, n);
+      EXPECT_GT(rise, 1.0f) << n;
+      EXPECT_LE(rise, lastStep * 1.0001f) << n;
+    }
+  }
+  // A table that ends flat still rises past its end; one entry alone too.
+  EXPECT_GT(game::RightButton::Price({5.0f, 5.0f}, 2), 5.0f);
+  EXPECT_GT(game::RightButton::Price({5.0f}, 1), 5.0f);
 }
 
 TEST(BuyButton, IsUsableAtExactlyEnoughMoneyAndShowsWhenItIsNot) {

@@ -1,6 +1,6 @@
 // The merge board played through input scripts into the game program, headless, on the shipped
-// restaurant: a new player's first minute (unlock the fry station, buy, merge, place, buy a
-// waiter, place it, buy one more of each later) kept across a restart, and a seeded storm of random
+// restaurant: a new player's first minute (unlock the fry station, buy, merge, place, unlock a
+// table, buy a waiter, place it, buy one more of each later) kept across a restart, and a seeded storm of random
 // presses, drags and releases after which every staff member bought is on the board or in one
 // roster exactly once and the money adds up.
 //
@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/right_button.h"
 #include "core/save/save_store.h"
 #include "support/game_process.h"
 #include "support/temp_folder.h"
@@ -63,9 +64,7 @@ std::vector<float> Table(const char* name) {
   return values;
 }
 
-float Price(const std::vector<float>& table, int n) {
-  return n <= 50 ? table[static_cast<std::size_t>(n)] : table[50] * 1.07f * static_cast<float>(n);
-}
+float Price(const std::vector<float>& table, int n) { return game::RightButton::Price(table, n); }
 
 // What the save holds of the board, the rosters and the purchases.
 struct Saved {

@@ -76,12 +76,16 @@ void GiveGenerousBalances(const test::TempFolder& folder) {
   store.SetFloat("Gem", 500.0f);
 }
 
-// The fry station bought, as the tutorial's first step leaves it: the monkey's script presses
-// at its floor from the start.
-void OpenTheFryStation(const test::TempFolder& folder) {
+// The tutorial played to its end (the fry station bought, a waiter at work): the monkey's script
+// presses at the fry station's floor and on both views' controls from the start, which the
+// tutorial's own steps would not let through.
+void FinishTheTutorial(const test::TempFolder& folder) {
   engine::SaveStore store(folder / "save.db");
   store.SetBool("slot.fry.slotGameSlot", true);
   store.SetInt("FryyCount", 1);
+  store.SetInt("Tutoll", 12);
+  store.SetInt("TotalWaiter", 1);
+  store.SetIntList("staff.waiters", {1});
 }
 
 double FromEnvironment(const char* name, double fallback) {
@@ -133,8 +137,8 @@ TEST(LongRun, AMonkeyOfRandomInputKeepsEveryInvariantAndRestartsAsItEnded) {
   const int events = static_cast<int>(FromEnvironment("MONKEY_EVENTS", 1000));
   const test::TempFolder folder;
   GiveGenerousBalances(folder);
-  OpenTheFryStation(folder);
-  const test::PlayScript script = test::MonkeyScript(events, 31);
+  FinishTheTutorial(folder);
+  const test::PlayScript script = test::MonkeyScript(events, 31, "Restaurant");
   const GameRun run = Play(folder, ScriptArguments(folder, script), script.seconds);
   ExpectSoundRunAndRestart(folder, run, "monkey");
   if (HasFatalFailure()) return;

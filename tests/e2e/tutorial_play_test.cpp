@@ -40,6 +40,13 @@ class Script {
     Line(t + 0.2 + 0.2 * places.size(), "release", places.back());
     return *this;
   }
+  // A tap at a place of the 1080 x 1920 reference screen, on whatever lies there.
+  Script& TapAt(double t, int x, int y) {
+    const std::string at = "[" + std::to_string(x) + ", " + std::to_string(y) + "]";
+    Line(t, "press", at);
+    Line(t + 0.1, "release", at);
+    return *this;
+  }
   static std::string Ui(const std::string& path) { return R"({"ui": ")" + path + "\"}"; }
   static std::string Object(const std::string& path) { return R"({"object": ")" + path + "\"}"; }
   std::string text() const { return lines_.str(); }
@@ -223,6 +230,46 @@ TEST(TutorialPlay, EachStepShowsItsHintsAndAStopAtStep5OrStep9ResumesThere) {
       .Tap(2.0, "Purchase Canvas/Burger Slot Panel/Buy");
   ExpectAt(Play(folder, "later", burger, 3), {12, {}, 0, kMoney - 53}, "a later start");
   EXPECT_TRUE(engine::SaveStore(folder / "save.db").GetBool("slot.burger.slotGameSlot"));
+}
+
+// A stray tap during the tutorial once spent the money that its waiter needed (a third chef),
+// which left the restaurant with no one to serve for good. While the tutorial runs, only what its
+// hint points at answers: each trap below is played into the tutorial, which is then played on
+// as a player would, and the restaurant serves over the next ten minutes.
+struct Trap {
+  const char* name;
+  std::string script;  // the whole tutorial with the trap in it
+};
+
+TEST(TutorialPlay, NoStrayTapDuringTheTutorialLeavesTheRestaurantWithoutAWaiter) {
+  // The buy buttons' centre on the reference screen: Buy chef in the kitchen view, Buy waiter in
+  // the restaurant's; and where the Restaurant button's tag once lay over Buy chef's corner.
+  constexpr int kBuyX = 540, kBuyY = 1655, kOldTagX = 750, kOldTagY = 1690;
+  const std::string start = UnlockTheFryStation(0.5).text() + BuyAChef(2.0).text() + BuyAChef(3.0).text();
+  const std::string place = MergeAndPlace(4.0).text();
+  const std::string table = OpenTheRestaurant(12.0).text() + UnlockTable5(13.0).text();
+  const std::string waiter = BuyAWaiter(15.0).text() + PlaceTheWaiter(16.0).text();
+  Script thirdChef, tagOverBuy, kitchenAtWaiter;
+  thirdChef.Tap(3.5, kKitchen + "Buy");
+  tagOverBuy.TapAt(11.0, kOldTagX, kOldTagY).TapAt(11.4, kOldTagX - 40, kOldTagY);
+  // The kitchen view's button, then a tap where the waiter step's hand points.
+  kitchenAtWaiter.Tap(14.5, "Canvas/Kitchen").TapAt(15.0, kBuyX, kBuyY);
+  const Trap traps[] = {
+      {"one more tap at the second chef's step", start + thirdChef.text() + place + table + waiter},
+      {"a tap on the Restaurant hint's tag", start + place + tagOverBuy.text() + table + waiter},
+      {"the kitchen view at the waiter's step", start + place + table + kitchenAtWaiter.text() +
+                                                    PlaceTheWaiter(16.0).text()},
+  };
+  for (const Trap& trap : traps) {
+    SCOPED_TRACE(trap.name);
+    const test::TempFolder folder;
+    const GameRun run = Play(folder, "trap", trap.script, 25 + 600);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.summary.is_object() && run.summary.contains("tutorial")) << run.output;
+    EXPECT_FALSE(run.summary["tutorial"]["running"].get<bool>()) << run.output;
+    EXPECT_EQ(SavedStep(folder), 12);
+    EXPECT_GE(run.summary["customersPaid"].get<int>(), 20) << "the restaurant serves";
+  }
 }
 
 }  // namespace

@@ -48,28 +48,29 @@ std::string Click(double t, const std::string& ui) {
 
 TEST(UnlockRun, AStationBoughtWithItsButtonsStandsAfterARestart) {
   const test::TempFolder folder;
-  const std::string unlock = "Canvas/Kitchen Panel/Burger Slot Unlock";
+  // The fry station: the one that a new game's tutorial asks for, and so the one that answers.
+  const std::string unlock = "Canvas/Kitchen Panel/Fry Slot Unlock";
   const std::string buy = WriteScript(folder, "buy.jsonl",
-                                      Click(0.5, unlock) + Click(1.0, "Purchase Canvas/Burger Slot Panel/Buy"));
+                                      Click(0.5, unlock) + Click(1.0, "Purchase Canvas/Fry Slot Panel/Buy"));
   {
     test::GameProcess game(folder.path(), Arguments(folder, buy));
     ASSERT_EQ(game.ExitCode(), 0) << game.output();
     const nlohmann::json summary = Summary(game.standardOutput());
     EXPECT_EQ(summary.value("gemsStart", -1.0), 20.0) << game.output();
-    EXPECT_EQ(summary.value("gemsEnd", -1.0), 0.0)
-        << "the burger station's price and the tutorial's fee: " << game.output();
+    EXPECT_EQ(summary.value("gemsEnd", -1.0), 10.0)
+        << "the tutorial's fee on the first fry station, priced 0: " << game.output();
     std::ifstream events(folder / "analytics" / "analytics.jsonl");
     const std::string logged((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
-    EXPECT_NE(logged.find("Burger Station"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Fry Station"), std::string::npos) << logged;
   }
   {
     // The station is there to press on, and its unlock button is not.
     const std::string station = WriteScript(folder, "station.jsonl",
-                                            "{\"t\": 0.5, \"press\": {\"object\": \"Burger Station\"}}\n"
+                                            "{\"t\": 0.5, \"press\": {\"object\": \"Fry Station\"}}\n"
                                             "{\"t\": 0.6, \"release\": [540, 300]}\n");
     test::GameProcess game(folder.path(), Arguments(folder, station));
     EXPECT_EQ(game.ExitCode(), 0) << game.output();
-    EXPECT_EQ(Summary(game.standardOutput()).value("gemsEnd", -1.0), 0.0) << game.output();
+    EXPECT_EQ(Summary(game.standardOutput()).value("gemsEnd", -1.0), 10.0) << game.output();
   }
   {
     const std::string again = WriteScript(folder, "again.jsonl", Click(0.5, unlock));

@@ -209,7 +209,7 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
     Restaurant r(c.gems);
     r.fry1->feeText = r.fry1->gemCostText.Get();  // any label will do
     r.Run(1);
-    EXPECT_EQ(r.fry1->feeText.Get()->text, "+10 gems while the tutorial runs");
+    EXPECT_EQ(r.fry1->feeText.Get()->text, "Includes a fee of 10 gems while the tutorial runs");
     r.fry1->Sellected();
     r.fry1->Sellected();
     EXPECT_EQ(Restaurant::Shown(r.fry1->obje), c.buys);
@@ -224,6 +224,27 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
   EXPECT_TRUE(Restaurant::Shown(r.fry1->obje));
   EXPECT_EQ(r.wallet->totalGem, 0.0f);
   EXPECT_EQ(watcher.bought, 0);
+}
+
+// The price tags say what a purchase takes: with the tutorial's fee while it watches, the price
+// alone once it is over; the panel's price likewise when it opens.
+TEST_F(Unlocks, PriceTagsShowTheWholeChargeWithTheTutorialsFee) {
+  Watcher watcher;
+  game::PurchaseWatcher::SetCurrent(&watcher);
+  for (const bool watching : {true, false}) {
+    SCOPED_TRACE(watching);
+    watcher.watching = watching;
+    engine::SaveStore fresh;
+    engine::SaveStore::CurrentScope freshScope{fresh};
+    Restaurant r(0.0f);
+    engine::Text& tag = *r.fry1->gemCostText.Get();
+    r.fry1->priceTag = &tag;
+    r.Run(1);
+    EXPECT_EQ(tag.text, watching ? "22" : "12");
+    r.fry1->priceTag = nullptr;
+    r.fry1->Sellected();  // too few gems: the panel opens with the price
+    EXPECT_EQ(tag.text, watching ? "22" : "12");
+  }
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ TEST_F(Wallet, OverlappingCreditsBothCount) {
   g.wallet->SetMoney(1600.0f);
   EXPECT_EQ(g.wallet->totalMoney, 1740.0f);
   g.RunSeconds(1.5f);
-  EXPECT_EQ(g.money->text, "1740");
+  EXPECT_EQ(g.wallet->shownMoney(), 1740.0);
+  EXPECT_EQ(g.money->text, "1.7K");
   EXPECT_EQ(store.GetFloat("Money"), 1740.0f);
 }
 
@@ -172,7 +173,8 @@ TEST_F(Wallet, ScenesControlsAddMoneyAndGems) {
   EXPECT_EQ(g.wallet->totalMoney, 100058.0f);
   EXPECT_EQ(g.gem->text, "120");
   g.RunSeconds(1.5f);
-  EXPECT_EQ(g.money->text, "100058");
+  EXPECT_EQ(g.wallet->shownMoney(), 100058.0);
+  EXPECT_EQ(g.money->text, "100K");
 }
 
 TEST_F(Wallet, CountersUseTheirExactKeys) {
@@ -204,18 +206,31 @@ TEST_F(Wallet, CountersUseTheirExactKeys) {
 TEST(WalletLabels, MoneyTruncatesTowardZeroAndGemsUseTheShortFloatForm) {
   EXPECT_EQ(game::MoneyLabel(57.9f), "57");
   EXPECT_EQ(game::MoneyLabel(-3.7f), "-3");
-  EXPECT_EQ(game::MoneyLabel(1234567.0f), "1234567");
+  EXPECT_EQ(game::MoneyLabel(-0.5f), "0");
   EXPECT_EQ(game::GemLabel(20.0f), "20");
   EXPECT_EQ(game::GemLabel(0.25f), "0.25");
+  EXPECT_EQ(game::GemLabel(1.5f), "1.5");
   EXPECT_EQ(game::GemLabel(-5.0f), "-5");
 }
 
-TEST(WalletLabels, WholeValuesShowAsPlainDigitsAtAnySize) {
-  EXPECT_EQ(game::GemLabel(100000.0f), "100000");
-  EXPECT_EQ(game::GemLabel(3e9f), "3000000000");
-  EXPECT_EQ(game::GemLabel(1.5f), "1.5");
-  EXPECT_EQ(game::MoneyLabel(3e9f), "3000000000") << "no 32-bit wrap";
-  EXPECT_EQ(game::MoneyLabel(-0.5f), "0");
+// From a thousand on, amounts read as a phone game's: one decimal at most, truncated (a label
+// never shows more than there is), a letter for the thousands, and no 32-bit wrap at any size.
+TEST(WalletLabels, LargeAmountsShowInTheShortFormTruncatedToOneDecimal) {
+  struct Case {
+    double amount;
+    const char* label;
+  };
+  for (const Case& c : {Case{999.9, "999"}, Case{1000, "1K"}, Case{1250, "1.2K"}, Case{1299.99, "1.2K"},
+                        Case{34567, "34.5K"}, Case{100000, "100K"}, Case{123456, "123K"},
+                        Case{999999, "999K"}, Case{1000000, "1M"}, Case{1234567, "1.2M"},
+                        Case{3.45e9, "3.4B"}, Case{3e9, "3B"}, Case{1.2e12, "1.2T"},
+                        Case{4.5e15, "4500T"}, Case{-2500, "-2.5K"}}) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(game::MoneyLabel(c.amount), c.label);
+  }
+  EXPECT_EQ(game::GemLabel(100000.0f), "100K");
+  EXPECT_EQ(game::GemLabel(21500.0f), "21.5K");
+  EXPECT_EQ(game::GemLabel(3e9f), "3B");
 }
 
 TEST_F(Wallet, APurchaseDuringACountNeverShowsBelowZeroOrAboveTheBalance) {

@@ -27,6 +27,7 @@ class CountingRoster : public engine::Behaviour, public game::StaffRoster {
  public:
   void AddStaff(game::ChefController& t) override { added.push_back(t.level); }
   void RemoveStaff(game::ChefController& t) override { removed.push_back(t.level); }
+  std::size_t StaffCount() const override { return added.size() - removed.size(); }
   std::vector<int> added;
   std::vector<int> removed;
 };

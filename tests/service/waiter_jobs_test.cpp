@@ -390,4 +390,41 @@ TEST(CompletedAllOrder, TheWaiterIsFreeAgainOnceItTurnsIdle) {
   EXPECT_EQ(s.manager->waiter[0].Get(), s.waiter);
 }
 
+// A meal whose food can no longer come (the menu lists it, its only station hid its entry when
+// the last chef left, none is ready) does not hold the waiter at the counter: the job goes back
+// to the dispatcher's meals, the walk to the table and the serving are dropped, and the waiter
+// ends its job as after any other.
+TEST(TakePlate, GivesTheJobBackWhenNoChefCanCookItsFood) {
+  Service s;
+  engine::GameObject& menu = s.scene().CreateObject("Menu");
+  menu.tag("Fry");
+  s.manager->foodTagList.push_back(&menu);
+  s.Meal("Fry", *s.customer);
+  auto job = s.waiter->mealList;
+  job->meal = "Fry";
+  s.waiter->AddOrder(std::make_shared<OneStep>(), glm::vec3(0.0f));  // the walk back
+  s.Run(30);
+  ASSERT_TRUE(In<game::TakePlateState>(*s.waiter)) << "a chef would cook it: the waiter waits";
+
+  menu.SetActive(false);
+  s.Run(3);
+  EXPECT_FALSE(In<game::TakePlateState>(*s.waiter));
+  EXPECT_FALSE(In<game::DropPlateState>(*s.waiter)) << "no plate to serve";
+  ASSERT_EQ(s.manager->meals.size(), 1u);
+  EXPECT_EQ(s.manager->meals[0], job) << "the same job, for its customer";
+  EXPECT_EQ(job->ai.Get(), s.customer);
+  EXPECT_NE(s.waiter->mealList, job);
+  EXPECT_FALSE(s.customer->foodOnTheTable);
+  EXPECT_FALSE(s.anim->animator()->GetBool("HavePlate"));
+
+  // While it cannot come, the dispatcher gives the job to nobody; once it can, it does.
+  s.manager->waiter.push_back(s.waiter);
+  s.Run(5);
+  EXPECT_EQ(s.manager->meals.size(), 1u);
+  menu.SetActive(true);
+  s.Run(1);
+  EXPECT_TRUE(s.manager->meals.empty());
+  EXPECT_EQ(s.waiter->mealList, job);
+}
+
 }  // namespace

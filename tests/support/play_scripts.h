@@ -102,12 +102,13 @@ inline PlayScript PlayerScript(double seconds) {
 }
 
 // events random presses, drags and releases (and now and then a view switch, a tap on a buy
-// button or a touch of a second finger, and a pause of a second), seeded.
-inline PlayScript MonkeyScript(int events, std::uint32_t seed) {
+// button or a touch of a second finger, and a pause of a second), seeded. view: the view that
+// the game opens on (a new game the kitchen; a save past the tutorial's eighth step the
+// restaurant).
+inline PlayScript MonkeyScript(int events, std::uint32_t seed, std::string view = "Kitchen") {
   using namespace play;
   std::mt19937 random(seed);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
-  std::string view = "Kitchen";  // a new game opens on the kitchen
   auto panel = [&] { return "Canvas/" + view + " Panel/"; };
   auto place = [&]() -> std::string {
     switch (pick(10)) {

@@ -161,21 +161,23 @@ void LookAtUnlocks(engine::Scene& scene, SceneLook& look) {
 }
 
 // Hands of the tutorial's hints: a pinned tag (it stands on a world object) or an element named
-// as a hand.
-void LookForHand(const engine::GameObject& object, SceneLook& look) {
+// as a hand. A pinned tag comes first: where a hint shows both (drag from the board, drop on the
+// station), the pinned one says where the drag ends.
+void LookForHand(const engine::GameObject& object, bool pinned, SceneLook& look) {
   if (!object.activeInHierarchy() || look.hand) return;
   if (const auto* anchor = object.GetComponent<engine::ScreenAnchor>()) {
-    look.hand = HintLook{anchor->target ? &anchor->target->gameObject() : nullptr, CentreOnScreen(&object)};
+    if (pinned) look.hand = HintLook{anchor->target ? &anchor->target->gameObject() : nullptr, CentreOnScreen(&object)};
     return;
   }
-  for (engine::Transform* child : object.transform().children()) LookForHand(child->gameObject(), look);
-  if (!look.hand && object.name().starts_with("Hand")) look.hand = HintLook{nullptr, CentreOnScreen(&object)};
+  for (engine::Transform* child : object.transform().children()) LookForHand(child->gameObject(), pinned, look);
+  if (!pinned && !look.hand && object.name().starts_with("Hand")) look.hand = HintLook{nullptr, CentreOnScreen(&object)};
 }
 
 void LookAtTutorial(SceneLook& look) {
   const game::Tutorial* tutorial = game::Tutorial::instance.Get();
   if (!tutorial || !tutorial->gameObject().activeInHierarchy()) return;
-  LookForHand(tutorial->gameObject(), look);
+  LookForHand(tutorial->gameObject(), true, look);
+  LookForHand(tutorial->gameObject(), false, look);
 }
 
 }  // namespace

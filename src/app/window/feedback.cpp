@@ -8,6 +8,7 @@
 #include "core/scene/camera.h"
 #include "core/scene/game_object.h"
 #include "core/scene/scene.h"
+#include "core/ui/amount_text.h"
 #include "core/ui/ui.h"
 
 namespace app::window {
@@ -47,7 +48,10 @@ UiItem TextItem(const std::string& text, glm::vec2 centre, float size, glm::vec4
 
 }  // namespace
 
-std::string CreditText(float amount) { return "+" + std::to_string(std::lround(amount)); }
+std::string CreditText(float amount) {
+  const long rounded = std::lround(amount);
+  return "+" + (std::labs(rounded) < 1000 ? std::to_string(rounded) : engine::ShortAmount(static_cast<double>(rounded)));
+}
 
 void Feedback::Reset() {
   scene_ = nullptr;

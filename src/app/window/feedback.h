@@ -75,7 +75,8 @@ class Feedback {
   float pop_ = -1.0f;  // seconds since the pop began; < 0: none
 };
 
-// The text of a credit of amount: "+" and the whole amount, rounded ("+12").
+// The text of a credit of amount: "+" and the whole amount, rounded, in the short form from a
+// thousand on ("+12", "+1.5K").
 std::string CreditText(float amount);
 
 }  // namespace app::window
