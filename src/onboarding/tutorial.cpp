@@ -96,7 +96,7 @@ void Tutorial::OnDestroy() {
 
 void Tutorial::Start() {
   if (tutorialCount >= kLastStep) gameObject().SetActive(false);
-  tutorialCount = engine::SaveStore::Current().GetInt(kStepKey, 0);
+  tutorialCount = std::min(engine::SaveStore::Current().GetInt(kStepKey, 0), kLastStep);
   if (tutorialCount < 8) return;
   if (CamController* cc = _cc.Get()) cc->ChangeRes();
   Show(resPanel, true);

@@ -11,6 +11,7 @@
 // left, so a step that passes at once runs the next one's actions in the same frame.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@ class Tutorial : public engine::Behaviour, public PurchaseWatcher {
   static constexpr int kLastStep = 12;
   static engine::Ref<Tutorial> instance;
   // What the saved step must be in a save (SaveStoreSettings::rules): an int from 0 to mostStep.
-  // Each purchase while the tutorial runs adds a step, also past kLastStep, so the most a step
-  // reaches is kLastStep and one for each unlock the scenes offer.
+  // Earlier games added a step for each purchase also past kLastStep, so a save may hold up to
+  // kLastStep and one for each unlock the scenes offer; such a step resumes as the last.
   static engine::SaveValueRule StepRule(int mostStep);
 
   int tutorialCount = 0;
@@ -57,7 +58,9 @@ class Tutorial : public engine::Behaviour, public PurchaseWatcher {
 
   // PurchaseWatcher: purchases count while the tutorial's object is active.
   bool Watching() const override;
-  void StationBought() override { ++tutorialCount; }
+  // A purchase at the last step (it waits for a waiter at work) leaves the step there: past it
+  // no step would ever end the tutorial, and its fee would stay on every purchase.
+  void StationBought() override { tutorialCount = std::min(tutorialCount + 1, kLastStep); }
 
   // The "level" field of a watched board cell; 0 when it is unset or has no such field.
   static int SlotLevel(const engine::Ref<engine::Component>& slot);

@@ -195,6 +195,25 @@ TEST_F(TutorialSteps, TheLastStepEndsWithAWaiterPlacedThoughNeverFree) {
   EXPECT_FALSE(l.tutorial->gameObject().activeSelf());
 }
 
+// A purchase at the last step, or a save from a game that counted steps past it, leaves the
+// tutorial at its last step, which a waiter at work still ends.
+TEST_F(TutorialSteps, NoPurchaseOrSavedStepTakesTheTutorialPastItsLastStep) {
+  for (const int saved : {12, 15}) {
+    SCOPED_TRACE(saved);
+    store.SetInt("Tutoll", saved);
+    Lesson l;
+    l.Run(2);
+    l.tutorial->StationBought();
+    l.Run(2);
+    EXPECT_EQ(l.step(), 12);
+    EXPECT_TRUE(l.tutorial->gameObject().activeSelf());
+    l.dispatcher->waiter.push_back(l.chefBody->GetComponent<game::AI>());
+    l.Run(2);
+    EXPECT_FALSE(l.tutorial->gameObject().activeSelf()) << "a waiter at work ends it";
+    EXPECT_EQ(store.GetInt("Tutoll"), 12);
+  }
+}
+
 TEST_F(TutorialSteps, TheLastStepsPassingInOneFrameSaveTheEnd) {
   store.SetInt("Tutoll", 11);
   Lesson l;
