@@ -10,9 +10,7 @@ namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
+using engine::Show;
 
 }  // namespace
 

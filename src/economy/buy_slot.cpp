@@ -15,14 +15,9 @@ namespace {
 
 std::string SavedKey(const std::string& key) { return key + "GameSlot"; }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
+using engine::Show;
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-  const engine::GameObject* o = object.Get();
-  return o && o->activeInHierarchy();
-}
+using engine::Shown;
 
 PurchaseWatcher* ActiveWatcher() {
   PurchaseWatcher* watcher = PurchaseWatcher::Current();

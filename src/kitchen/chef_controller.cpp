@@ -19,9 +19,7 @@ namespace {
 
 const glm::vec3 kDown{0.0f, -1.0f, 0.0f};
 
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(on);
-}
+using engine::Show;
 
 float Entry(const std::vector<float>& table, int index, float fallback) {
   return index < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(index)] : fallback;

@@ -21,16 +21,11 @@ namespace {
 
 constexpr const char* kStepKey = "Tutoll";
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
+using engine::Show;
 void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
   for (const auto& o : objects) Show(o, shown);
 }
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-  const engine::GameObject* o = object.Get();
-  return o && o->activeInHierarchy();
-}
+using engine::Shown;
 
 // Reads one int field of a component by its name, as the scene files see it.
 class IntFieldReader final : public engine::FieldVisitor {

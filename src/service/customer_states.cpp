@@ -16,9 +16,7 @@ namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
+using engine::Show;
 
 // Where waiters serve the customer's table, read now.
 glm::vec3 ServiceSpot(const AI& customer) {

@@ -110,6 +110,16 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
+// Shows or hides an object that may be gone: a reference that reads as none does nothing.
+inline void Show(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+// Whether an object that may be gone is there and shown, its parents included.
+inline bool Shown(const Ref<GameObject>& object) {
+  const GameObject* o = object.Get();
+  return o && o->activeInHierarchy();
+}
+
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
