@@ -116,25 +116,28 @@ TEST(InputRecorder, AnExistingScriptIsReplacedOnlyWhenTheRecordingEnds) {
 
 // --record never writes over the save, the files the store keeps beside it, the content or any
 // file that is not an input script: it says what it refused and why, before the save is opened.
+// The runs read a copy of the content, which a recording that got through would spoil.
 TEST(InputRecorder, APathThatIsNoNewFileNorAScriptIsRefusedAndLeftAsItWas) {
   const test::TempFolder folder;
-  const std::filesystem::path save = folder / "save.db";
+  const std::filesystem::path save = folder / "save.db", contentCopy = folder / "content";
+  std::filesystem::copy(CONTENT_DIR, contentCopy, std::filesystem::copy_options::recursive);
+  const test::Environment environment{{"RESTAURANT_CONTENT", contentCopy.string()}};
   {
-    test::GameProcess game(folder.path(),
-                           {"--headless", "--seconds", "1", "--save", save.string()});
+    test::GameProcess game(folder.path(), {"--headless", "--seconds", "1", "--save", save.string()},
+                           environment);
     ASSERT_EQ(game.ExitCode(), 0) << game.output();
   }
   const std::filesystem::path backup = folder / "save.db.backup-1";
   ASSERT_TRUE(std::filesystem::exists(backup));
   const std::filesystem::path notes = folder / "notes.txt", scene = folder / "scene.json";
   std::ofstream(notes) << "the player's own notes\n";
-  std::filesystem::copy_file(CONTENT_DIR "/scenes/restaurant.json", scene);
+  std::filesystem::copy_file(contentCopy / "scenes" / "restaurant.json", scene);
   struct Case {
     std::filesystem::path record;
     std::vector<std::string> options;
     const char* why;
   };
-  const std::filesystem::path content = CONTENT_DIR "/scenes/restaurant.json";
+  const std::filesystem::path content = contentCopy / "scenes" / "restaurant.json";
   const Case cases[] = {
       {save, {}, "it is the save file"},
       {folder / "." / "save.db", {}, "it is the save file"},
@@ -154,7 +157,7 @@ TEST(InputRecorder, APathThatIsNoNewFileNorAScriptIsRefusedAndLeftAsItWas) {
     std::vector<std::string> arguments{"--headless", "--seconds",      "1", "--save", save.string(),
                                        "--record",   c.record.string()};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    test::GameProcess game(folder.path(), arguments);
+    test::GameProcess game(folder.path(), arguments, environment);
     EXPECT_EQ(game.ExitCode(), 2) << game.output();
     EXPECT_NE(game.output().find("--record " + c.record.string() + " is refused: " + c.why),
               std::string::npos)
@@ -167,8 +170,10 @@ TEST(InputRecorder, APathThatIsNoNewFileNorAScriptIsRefusedAndLeftAsItWas) {
   }
   // A save that does not exist yet is refused too: the recording would take its place.
   const std::filesystem::path fresh = folder / "fresh.db";
-  test::GameProcess game(folder.path(), {"--headless", "--seconds", "1", "--save", fresh.string(),
-                                         "--record", fresh.string()});
+  test::GameProcess game(folder.path(),
+                         {"--headless", "--seconds", "1", "--save", fresh.string(), "--record",
+                          fresh.string()},
+                         environment);
   EXPECT_EQ(game.ExitCode(), 2) << game.output();
   EXPECT_NE(game.output().find("it is the save file"), std::string::npos) << game.output();
   EXPECT_FALSE(std::filesystem::exists(fresh));
