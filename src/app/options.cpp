@@ -86,7 +86,7 @@ std::string UsageText() {
          "                       an input script; the window then runs at the fixed step, so that\n"
          "                       --input FILE replays it into the same frames. FILE is a new file\n"
          "                       or an input script, replaced when the run ends; the save, its\n"
-         "                       backups, the content and any other file are refused\n"
+         "                       backups, the content and other existing files are refused\n"
          "  --report DIR         headless: write the economy of the run, minute by minute, into\n"
          "                       DIR (a CSV per seed; plots and a summary of every run there)\n"
          "  --away               headless: first run the restaurant for the time since the save\n"

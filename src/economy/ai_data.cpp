@@ -243,15 +243,16 @@ std::vector<engine::ContentError> AI_Data::TableErrors() const {
       return;
     }
     if (entries >= needed) return;
-    const std::string needs = " entries, needs " + std::to_string(needed) + " (" + why + ")";
+    const std::string count = std::to_string(entries) + " entries";
+    const std::string needs = "needs " + std::to_string(needed) + " (" + why + ")";
     if (reading.stopLine == 0) {
-      errors.emplace_back(where, "the balancing table has " + std::to_string(entries) + needs);
+      errors.emplace_back(where, "the balancing table has " + count + ", " + needs);
       return;
     }
     where.line = reading.stopLine;
     const Stop stop = StopOf(reading);
-    errors.emplace_back(where, "the balancing table stops at " + stop.where + ", after " +
-                                   std::to_string(entries) + needs + "; " + stop.fix);
+    errors.emplace_back(where, "the balancing table stops at " + stop.where + ", with " + count +
+                                   "; it " + needs + ": " + stop.fix);
   };
   constexpr std::size_t kLevels = kMaxLevel + 1;
   constexpr std::size_t kCounts = kMaxStaffCount + 1;
