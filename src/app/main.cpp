@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "app/time_away.h"
 #include "app/window/window_runner.h"
+#include "core/save/save_paths.h"
 #include "core/scene/log.h"
 #include "core/scene/scene_manager.h"
 #include "game_summary.h"
@@ -46,10 +47,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Refused before the save is opened: a recording never writes over the save or the content.
   std::optional<app::InputRecorder> recorder;
   if (!options->recordPath.empty()) {
     try {
-      recorder.emplace(options->recordPath);
+      app::RecordGuard guard{engine::ResolveSavePath(options->savePath), app::ContentDir(), {}};
+      if (!options->scenePath.empty()) guard.inputs.push_back(options->scenePath);
+      recorder.emplace(options->recordPath, guard);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "restaurant: %s\n", e.what());
       return 2;
@@ -81,6 +85,8 @@ int main(int argc, char** argv) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   });
+  // The game's diagnostic prints come many times a minute; they would bury the warnings.
+  engine::Log::SetSinkLevel(options->verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
   try {
     app::Startup startup(*options);

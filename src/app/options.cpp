@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -37,6 +37,24 @@ bool ParseSeed(const std::string& text, std::uint32_t& out) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// One side of a window size: plain digits (no sign, no white space, no padding zero) that fit an
+// int; sscanf's %d would take " 540" and "+540" and wrap 4294967836 round to 540.
+bool ParseWindowSide(std::string_view text, int& out) {
+  if (text.empty() || text[0] == '0') return false;
+  for (const char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  const std::string_view all(text);
+  return ParseWindowSide(all.substr(0, x), width) && ParseWindowSide(all.substr(x + 1), height);
+}
+
 // Bounds that keep a run meaningful: a run of at most a year of game time, frames of at least a
 // tenth of a millisecond, and so at most some 3e11 frames.
 constexpr double kMaxSeconds = 365.0 * 24 * 3600;
@@ -59,13 +77,16 @@ std::string UsageText() {
          "  --input FILE         play the input script FILE: one JSON object a line, such as\n"
          "                       {\"t\": 2.5, \"press\": [540, 1400]} (pixels of a 1080 x 1920\n"
          "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
-         "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH}\n"
+         "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH};\n"
+         "                       a regular file of at most 64 MiB\n"
          "  --json               print the headless summary as one JSON object\n"
          "  --autoplay           a player robot plays: it taps, drags and releases on the screen\n"
          "                       as a player would (seeded by --seed; --record records it)\n"
          "  --record FILE        write every press, move, release and key of the run into FILE as\n"
          "                       an input script; the window then runs at the fixed step, so that\n"
-         "                       --input FILE replays it into the same frames\n"
+         "                       --input FILE replays it into the same frames. FILE is a new file\n"
+         "                       or an input script, replaced when the run ends; the save, its\n"
+         "                       backups, the content and other existing files are refused\n"
          "  --report DIR         headless: write the economy of the run, minute by minute, into\n"
          "                       DIR (a CSV per seed; plots and a summary of every run there)\n"
          "  --away               headless: first run the restaurant for the time since the save\n"
@@ -73,6 +94,8 @@ std::string UsageText() {
          "  --audit              check every game minute that no money, gem, staff member or\n"
          "                       table is made or lost and that no agent is stuck; a violation\n"
          "                       is logged and the run exits with status 3\n"
+         "  --verbose            show every line of the game's log on the terminal, its\n"
+         "                       diagnostic lines too (by default only warnings and errors)\n"
          "  --help               show this help\n";
 }
 
@@ -107,6 +130,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.away = true;
     } else if (arg == "--audit") {
       options.audit = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--seconds") {
       if (!value(text)) return std::nullopt;
       if (!ParseDouble(text, options.seconds) || options.seconds < 0 || options.seconds > kMaxSeconds) {
@@ -136,9 +161,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "--window") {
       if (!value(text)) return std::nullopt;
       int w = 0, h = 0;
-      char x = 0, rest = 0;
-      if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-          h < 64 || w > 8192 || h > 8192) {
+      if (!ParseWindowSize(text, w, h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
         error = "--window needs a size such as 1080x2340 (64 to 8192 pixels a side), not '" + text + "'";
         return std::nullopt;
       }

@@ -23,6 +23,7 @@ struct Options {
   bool autoplay = false;      // the player robot plays (app/autoplay)
   bool away = false;          // headless: run the time away since the save's last commit first
   bool audit = false;         // check the game's invariants every game minute (game_invariants.h)
+  bool verbose = false;       // the terminal shows the diagnostic lines too, not only warnings
   int windowWidth = 0;        // the window's size in pixels (--window WxH); 0: the default
   int windowHeight = 0;
   bool help = false;

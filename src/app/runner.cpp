@@ -37,6 +37,19 @@ WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame)
   return settings;
 }
 
+std::string ProgressLine(double done, double seconds) {
+  char line[160];
+  if (seconds < 0)
+    std::snprintf(
+        line, sizeof line,
+        "progress: %.0f game seconds run; with no --seconds N the run goes on until Ctrl+C or a "
+        "stop signal ends it",
+        done);
+  else
+    std::snprintf(line, sizeof line, "progress: %.0f of %.0f game seconds", done, seconds);
+  return line;
+}
+
 RunResult RunHeadless(const Options& options, bool progress, const BeforeFrame& beforeFrame) {
   engine::Device device;
   const engine::DeviceInUse deviceInUse(device);
@@ -55,8 +68,9 @@ RunResult RunHeadless(const Options& options, bool progress, const BeforeFrame& 
       const auto now = Clock::now();
       if (now - lastProgress > std::chrono::seconds(2)) {
         lastProgress = now;
-        std::fprintf(stderr, "progress: %.0f of %.0f game seconds\n",
-                     static_cast<double>(result.frames) * options.step, options.seconds);
+        const std::string line =
+            ProgressLine(static_cast<double>(result.frames) * options.step, options.seconds);
+        std::fprintf(stderr, "%s\n", line.c_str());
       }
     }
   }

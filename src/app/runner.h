@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,9 @@ struct RunResult {
 // came). progress: print a progress line to standard error now and then. The scenes read a
 // device of the runner's own (1080 x 1920), which beforeFrame may feed.
 RunResult RunHeadless(const Options& options, bool progress, const BeforeFrame& beforeFrame = {});
+
+// The progress line after done of options.seconds game seconds (seconds < 0: no end).
+std::string ProgressLine(double done, double seconds);
 
 // The run summary: frames, seconds, and what the game adds.
 nlohmann::json Summary(const RunResult& result);

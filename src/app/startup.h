@@ -2,6 +2,7 @@
 // registry, the save store, the scene list and the first scene.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "app/options.h"
@@ -12,6 +13,9 @@ class SaveStore;
 }
 
 namespace app {
+
+// The game's content: $RESTAURANT_CONTENT if set and not empty, else the tree's own.
+std::filesystem::path ContentDir();
 
 class Startup {
  public:

@@ -146,7 +146,7 @@ bool SlotManager::DropOnBoard(glm::vec2 screenPos, bool& boardChanged) {
     gameObject().SetActive(false);
     target->SellectedSlot(moving);
     own->level = 0;
-    engine::Log::Write("De lelected ici");
+    engine::Log::Info("De lelected ici");
     boardChanged = true;
   } else if (HasTag(*object, "Icon")) {
     if (SlotManager* other = object->GetComponent<SlotManager>()) {
@@ -197,7 +197,7 @@ void SlotManager::MergeIcons(int otherLevel, engine::GameObject& otherObje, Slot
   otherObje.SetActive(false);
   iSlot.level = 0;
   SellectSprite();
-  engine::Log::Write("Merge icon ici");
+  engine::Log::Info("Merge icon ici");
   // The target icon stays shown, so no show or hide writes its new level; the emptied cell is
   // written with it, so that no commit keeps the merged icon and the one dropped on it.
   if (SlotSave* save = _slotSave.Get()) save->WriteNow();

@@ -21,7 +21,7 @@ void SlotSave::Awake() { _slotManager = gameObject().GetComponent<Slot>(); }
 void SlotSave::Start() { Invoke(&SlotSave::LoadSlot, kLoadDelay); }
 
 void SlotSave::LoadSlot() {
-  engine::Log::Write("Load slot xx");
+  engine::Log::Info("Load slot xx");
   const engine::SaveStore& store = engine::SaveStore::Current();
   b = store.GetBool(slotKey + "midSlotEnable", false);
   loaded_ = true;

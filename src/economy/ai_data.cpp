@@ -134,6 +134,26 @@ bool NonFiniteNumber(std::string_view text) {
          (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)));
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Where and why a table stopped ("line 3, which is empty"), and what the designer can do.
+struct Stop {
+  std::string where;
+  std::string fix;
+};
+
+Stop StopOf(const TableReading& reading) {
+  const std::string line = "line " + std::to_string(reading.stopLine);
+  if (reading.stopLine == 1 && reading.stopText.rfind(kByteOrderMark, 0) == 0)
+    return {line + ", which begins with a byte-order mark",
+            "save the file as plain text (UTF-8 without the mark)"};
+  if (reading.stopText.empty())
+    return {line + ", which is empty",
+            "write one number a line, with no empty line and no line feed after the last"};
+  return {line + ", \"" + reading.stopText + "\", which is not a number",
+          "write one number a line"};
+}
+
 }  // namespace
 
 TableReading ReadTable(const engine::TextAsset& asset) {
@@ -162,9 +182,8 @@ bool LoadTable(const engine::TextAsset& asset, std::vector<float>& list) {
   TableReading reading = ReadTable(asset);
   list = std::move(reading.numbers);
   if (reading.stopLine == 0) return true;
-  engine::Log::Write("Balancing table \"" + ResourceName(asset) + "\" stops at line " +
-                     std::to_string(reading.stopLine) + ", which is not a number: \"" +
-                     reading.stopText + "\"");
+  engine::Log::Write("Balancing table \"" + ResourceName(asset) + "\" stops at " +
+                     StopOf(reading).where + "; " + StopOf(reading).fix);
   return false;
 }
 
@@ -224,9 +243,16 @@ std::vector<engine::ContentError> AI_Data::TableErrors() const {
       return;
     }
     if (entries >= needed) return;
-    if (reading.stopLine != 0) where.line = reading.stopLine;
-    errors.emplace_back(where, "the balancing table has " + std::to_string(entries) +
-                                   " entries, needs " + std::to_string(needed) + " (" + why + ")");
+    const std::string count = std::to_string(entries) + " entries";
+    const std::string needs = "needs " + std::to_string(needed) + " (" + why + ")";
+    if (reading.stopLine == 0) {
+      errors.emplace_back(where, "the balancing table has " + count + ", " + needs);
+      return;
+    }
+    where.line = reading.stopLine;
+    const Stop stop = StopOf(reading);
+    errors.emplace_back(where, "the balancing table stops at " + stop.where + ", with " + count +
+                                   "; it " + needs + ": " + stop.fix);
   };
   constexpr std::size_t kLevels = kMaxLevel + 1;
   constexpr std::size_t kCounts = kMaxStaffCount + 1;

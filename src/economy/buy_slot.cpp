@@ -61,7 +61,7 @@ float BuySlot::Surcharge() { return ActiveWatcher() ? PurchaseWatcher::kWatchedS
 
 void BuySlot::LoadData() {
   if (const Kind kind = KindOf(); cost <= 0.0f && kind.prices)
-    engine::Log::Write(kind.word + std::to_string(kind.count));
+    engine::Log::Info(kind.word + std::to_string(kind.count));
   gemCost = PriceNow();
   if (engine::Text* text = gemCostText.Get()) text->text = GemLabel(ChargeNow());
 }
@@ -107,7 +107,7 @@ void BuySlot::Buy() {
   gameObject().SetActive(false);
   Show(buyPanel, false);  // the purchase is done: its panel closes, the unlocked object shows
   AddToKindCount();
-  engine::Log::Write(GemLabel(gemCost));
+  engine::Log::Info(GemLabel(gemCost));
   GameData& wallet = *GameData::instance.Get();
   wallet.SetGem(-gemCost);
   WalletLedger& ledger = WalletLedger::Current();

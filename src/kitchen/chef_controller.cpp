@@ -101,7 +101,7 @@ bool ChefController::UnDrag() {
 }
 
 void ChefController::ReControl() {
-  engine::Log::Write("re control");
+  engine::Log::Info("re control");
   if (!ModelShown() || !Chef) return;
   AI* ai = _ai.Get();
   if (!ai) return;

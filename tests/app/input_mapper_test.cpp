@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#include <set>
+#include <string>
+
+#include "app/script/key_names.h"
 #include "app/ui_element.h"
 #include "app/window/input_mapper.h"
 #include "core/input/device.h"
@@ -147,6 +151,21 @@ TEST_F(InputMapperTest, KeysByName) {
   EXPECT_TRUE(input.GetKeyDown("a"));
   EXPECT_TRUE(input.GetKeyDown("Escape"));
   EXPECT_TRUE(input.GetKeyDown("F1"));  // the window opens its overlay on the frame's F1
+}
+
+// An input script may press exactly the keys the window can name, so that what a recording
+// holds plays back and a name the game never sees is refused.
+TEST(KeyNames, TheWindowsKeysAreTheScriptsKeys) {
+  std::set<std::string> named;
+  for (int code = 0; code < 128; ++code)
+    if (const char* name = app::window::EngineKeyName(code); *name) named.insert(name);
+  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+    if (const char* name = app::window::EngineKeyName(SDL_SCANCODE_TO_KEYCODE(scancode)); *name)
+      named.insert(name);
+  EXPECT_EQ(named.size(), 26u + 10u + 12u + 9u);
+  for (const std::string& name : named) EXPECT_TRUE(app::IsKeyName(name)) << name;
+  for (const char* other : {"F13", "F0", "A", "escape", "Shift", ""})
+    EXPECT_FALSE(app::IsKeyName(other)) << other;
 }
 
 TEST_F(InputMapperTest, LosingFocusEndsWhatIsHeld) {

@@ -81,6 +81,10 @@ TEST(InputScript, RefusesBadLinesNamingTheFileAndLine) {
                 "\"finger\" must be a whole number"},
            Case{"{\"t\": 1, \"key\": \"\"}", "\"key\" needs a key's name"},
            Case{"{\"t\": 1, \"key\": \"a\", \"finger\": 1}", "a key has no \"finger\""},
+           // Keys the window never names would do nothing.
+           Case{"{\"t\": 1, \"key\": \"F99\"}", "unknown key name \"F99\" (known: a to z"},
+           Case{"{\"t\": 1, \"key\": \"A\"}", "unknown key name \"A\""},
+           Case{"{\"t\": 1, \"key\": \"escape\"}", "unknown key name \"escape\""},
            Case{"{\"t\": 2, \"key\": \"a\"}\n{\"t\": 1.5, \"key\": \"b\"}",
                 "s.jsonl:2: \"t\" goes backwards"},
            Case{"{\"t\": 1, \"release\": [1, 1]}", "release of the mouse, which is not down"},

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +36,7 @@ TEST(InputRecorder, WritesWhatTheDeviceWasFedAsAScriptOfTheSameFrames) {
   engine::Device device;
   device.SetScreenSize(540, 960);
   {
-    app::InputRecorder recorder(file);
+    app::InputRecorder recorder(file, {});
     recorder.BeforeFrame(device, 0.5f);  // nothing yet
     device.BeginFrame();
     device.QueueMousePosition({270, 960});  // hovering: no button down, nothing to say
@@ -81,6 +83,100 @@ TEST(InputRecorder, AFileThatCannotBeMadeIsAClearErrorBeforeTheRun) {
                                          (folder / "no" / "such" / "dir" / "rec.jsonl").string()});
   EXPECT_EQ(game.ExitCode(), 2);
   EXPECT_NE(game.output().find("cannot record the input to"), std::string::npos) << game.output();
+}
+
+// A recording replaces an older script only when it ends: a run killed before then leaves the
+// old script whole, its own lines in a file beside it.
+TEST(InputRecorder, AnExistingScriptIsReplacedOnlyWhenTheRecordingEnds) {
+  const test::TempFolder folder;
+  const std::filesystem::path file = folder / "rec.jsonl";
+  const std::string old = "{\"t\": 1, \"key\": \"a\"}\n";
+  std::ofstream(file) << old;
+  engine::Device device;
+  device.SetScreenSize(540, 960);
+  {
+    app::InputRecorder recorder(file, {});
+    device.QueueKeyDown("F1");
+    recorder.BeforeFrame(device, 0.5f);
+    EXPECT_EQ(Read(file), old) << "the old script stays while the run records";
+    int beside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      if (entry.path().filename().string().rfind("rec.jsonl.recording-", 0) == 0) {
+        ++beside;
+        EXPECT_EQ(Read(entry.path()), "{\"key\":\"F1\",\"t\":0.5}\n");
+      }
+    EXPECT_EQ(beside, 1);
+  }
+  EXPECT_EQ(Read(file), "{\"key\":\"F1\",\"t\":0.5}\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "nothing left beside it";
+}
+
+// --record never writes over the save, the files the store keeps beside it, the content or any
+// file that is not an input script: it says what it refused and why, before the save is opened.
+// The runs read a copy of the content, which a recording that got through would spoil.
+TEST(InputRecorder, APathThatIsNoNewFileNorAScriptIsRefusedAndLeftAsItWas) {
+  const test::TempFolder folder;
+  const std::filesystem::path save = folder / "save.db", contentCopy = folder / "content";
+  std::filesystem::copy(CONTENT_DIR, contentCopy, std::filesystem::copy_options::recursive);
+  const test::Environment environment{{"RESTAURANT_CONTENT", contentCopy.string()}};
+  {
+    test::GameProcess game(folder.path(), {"--headless", "--seconds", "1", "--save", save.string()},
+                           environment);
+    ASSERT_EQ(game.ExitCode(), 0) << game.output();
+  }
+  const std::filesystem::path backup = folder / "save.db.backup-1";
+  ASSERT_TRUE(std::filesystem::exists(backup));
+  const std::filesystem::path notes = folder / "notes.txt", scene = folder / "scene.json";
+  std::ofstream(notes) << "the player's own notes\n";
+  std::filesystem::copy_file(contentCopy / "scenes" / "restaurant.json", scene);
+  struct Case {
+    std::filesystem::path record;
+    std::vector<std::string> options;
+    const char* why;
+  };
+  const std::filesystem::path content = contentCopy / "scenes" / "restaurant.json";
+  const Case cases[] = {
+      {save, {}, "it is the save file"},
+      {folder / "." / "save.db", {}, "it is the save file"},
+      {backup, {}, "it is one of the save's own files"},
+      {folder / "save.db-wal", {}, "it is one of the save's own files"},
+      {content, {}, "it lies in the game's content folder"},
+      {scene, {"--scene", scene.string()}, "it is a file that this run reads"},
+      {notes, {}, "it holds something other than an input script"},
+      {folder.path(), {}, "it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record.string());
+    const bool existed = std::filesystem::exists(c.record);
+    const std::string before =
+        existed && !std::filesystem::is_directory(c.record) ? Read(c.record) : "";
+    const std::string saved = Read(save);
+    std::vector<std::string> arguments{"--headless", "--seconds",      "1", "--save", save.string(),
+                                       "--record",   c.record.string()};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    test::GameProcess game(folder.path(), arguments, environment);
+    EXPECT_EQ(game.ExitCode(), 2) << game.output();
+    EXPECT_NE(game.output().find("--record " + c.record.string() + " is refused: " + c.why),
+              std::string::npos)
+        << game.output();
+    EXPECT_EQ(std::filesystem::exists(c.record), existed);
+    if (existed && !std::filesystem::is_directory(c.record)) {
+      EXPECT_EQ(Read(c.record), before);
+    }
+    EXPECT_EQ(Read(save), saved);
+  }
+  // A save that does not exist yet is refused too: the recording would take its place.
+  const std::filesystem::path fresh = folder / "fresh.db";
+  test::GameProcess game(folder.path(),
+                         {"--headless", "--seconds", "1", "--save", fresh.string(), "--record",
+                          fresh.string()},
+                         environment);
+  EXPECT_EQ(game.ExitCode(), 2) << game.output();
+  EXPECT_NE(game.output().find("it is the save file"), std::string::npos) << game.output();
+  EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
 nlohmann::json LastLineJson(const std::string& output) {

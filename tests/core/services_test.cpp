@@ -41,6 +41,21 @@ TEST(Log, KeepsPlainLinesAndPassesThemToTheSink) {
   EXPECT_TRUE(engine::Log::Contains("58"));
 }
 
+TEST(Log, DiagnosticLinesAreKeptButReachTheSinkOnlyAtTheInfoLevel) {
+  engine::Log::Clear();
+  std::vector<std::string> seen;
+  engine::Log::SetSink([&](std::string_view l) { seen.emplace_back(l); });
+  engine::Log::SetSinkLevel(engine::LogLevel::Warning);
+  engine::Log::Info("Merge icon ici");
+  engine::Log::Write("Save file is damaged");
+  engine::Log::SetSinkLevel(engine::LogLevel::Info);
+  engine::Log::Info("Load slot xx");
+  engine::Log::SetSink(nullptr);
+  EXPECT_EQ(engine::Log::Lines(),
+            (std::vector<std::string>{"Merge icon ici", "Save file is damaged", "Load slot xx"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Save file is damaged", "Load slot xx"}));
+}
+
 TEST(Preferences, IntegersByKeyWithDefault) {
   engine::Preferences::SetBackend(nullptr);
   EXPECT_EQ(engine::Preferences::GetInt("Level"), 0);

@@ -42,6 +42,7 @@ RobotRun Play(const test::TempFolder& folder, const std::vector<std::string>& ex
   std::vector<std::string> arguments = {"--headless", "--scene", scene.string(), "--save",
                                         (folder / "save.db").string(), "--seconds", Seconds(),
                                         "--seed", "3", "--json"};
+  arguments.push_back("--verbose");  // the game's diagnostic lines, which the test reads
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   test::GameProcess game(folder.path(), arguments);
   EXPECT_EQ(game.ExitCode(), 0) << game.output();

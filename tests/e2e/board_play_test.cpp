@@ -42,6 +42,7 @@ GameRun Play(const test::TempFolder& folder, const std::string& script, const ch
   std::vector<std::string> arguments = {
       "--headless", "--scene", kScene.string(), "--save", (folder / "save.db").string(),
       "--seconds",  seconds,   "--seed",        "7",      "--json"};
+  arguments.push_back("--verbose");  // the game's diagnostic lines, which the test reads
   if (!script.empty()) {
     arguments.push_back("--input");
     arguments.push_back(script);

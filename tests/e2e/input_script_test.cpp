@@ -2,6 +2,7 @@
 // objects through the device and the pointer layer, and bad scripts stop the game with the
 // file and line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -62,9 +63,20 @@ TEST(InputScriptRun, ABadScriptIsRefusedBeforeAnythingRuns) {
   };
   const std::string written =
       WriteScript(folder, "{\"t\": 1, \"press\": [1, 1]}\n{\"t\": 0.5, \"key\": \"a\"}\n");
+  // Files that never end or never start: read whole, they would fill the memory or wait for ever.
+  const std::string fifo = (folder / "no-writer.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = (folder / "huge.jsonl").string();
+  { std::ofstream(huge) << "{\"t\": 1, \"key\": \"a\"}\n"; }
+  std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);  // sparse: costs no disk
   for (const Case& c :
        {Case{(folder / "missing.jsonl").string(), "missing.jsonl: the input script cannot be read"},
-        Case{written, "input script " + written + ":2: \"t\" goes backwards"}}) {
+        Case{written, "input script " + written + ":2: \"t\" goes backwards"},
+        Case{"/dev/zero", "/dev/zero: not a regular file"},
+        Case{"/dev/urandom", "/dev/urandom: not a regular file"},
+        Case{fifo, fifo + ": not a regular file"},
+        Case{folder.path().string(), ": not a regular file"},
+        Case{huge, huge + ": larger than 64 MiB"}}) {
     SCOPED_TRACE(c.script);
     test::GameProcess game(folder.path(), Headless(folder, c.script, "1"));
     EXPECT_EQ(game.ExitCode(), 2) << game.output();

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,6 +86,14 @@ TEST(HeadlessRunner, BadOptionsGetAClearMessageAndANonZeroExit) {
                         Case{{"--headless", "--step", "0x1p-4"}, "not '0x1p-4'"},
                         Case{{"--headless", "--seed", "0x10"}, "--seed needs a whole number"},
                         Case{{"--headless", "--seed", " 7"}, "--seed needs a whole number"},
+                        // A size that wraps round an int, signs and padding.
+                        Case{{"--headless", "--window", "4294967836x960"}, "not '4294967836x960'"},
+                        Case{{"--headless", "--window", "540x4294968256"}, "not '540x4294968256'"},
+                        Case{{"--headless", "--window", "+540x+960"}, "not '+540x+960'"},
+                        Case{{"--headless", "--window", " 540x960"}, "not ' 540x960'"},
+                        Case{{"--headless", "--window", "540x 960"}, "not '540x 960'"},
+                        Case{{"--headless", "--window", "0540x960"}, "not '0540x960'"},
+                        Case{{"--headless", "--window", "540x960x2"}, "not '540x960x2'"},
                         // Two players of one pointer.
                         Case{{"--headless", "--autoplay", "--input", "x.jsonl"}, "--autoplay and --input cannot both"}}) {
     SCOPED_TRACE(c.args.back());
@@ -109,6 +118,23 @@ TEST(HeadlessRunner, HelpListsTheOptions) {
     }
 }
 
+// The terminal shows what the player must see (here the damaged save the run started from), not
+// the game's diagnostic prints, which --verbose shows too.
+TEST(HeadlessRunner, TheTerminalShowsWarningsAndTheDiagnosticLinesOnlyWhenVerbose) {
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "by default");
+    const test::TempFolder folder;
+    std::ofstream(folder / "save.db") << "not a database";
+    std::vector<std::string> options{"--seconds", "1"};
+    if (verbose) options.push_back("--verbose");
+    test::GameProcess game(folder.path(), Headless(folder, options));
+    ASSERT_EQ(game.ExitCode(), 0) << game.output();
+    const std::string& out = game.output();
+    EXPECT_NE(out.find("is damaged"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Load slot xx") != std::string::npos, verbose) << out;
+  }
+}
+
 // A run without --seconds goes on until it is told to stop; SIGINT and SIGTERM end it cleanly,
 // with the save store committed. The signal comes once the restaurant runs (its wallet has
 // stored the balance by then), however long loading took.
@@ -126,6 +152,20 @@ TEST(HeadlessRunner, StopSignalsEndTheRunAndFlushTheSave) {
     engine::SaveStore store(folder / "save.db");
     EXPECT_TRUE(store.HasKey("Money")) << "the wallet's balance was committed at the end";
   }
+}
+
+// Its progress line says so, rather than counting towards an end it will never reach.
+TEST(HeadlessRunner, ARunWithoutSecondsSaysItRunsUntilStopped) {
+  const test::TempFolder folder;
+  test::GameProcess game(folder.path(), Headless(folder, {}));
+  ASSERT_TRUE(game.WaitForLine("progress: ")) << game.output();
+  game.Signal(SIGINT);
+  EXPECT_EQ(game.ExitCode(), 0) << game.output();
+  const std::string& out = game.output();
+  const std::size_t at = out.find("progress: ");
+  const std::string line = out.substr(at, out.find('\n', at) - at);
+  EXPECT_EQ(line.find(" of "), std::string::npos) << line;
+  EXPECT_NE(line.find("until Ctrl+C"), std::string::npos) << line;
 }
 
 }  // namespace

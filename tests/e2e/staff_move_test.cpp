@@ -61,6 +61,7 @@ GameRun Play(const test::TempFolder& folder, const std::string& scene, const cha
   std::vector<std::string> arguments{"--headless", "--json",  "--seed",  "7",
                                      "--scene",    scene,     "--save",  (folder / "save.db").string(),
                                      "--seconds",  seconds};
+  arguments.push_back("--verbose");  // the game's diagnostic lines, which the test counts
   if (!script.empty()) arguments.insert(arguments.end(), {"--input", script});
   test::GameProcess game(folder.path(), arguments);
   GameRun run;

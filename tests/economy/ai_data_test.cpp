@@ -129,6 +129,33 @@ TEST(BalancingTable, ATableTooShortForItsReadersIsAContentErrorNamingTheFile) {
   }
 }
 
+// A table cut short by a line that is not a number names that line, what is wrong with it and
+// what to do, not only the count of entries before it.
+TEST(BalancingTable, ATableThatStopsEarlyNamesTheLineWhereItStopped) {
+  struct Case {
+    std::string text;
+    int line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" + Lines(7), 1, "line 1, which begins with a byte-order mark"},
+      {"1\n2\n", 3, "line 3, which is empty"},
+      {"1\nfour\n3", 2, "line 2, \"four\", which is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    engine::Scene scene;
+    auto& data = scene.CreateObject("Data").AddComponent<game::AI_Data>();
+    FillTables(data);
+    data.cookSpeed_Txt.text = c.text;
+    const auto errors = data.TableErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].where().line, c.line) << errors[0].what();
+    EXPECT_NE(errors[0].problem().find(c.problem), std::string::npos) << errors[0].what();
+    EXPECT_NE(errors[0].problem().find("needs 7"), std::string::npos) << errors[0].what();
+  }
+}
+
 // Values no reader can use: non-finite anywhere, zero or negative speeds and cooking times,
 // negative prices. Each is a content error naming the table and its line.
 TEST(BalancingTable, ValuesNoReaderCanUseAreAContentErrorNamingTheTableAndLine) {

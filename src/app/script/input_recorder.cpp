@@ -1,5 +1,8 @@
 #include "app/script/input_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -7,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script/input_script.h"
+#include "core/scene/log.h"
 
 namespace app {
 namespace {
@@ -20,16 +24,52 @@ nlohmann::json ScriptPixels(glm::vec2 at, const engine::Device& device) {
   return {at.x * kScriptScreen.x / w, kScriptScreen.y - at.y * kScriptScreen.y / h};
 }
 
+// A file that did not exist: made exclusively, so that one that appeared since the check is
+// never truncated.
+int CreateNew(const std::filesystem::path& path, std::filesystem::path& writing) {
+  writing = path;
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+// "<script>.recording-<pid>" beside the script it will replace (a rename stays in one folder).
+int CreateBeside(const std::filesystem::path& script, std::filesystem::path& writing) {
+  const std::string stem = script.string() + ".recording-" + std::to_string(::getpid());
+  for (int n = 0; n < 100; ++n) {
+    writing = n == 0 ? stem : stem + "-" + std::to_string(n);
+    const int fd = ::open(writing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
-InputRecorder::InputRecorder(const std::filesystem::path& path) : path_(path.string()) {
-  file_ = std::fopen(path_.c_str(), "w");
-  if (!file_)
-    throw std::runtime_error("cannot record the input to " + path_ + ": " + std::strerror(errno));
+InputRecorder::InputRecorder(const std::filesystem::path& path, const RecordGuard& guard)
+    : path_(path.string()) {
+  if (CheckRecordTarget(path, guard)) {
+    std::error_code error;
+    replaces_ = std::filesystem::weakly_canonical(path, error);
+    if (error) replaces_ = path;
+  }
+  const int fd = replaces_.empty() ? CreateNew(path, writing_) : CreateBeside(replaces_, writing_);
+  file_ = fd < 0 ? nullptr : ::fdopen(fd, "w");
+  if (!file_) {
+    const int why = errno;
+    if (fd >= 0) ::close(fd);
+    throw std::runtime_error("cannot record the input to " + path_ + ": " + std::strerror(why));
+  }
 }
 
 InputRecorder::~InputRecorder() {
-  if (file_) std::fclose(file_);
+  if (!file_) return;
+  const bool closed = std::fclose(file_) == 0;
+  if (replaces_.empty()) return;
+  std::error_code error;
+  if (closed) std::filesystem::rename(writing_, replaces_, error);
+  if (!closed || error)
+    engine::Log::Write("The recording is kept in " + writing_.string() + ": it could not replace " +
+                       path_ + " (" +
+                       (closed ? error.message() : std::string(std::strerror(errno))) + ")");
 }
 
 void InputRecorder::BeforeFrame(const engine::Device& device, float dt) {
@@ -65,7 +105,7 @@ void InputRecorder::Write(const std::string& line) {
   if (!file_) return;
   if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) < 0 || std::fflush(file_) != 0) {
     std::fclose(file_);
-    file_ = nullptr;
+    file_ = nullptr;  // a script it was to replace stays as it was
     throw std::runtime_error("cannot record the input to " + path_ + ": " + std::strerror(errno));
   }
 }

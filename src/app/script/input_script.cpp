@@ -1,11 +1,19 @@
 #include "app/script/input_script.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
+
+#include "app/script/key_names.h"
 
 namespace app {
 namespace {
@@ -36,6 +44,9 @@ class LineParser {
         throw std::runtime_error("\"key\" needs a key's name, such as \"F1\"");
       if (object_.contains("finger")) throw std::runtime_error("a key has no \"finger\"");
       event.key = value.get<std::string>();
+      if (!IsKeyName(event.key))
+        throw std::runtime_error("unknown key name \"" + event.key +
+                                 "\" (known: " + KeyNamesText() + ")");
       return event;
     }
     event.at = Position(action, value);
@@ -168,13 +179,49 @@ InputScript ParseInputScript(std::string_view text, const std::string& file) {
   return script;
 }
 
+namespace {
+
+std::string Mebibytes(std::uintmax_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// The whole file, if it is a regular one of at most kMaxScriptBytes. Opened without waiting, so
+// that a pipe with no writer is refused rather than waited on for ever; read to one byte past the
+// limit, so that a file that grows while it is read (or lies about its size) is refused too.
+std::string ReadScriptFile(const std::filesystem::path& path) {
+  const std::string name = path.string();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    throw InputScriptError(name + ": the input script cannot be read (" + std::strerror(errno) +
+                           ")");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    throw InputScriptError(name +
+                           ": not a regular file (a folder, a device or a pipe);"
+                           " give a file of JSON lines");
+  const std::string tooLarge =
+      name + ": larger than " + Mebibytes(kMaxScriptBytes) + "; split it into several scripts";
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxScriptBytes) throw InputScriptError(tooLarge);
+  std::string text;
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      throw InputScriptError(name + ": the input script cannot be read (" + std::strerror(errno) +
+                             ")");
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > kMaxScriptBytes) throw InputScriptError(tooLarge);
+  }
+}
+
+}  // namespace
+
 InputScript LoadInputScript(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path))
-    throw InputScriptError(path.string() + ": the input script cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), path.string());
+  return ParseInputScript(ReadScriptFile(path), path.string());
 }
 
 }  // namespace app

@@ -5,7 +5,7 @@
 //   {"t": 2.5, "press": [540, 1400]}              the mouse's primary button goes down there
 //   {"t": 2.6, "move": [600, 1200], "finger": 1}  with "finger": a touch of that id (0 or more)
 //   {"t": 3.0, "release": [600, 1200]}
-//   {"t": 4, "key": "F1"}
+//   {"t": 4, "key": "F1"}                         a key by the window's name for it (key_names.h)
 // "t" is game seconds since the start of the run and never goes backwards. A position is pixels
 // of a 1080 x 1920 portrait screen with the origin at the top left, or a target named by path
 // in the active scene when it is played: {"object": "Kitchen/Fry Station"} (its centre through
@@ -14,6 +14,7 @@
 // errors of the script.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -54,8 +55,12 @@ class InputScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The most a script file may hold: hours of recorded play are a few megabytes.
+inline constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t{64} << 20;
+
 InputScript ParseInputScript(std::string_view text, const std::string& file);
-// Reads and parses the file; an unreadable file is an InputScriptError too.
+// Reads and parses the file. A file that cannot be read, is not a regular file (a device, a pipe,
+// a folder) or holds more than kMaxScriptBytes is an InputScriptError too, named in its message.
 InputScript LoadInputScript(const std::filesystem::path& path);
 
 }  // namespace app
