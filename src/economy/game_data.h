@@ -86,7 +86,8 @@ class GameData : public engine::Behaviour {
 // at any size ("3000000000").
 std::string MoneyLabel(double money);
 
-// What a save must hold for its balances: finite and not negative (SaveStoreSettings::rules).
+// What a save must hold for its balances: floats, finite and not negative
+// (SaveStoreSettings::rules).
 std::vector<engine::SaveValueRule> SavedBalanceRules();
 // The label text of a gem balance (and of prices): whole values in plain digits ("100000"),
 // others in the float's shortest form ("1.5").

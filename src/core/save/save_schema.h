@@ -44,6 +44,12 @@ FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& 
 // page in it must carry the file's own identity, else the log belongs to another database.
 FileState CheckLog(const std::filesystem::path& file, std::string& reason);
 
+// Whether a file that failed the checks is still recognisably a save of this game, and so damage
+// to keep aside: an SQLite file whose header carries the game's application id, or a database of
+// an earlier version of the game (no id, the game's tables). Reads the file only. When it is not,
+// what says what it is ("a folder", "not a database").
+bool IsOwnSave(const std::filesystem::path& file, std::string& what);
+
 // Decodes a row's stored value (columns type and value of a statement); false when it cannot be
 // read as the type says.
 bool DecodeValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn, Value& value);
