@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,12 +39,14 @@ void Sql(const fs::path& file, const std::string& sql) {
   sqlite3_close(db);
 }
 
-// Every file below the folder with its bytes.
+// Every file below the folder with its bytes (a pipe is never read: it would wait).
 std::map<std::string, std::string> Contents(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    files[fs::relative(entry.path(), folder).string()] =
-        entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
+    files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file()
+                                                             ? ReadBytes(entry.path())
+                                                         : entry.is_directory() ? "<folder>"
+                                                                                : "<other>";
   return files;
 }
 
@@ -98,6 +101,8 @@ TEST_F(SaveForeignTest, AFileThatIsNotASaveOfThisGameIsLeftAsItIs) {
          WriteBytes(s / "letter.txt", "Dear ...");
        },
        "a folder"},
+      {"a named pipe", [](const fs::path& s) { ASSERT_EQ(::mkfifo(s.c_str(), 0600), 0); },
+       "not a plain file"},
       {"a text file", [](const fs::path& s) { WriteBytes(s, "notes\n"); }, "not a database"},
       {"an empty file", [](const fs::path& s) { WriteBytes(s, ""); }, "an empty file"},
       {"random bytes",

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -58,6 +59,11 @@ void SaveStore::Impl::Open() {
         break;
       }
     }
+    // Before SQLite opens it for writing: a file of someone else's is never changed.
+    if (settings.leaveForeignFiles && saving::IsForeignFile(path, foreign)) {
+      lock.Release();
+      return;
+    }
     RemoveLeftovers();
     state = OpenDatabase(reason);
     if (state != FileState::kDamaged) break;
@@ -65,10 +71,6 @@ void SaveStore::Impl::Open() {
     if (recovering) {
       reason = "damaged again after recovery: " + reason;
       break;
-    }
-    if (settings.leaveForeignFiles && !saving::IsOwnSave(path, foreign)) {
-      lock.Release();
-      return;
     }
     const fs::path aside = MoveAside(path);
     if (aside.empty()) {
@@ -165,11 +167,12 @@ void SaveStore::Impl::RemoveLeftovers() {
     const std::string file = it->path().filename().string();
     if (file.size() <= name.size() || file.compare(0, name.size(), name) != 0) continue;
     const std::string rest = file.substr(name.size());
-    for (const std::string prefix : {".backup-new-", ".restore-", ".new-"}) {
+    for (const std::string_view prefix : {".backup-new", ".restore-", ".new-"}) {
       if (rest.rfind(prefix, 0) != 0) continue;
-      // Another game may be making the save at this moment: only a gone maker's files are left
-      // over.
-      const long maker = saving::MakerOf(std::string_view(rest).substr(prefix.size()));
+      // Another game may be making the save at this moment: only a gone maker's files are left.
+      std::string_view unique = std::string_view(rest).substr(prefix.size());
+      if (!unique.empty() && unique.front() == '-') unique.remove_prefix(1);
+      const long maker = saving::MakerOf(unique);
       if (maker == ::getpid() || !Running(maker)) leftovers.push_back(it->path());
     }
   }

@@ -249,44 +249,52 @@ FileState CheckSchema(sqlite3* db, bool& legacy, std::string& reason) {
   return FileState::kSound;
 }
 
-bool IsOwnSave(const fs::path& file, std::string& what) {
+bool IsForeignFile(const fs::path& file, std::string& what) {
   std::error_code error;
-  if (fs::is_directory(file, error)) {
+  const fs::file_status status = fs::status(file, error);
+  if (error) return false;
+  if (fs::is_directory(status)) {
     what = "a folder";
-    return false;
+    return true;
+  }
+  if (!fs::is_regular_file(status)) {
+    what = "not a plain file";
+    return true;
   }
   std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
   std::array<unsigned char, 100> header{};
   in.read(reinterpret_cast<char*>(header.data()), header.size());
   const std::streamsize got = in.gcount();
   if (got == 0) {
     what = "an empty file";
-    return false;
+    return true;
   }
   if (got < 16 || std::memcmp(header.data(), "SQLite format 3", 16) != 0) {
     what = "not a database";
-    return false;
+    return true;
   }
   if (got < static_cast<std::streamsize>(header.size())) {
     what = "a database too short to show whose it is";
-    return false;
+    return true;
   }
   const std::uint32_t application = Big32(header.data() + 68);
-  if (application == static_cast<std::uint32_t>(kApplicationId)) return true;
+  if (application == static_cast<std::uint32_t>(kApplicationId)) return false;
   if (application != 0) {
     what = "the database of another program";
-    return false;
+    return true;
   }
-  // Immutable: SQLite reads it without locks, logs or journals, so nothing beside it changes.
+  // Immutable: SQLite reads it without locks, logs or journals, so nothing of it changes.
   sqlite3* db = nullptr;
   bool legacy = false;
   std::string reason;
-  const bool ours = sqlite3_open_v2((UriPath(file) + "?immutable=1").c_str(), &db,
-                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-                    CheckSchema(db, legacy, reason) == FileState::kSound && legacy;
+  const bool earlierSave =
+      sqlite3_open_v2((UriPath(file) + "?immutable=1").c_str(), &db,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+      CheckSchema(db, legacy, reason) == FileState::kSound && legacy;
   sqlite3_close(db);
-  if (!ours) what = "the database of another program";
-  return ours;
+  if (!earlierSave) what = "the database of another program";
+  return !earlierSave;
 }
 
 bool DecodeValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn, Value& value) {
