@@ -11,8 +11,6 @@
 #include <system_error>
 #include <utility>
 
-#include "core/save/save_files.h"
-
 namespace engine::saving {
 namespace {
 
