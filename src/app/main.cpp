@@ -126,7 +126,14 @@ int main(int argc, char** argv) {
       app::PrintSummary(summary, options->json);
       code = audit && !audit->ok() ? app::kAuditFailed : 0;
     }
+    if (!startup.Finish()) {
+      std::fprintf(stderr, "restaurant: the game's last changes could not be saved (see above)\n");
+      if (code == 0) code = 1;
+    }
     return code;
+  } catch (const app::SaveRefused& e) {
+    std::fprintf(stderr, "restaurant: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "restaurant: %s\n", e.what());
     return 1;

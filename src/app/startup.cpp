@@ -49,12 +49,15 @@ void StartFirstScene(const Options& options) {
   }
 }
 
+// The player named the save (--save or RESTAURANT_SAVE): the path may hold anything of theirs.
+bool SaveNamed(const Options& options) {
+  const char* variable = std::getenv(engine::kSavePathVariable);
+  return !options.savePath.empty() || (variable && *variable);
+}
+
 // A headless run that was given no save of its own (no --save, no RESTAURANT_SAVE) is a test or a
 // balancing run beside a game being played: it may play on without saving.
-bool MayRunWithoutSave(const Options& options) {
-  const char* variable = std::getenv(engine::kSavePathVariable);
-  return options.headless && options.savePath.empty() && !(variable && *variable);
-}
+bool MayRunWithoutSave(const Options& options) { return options.headless && !SaveNamed(options); }
 
 // The scenes whose records the save may hold: the scene list's and the --scene file, loaded and
 // never started. One that cannot be loaded is left out here: playing it reports why.
@@ -98,12 +101,17 @@ std::vector<engine::SaveValueRule> SaveRules(const Options& options) {
 
 // The save store of this run. A save that another running game holds is refused: this run throws
 // before it has touched anything, unless it may run without saving, which it then does on a fresh
-// store in memory.
+// store in memory. A named save that is not one of this game is refused and left as it is.
 std::unique_ptr<engine::SaveStore> OpenSave(const Options& options) {
   const std::filesystem::path path = engine::ResolveSavePath(options.savePath);
   engine::SaveStoreSettings settings;
   settings.rules = SaveRules(options);
+  settings.leaveForeignFiles = SaveNamed(options);
   auto store = std::make_unique<engine::SaveStore>(path, settings);
+  if (!store->ForeignReason().empty())
+    throw SaveRefused(
+        "the save " + path.string() + " is not a save of this game (" + store->ForeignReason() +
+        "); nothing was changed. Name a save of this game, or a file that does not exist yet");
   if (!store->InUseElsewhere()) {
     // The store has said why in the log (on the terminal). A headless run given a save of its own
     // must not pass for a run that saved: it stops.
@@ -180,15 +188,19 @@ const AwayReport& Startup::RunTimeAway(const AwayHooks& hooks) {
 
 Startup::~Startup() { Shutdown(); }
 
+bool Startup::Finish() { return Shutdown(); }
+
 bool Startup::SavesToFile() const { return store_ && store_->HasFile(); }
 
-void Startup::Shutdown() {
+bool Startup::Shutdown() {
+  if (!store_) return saved_;
   engine::SceneManager::Reset();  // the scene's last writes reach the store first
   engine::SceneManager::SetAfterFrame(nullptr);
-  if (store_) store_->Close();
+  saved_ = store_->Close();
   engine::Preferences::SetBackend(nullptr);
   engine::SaveStore::SetCurrent(nullptr);
   store_.reset();
+  return saved_;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "app/options.h"
 #include "app/time_away.h"
@@ -17,6 +18,13 @@ namespace app {
 // The game's content: $RESTAURANT_CONTENT if set and not empty, else the tree's own.
 std::filesystem::path ContentDir();
 
+// A save the player named that is not a save of this game (a folder, a document): the run is
+// refused before anything was touched, and the game exits with status 2.
+class SaveRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Startup {
  public:
   // Opens the save store (--save PATH, else the user's data folder), loads the scene list and
@@ -24,13 +32,19 @@ class Startup {
   // bad content; the store is closed again then. A save that another running game holds is
   // refused with "the save PATH is in use by another running game", except by a headless run
   // given no save (no --save, no RESTAURANT_SAVE), which plays on in memory and logs that once.
-  // A headless run whose --save cannot be used at all throws too.
+  // A headless run whose --save cannot be used at all throws too. A save that the player named
+  // (--save or RESTAURANT_SAVE) and that is not a save of this game is left as it is and refused
+  // with SaveRefused; damage is kept aside only in files that are recognisably the game's saves,
+  // and in any file at the default save's place in the data folder.
   // Then, in a headless run with --away, runs the time away since the save's last commit
   // (time_away.h) and logs what it earned. The window runs it itself (RunTimeAway), where it can
   // show its progress.
   explicit Startup(const Options& options);
   // Destroys the running scene, then commits and closes the save store.
   ~Startup();
+  // The same before the end of the run: false when the last changes could not be written to the
+  // save (the log has said why), which must not pass for a run that saved. Safe to call twice.
+  bool Finish();
   // The run keeps its progress in a save file; false when it runs in memory only (the log has
   // said why, and the window shows a notice).
   bool SavesToFile() const;
@@ -49,8 +63,9 @@ class Startup {
   const AwayReport& away() const { return away_; }
 
  private:
-  void Shutdown();
+  bool Shutdown();
   bool awayRun_ = false;
+  bool saved_ = true;
   AwayReport away_;
   std::unique_ptr<engine::SaveStore> store_;
 };

@@ -77,7 +77,9 @@ std::string MoneyLabel(double money) {
 
 std::vector<engine::SaveValueRule> SavedBalanceRules() {
   const double most = std::numeric_limits<double>::max();
-  return {{"Money", 0.0, most, {}}, {"Gem", 0.0, most, {}}};
+  // Read as floats: a balance of another type would read as the default and be saved over.
+  constexpr auto kFloat = engine::SaveValueRule::Type::kFloat;
+  return {{"Money", 0.0, most, kFloat, {}}, {"Gem", 0.0, most, kFloat, {}}};
 }
 
 std::string GemLabel(float gem) {

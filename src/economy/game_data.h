@@ -88,7 +88,8 @@ class GameData : public engine::Behaviour {
 // keep the exact amounts.
 std::string MoneyLabel(double money);
 
-// What a save must hold for its balances: finite and not negative (SaveStoreSettings::rules).
+// What a save must hold for its balances: floats, finite and not negative
+// (SaveStoreSettings::rules).
 std::vector<engine::SaveValueRule> SavedBalanceRules();
 // The label text of a gem balance (and of prices): below a thousand, whole values in plain digits
 // ("250") and others in the float's shortest form ("1.5"); from a thousand on, the short form of

@@ -1,7 +1,9 @@
 // The game on a damaged save: every kind of damage beside a good backup. The game starts from the
 // backup, keeps the damaged file aside, says so on the terminal and exits 0; where no usable save
 // can exist at all (a folder that cannot be written), it says so and a headless run given --save
-// exits non-zero.
+// exits non-zero. A save the player named (--save) that is not recognisably one of this game (a
+// folder, a document, another program's database) is refused with exit code 2 and left as it is;
+// the same files at the default save's place are kept aside as damage.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -14,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,30 +128,38 @@ struct Case {
   const char* name;
   std::function<void(const fs::path&)> damage;
   bool fromBackup = true;  // false: no usable save at all
+  bool ours = true;        // still recognisably a save of this game, so kept aside even when named
 };
+
+constexpr bool kForeign = false;
 
 std::vector<Case> Cases() {
   return {
       {"cut to half", [](const fs::path& s) { fs::resize_file(s, fs::file_size(s) / 2); }},
-      {"cut inside the header", [](const fs::path& s) { fs::resize_file(s, 60); }},
-      {"an empty file", [](const fs::path& s) { fs::resize_file(s, 0); }},
-      {"zero fill", [](const fs::path& s) { Fill(s, false); }},
-      {"random fill", [](const fs::path& s) { Fill(s, true); }},
-      {"a text file", [](const fs::path& s) { WriteBytes(s, "Money = 1000000\n"); }},
-      {"a folder",
-       [](const fs::path& s) {
+      {"cut inside the header", [](const fs::path& s) { fs::resize_file(s, 60); }, true, kForeign},
+      {"an empty file", [](const fs::path& s) { fs::resize_file(s, 0); }, true, kForeign},
+      {"zero fill", [](const fs::path& s) { Fill(s, false); }, true, kForeign},
+      {"random fill", [](const fs::path& s) { Fill(s, true); }, true, kForeign},
+      {"a text file", [](const fs::path& s) { WriteBytes(s, "Money = 1000000\n"); }, true, kForeign},
+      {"a folder", [](const fs::path& s) {
          fs::remove(s);
          fs::create_directory(s);
-       }},
-      {"another program's database",
-       [](const fs::path& s) {
+         WriteBytes(s / "letter.txt", "Dear ...");
+       }, true, kForeign},
+      {"another program's database", [](const fs::path& s) {
          fs::remove(s);
          Sql(s, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)");
+       }, true, kForeign},
+      {"a database of another application id", [](const fs::path& s) {
+         fs::remove(s);
+         Sql(s, "PRAGMA application_id = 7;"
+                "CREATE TABLE save_values (id INTEGER PRIMARY KEY, key TEXT NOT NULL, type INTEGER NOT NULL, value);"
+                "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
+       }, true, kForeign},
+      {"wrong columns", [](const fs::path& s) {
+         Sql(s, "ALTER TABLE save_values ADD COLUMN extra");
        }},
-      {"wrong columns",
-       [](const fs::path& s) { Sql(s, "ALTER TABLE save_values ADD COLUMN extra"); }},
-      {"save_values as a view",
-       [](const fs::path& s) {
+      {"save_values as a view", [](const fs::path& s) {
          Sql(s, "ALTER TABLE save_values RENAME TO old_values; CREATE VIEW save_values AS SELECT * FROM old_values");
        }},
       {"a newer schema",
@@ -203,8 +215,17 @@ std::vector<Case> Cases() {
       {"a time stamp as a float", WrittenWhole([](engine::SaveStore& store) {
          store.SetFloat("game.lastCommitTime", 1.0e9f);
        })},
-      {"a row id of INT64_MAX",
-       [](const fs::path& s) {
+      // A row the game would read as absent (and then save its default over), checksum and all.
+      {"an int balance, written whole", [](const fs::path& s) {
+         fs::remove(s);
+         {
+           engine::SaveStore store(s);
+           store.SetInt("Money", 999999);
+         }
+         fs::remove(s.string() + ".backup-1");
+         fs::rename(s.string() + ".backup-2", s.string() + ".backup-1");
+       }},
+      {"a row id of INT64_MAX", [](const fs::path& s) {
          Sql(s, "UPDATE save_values SET id = 9223372036854775807 WHERE key = 'Money'");
        }},
       {"a flipped byte in a value", [](const fs::path& s) { FlipValueByte(s, 1); }},
@@ -226,41 +247,65 @@ bool AnyFileWith(const fs::path& folder, const std::string& part) {
   return false;
 }
 
+// Every file in the folder, below it too, with its bytes: anything moved, changed or added shows.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    files[fs::relative(entry.path(), folder).string()] =
+        entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
+  return files;
+}
+
 TEST(DamagedSave, TheGameStartsFromTheBackupKeepsTheDamageAsideAndSaysSo) {
   for (const Case& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    if (!c.fromBackup && ::geteuid() == 0) continue;  // root writes into any folder
-    test::TempFolder folder;
-    const fs::path saves = folder / "saves";
-    const fs::path save = saves / "save.db";
-    fs::create_directories(saves);
-    MakeSave(save);
-    MakeSave(save);  // two backups: a case may use the older one
-    ASSERT_TRUE(fs::exists(save.string() + ".backup-1"));
-    c.damage(save);
-    if (::testing::Test::HasFatalFailure()) return;
+    // The save named with --save, and the default save in the data folder.
+    for (const bool named : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (named ? ", named with --save" : ", the default save"));
+      if (!c.fromBackup && (::geteuid() == 0 || !named)) continue;  // root writes into any folder
+      test::TempFolder folder;
+      const fs::path saves = named ? folder / "saves" : folder / "data" / "idle-restaurant";
+      const fs::path save = saves / "save.db";
+      fs::create_directories(saves);
+      MakeSave(save);
+      MakeSave(save);  // two backups: a case may use the older one
+      ASSERT_TRUE(fs::exists(save.string() + ".backup-1"));
+      c.damage(save);
+      if (::testing::Test::HasFatalFailure()) return;
+      const auto before = Contents(saves);
 
-    test::GameProcess game(folder.path(), {"--headless", "--seconds", "0.5", "--json", "--save", save.string()});
-    const int code = game.ExitCode();
-    ::chmod(saves.c_str(), 0755);
-    const std::string& output = game.output();
-    if (!c.fromBackup) {
-      EXPECT_NE(code, 0) << output;
-      EXPECT_NE(output.find("cannot be used"), std::string::npos) << output;
-      continue;
+      std::vector<std::string> arguments{"--headless", "--seconds", "0.5", "--json"};
+      if (named) arguments.insert(arguments.end(), {"--save", save.string()});
+      test::GameProcess game(folder.path(), arguments, {{"RESTAURANT_SAVE", std::nullopt}});
+      const int code = game.ExitCode();
+      ::chmod(saves.c_str(), 0755);
+      const std::string& output = game.output();
+      if (!c.fromBackup) {
+        EXPECT_NE(code, 0) << output;
+        EXPECT_NE(output.find("cannot be used"), std::string::npos) << output;
+        continue;
+      }
+      if (named && !c.ours) {
+        EXPECT_EQ(code, 2) << output;
+        EXPECT_NE(output.find("the save " + save.string() + " is not a save of this game ("),
+                  std::string::npos)
+            << output;
+        EXPECT_NE(output.find("nothing was changed"), std::string::npos) << output;
+        EXPECT_EQ(Contents(saves), before) << "nothing moved, changed or added";
+        continue;
+      }
+      EXPECT_EQ(code, 0) << output;
+      EXPECT_NE(output.find("is damaged"), std::string::npos) << output;
+      EXPECT_NE(output.find("kept it as"), std::string::npos) << output;
+      EXPECT_NE(output.find("started from backup"), std::string::npos) << output;
+      EXPECT_TRUE(AnyFileWith(saves, ".damaged-")) << "the damaged file is kept";
+      const nlohmann::json summary = LastLineJson(game.standardOutput());
+      ASSERT_TRUE(summary.is_object()) << output;
+      EXPECT_EQ(summary["moneyStart"].get<double>(), kProgress) << output;
+      // The save is whole again and holds the progress.
+      engine::SaveStore store(save);
+      EXPECT_TRUE(store.HasFile());
+      EXPECT_GE(store.GetDouble("Money"), kProgress);
     }
-    EXPECT_EQ(code, 0) << output;
-    EXPECT_NE(output.find("is damaged"), std::string::npos) << output;
-    EXPECT_NE(output.find("kept it as"), std::string::npos) << output;
-    EXPECT_NE(output.find("started from backup"), std::string::npos) << output;
-    EXPECT_TRUE(AnyFileWith(saves, ".damaged-")) << "the damaged file is kept";
-    const nlohmann::json summary = LastLineJson(game.standardOutput());
-    ASSERT_TRUE(summary.is_object()) << output;
-    EXPECT_EQ(summary["moneyStart"].get<double>(), kProgress) << output;
-    // The save is whole again and holds the progress.
-    engine::SaveStore store(save);
-    EXPECT_TRUE(store.HasFile());
-    EXPECT_GE(store.GetDouble("Money"), kProgress);
   }
 }
 

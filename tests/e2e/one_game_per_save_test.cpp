@@ -1,7 +1,8 @@
 // One game per save: while a game runs on a save, a second game on it refuses with a clear message
 // (or, as a headless run given no save, plays on in memory), and the first game's save is left as
-// it is: the first keeps committing, and its values are there once it ends. A game that was killed
-// holds nothing.
+// it is: the first keeps committing, and its values are there once it ends. The save is held under
+// any name (a hard link in another folder too), and no file beside it can be removed to free it. A
+// game that was killed holds nothing.
 //
 // The first game runs the demo restaurant, whose staff earn money from the start, so that its
 // balance in the save changes every commit.
@@ -109,6 +110,13 @@ TEST(OneGamePerSave, ASecondGameOnTheSaveRefusesOrPlaysInMemoryAndTheFirstsSaveS
                                           save.string()});
   ASSERT_TRUE(first.started());
   ASSERT_TRUE(WaitFor([&] { return CommittedValue(save, "Money").has_value(); })) << first.output();
+  // A lock kept in a file of its own beside the save would be gone now: the save itself is locked.
+  for (const auto& entry : fs::directory_iterator(save.parent_path()))
+    if (entry.path().extension() == ".lock") fs::remove(entry.path());
+  // Another name for the same file, in another folder.
+  const fs::path link = folder / "links" / "save.db";
+  fs::create_directories(link.parent_path());
+  fs::create_hard_link(save, link);
   const std::set<std::string> filesBefore = Listing(save.parent_path());
   const double moneyBefore = *CommittedValue(save, "Money");
 
@@ -121,9 +129,18 @@ TEST(OneGamePerSave, ASecondGameOnTheSaveRefusesOrPlaysInMemoryAndTheFirstsSaveS
   const fs::path elsewhere = folder / "second";
   const Case cases[] = {
       {"--save names it", {}, {"--headless", "--seconds", "5", "--save", save.string()}, true},
-      {"RESTAURANT_SAVE names it", {{"RESTAURANT_SAVE", save.string()}}, {"--headless", "--seconds", "5"}, true},
+      {"--save names a hard link to it",
+       {},
+       {"--headless", "--seconds", "5", "--save", link.string()},
+       true},
+      {"RESTAURANT_SAVE names it",
+       {{"RESTAURANT_SAVE", save.string()}},
+       {"--headless", "--seconds", "5"},
+       true},
       {"the window, by default",
-       {{"RESTAURANT_SAVE", std::nullopt}, {"DISPLAY", std::nullopt}, {"XDG_DATA_HOME", data.string()}},
+       {{"RESTAURANT_SAVE", std::nullopt},
+        {"DISPLAY", std::nullopt},
+        {"XDG_DATA_HOME", data.string()}},
        {"--seconds", "5"},
        true},
       {"headless, by default",
@@ -135,7 +152,8 @@ TEST(OneGamePerSave, ASecondGameOnTheSaveRefusesOrPlaysInMemoryAndTheFirstsSaveS
     SCOPED_TRACE(c.name);
     fs::create_directories(elsewhere);
     const auto [code, output, standardOutput] = RunToEnd(elsewhere, c.arguments, c.environment);
-    EXPECT_EQ(Count(output, "the save " + save.string() + " " + kInUse), 1) << output;
+    const fs::path named = c.arguments.back() == link.string() ? link : save;
+    EXPECT_EQ(Count(output, "the save " + named.string() + " " + kInUse), 1) << output;
     if (c.refused) {
       EXPECT_NE(code, 0) << output;
     } else {

@@ -124,7 +124,7 @@ TEST(HeadlessRunner, TheTerminalShowsWarningsAndTheDiagnosticLinesOnlyWhenVerbos
   for (const bool verbose : {false, true}) {
     SCOPED_TRACE(verbose ? "--verbose" : "by default");
     const test::TempFolder folder;
-    std::ofstream(folder / "save.db") << "not a database";
+    engine::SaveStore(folder / "save.db").SetFloat("Money", -5.0f);  // one of ours, damaged
     std::vector<std::string> options{"--seconds", "1"};
     if (verbose) options.push_back("--verbose");
     test::GameProcess game(folder.path(), Headless(folder, options));

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!backup.empty()) Write(folder / "save.db.backup-1", backup);
 
   engine::SaveStoreSettings settings;
-  settings.rules = {{"Money", 0.0, 1e300, {}}, {"Gem", 0.0, 1e300, {}}};
+  settings.rules = {{"Money", 0.0, 1e300, {}, {}}, {"Gem", 0.0, 1e300, {}, {}}};
   engine::SaveStore store(save, settings);
   store.GetDouble("Money");
   store.GetInt("TableeCount");

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using saving::CheckBackup;
-using saving::CopyFile;
+using saving::CopyToNew;
 using saving::FileState;
 using saving::MoveAside;
 using saving::Quoted;
@@ -56,7 +56,8 @@ bool SaveStore::Impl::Backup() {
     if (CheckBackup(fresh, settings.rules, reason) != FileState::kSound) code = SQLITE_ERROR;
   }
   if (code != SQLITE_OK) {
-    Log::Write("Save backup of " + Quoted(path) + " failed (" + reason + ")");
+    Log::Write("Save backup of " + Quoted(path) + " failed (" + reason +
+               "); the save itself is not affected");
     fs::remove(fresh, error);
     return false;
   }
@@ -92,27 +93,40 @@ bool SaveStore::Impl::Backup() {
   return true;
 }
 
-bool SaveStore::Impl::RestoreNewestBackup() {
+SaveStore::Impl::Made SaveStore::Impl::RestoreNewestBackup(bool& copyFailed, std::string& reason) {
+  copyFailed = false;
   for (int n = 1; n <= std::max(settings.backupsKept, 1); ++n) {
     const fs::path backup = BackupPath(n);
     std::error_code error;
     if (!fs::exists(backup, error)) continue;
-    std::string reason;
-    const FileState state = CheckBackup(backup, settings.rules, reason);
-    if (state == FileState::kSound && CopyFile(backup, path)) {
-      Log::Write("Save store started from backup " + Quoted(backup));
-      return true;
+    std::string problem;
+    const FileState state = CheckBackup(backup, settings.rules, problem);
+    if (state == FileState::kSound) {
+      // A name of this process's own: two games never share a temporary file.
+      const fs::path copy = WithSuffix(path, ".restore-" + saving::UniqueName());
+      if (!CopyToNew(backup, copy, problem)) {
+        copyFailed = true;
+        reason = "its good backup cannot be copied into place";
+        Log::Write("Save backup " + Quoted(backup) + " is good but cannot be copied to " +
+                   Quoted(path) + " (" + problem +
+                   "); it is kept as it is. Free some disk space and start the game again to play "
+                   "on from it");
+        return Made::kFailed;
+      }
+      const Made made = Install(copy, reason);
+      if (made == Made::kMade) Log::Write("Save store started from backup " + Quoted(backup));
+      return made;
     }
     if (state == FileState::kDamaged) {
       const fs::path aside = MoveAside(backup);
-      Log::Write("Save backup " + Quoted(backup) + " is damaged (" + reason + "); " +
+      Log::Write("Save backup " + Quoted(backup) + " is damaged (" + problem + "); " +
                  (aside.empty() ? std::string("skipped it") : "kept it as " + Quoted(aside)));
     } else {
-      Log::Write("Save backup " + Quoted(backup) + " cannot be used (" + reason + "); skipped it");
+      Log::Write("Save backup " + Quoted(backup) + " cannot be used (" + problem + "); skipped it");
     }
   }
   Log::Write("Save store started empty: no good backup of " + Quoted(path));
-  return false;
+  return Made::kFailed;
 }
 
 }  // namespace engine

@@ -113,7 +113,14 @@ bool SaveStore::Impl::Commit() {
   if (code != SQLITE_OK) {
     const std::string message = sqlite3_errmsg(db);
     if (sqlite3_get_autocommit(db) == 0) Run(rollback);
-    if (!failing) Log::Write("Save commit to " + Quoted(path) + " failed (" + message + "); it will be tried again");
+    if (closing) {
+      Log::Write(
+          "Save commit to " + Quoted(path) + " failed as the game closed (" + message +
+          "): the changes since the last commit are lost. Free some disk space if it is full");
+    } else if (!failing) {
+      Log::Write("Save commit to " + Quoted(path) + " failed (" + message +
+                 "); it is tried again shortly, and the changes are kept in memory until then");
+    }
     failing = true;
     return false;
   }
@@ -136,14 +143,16 @@ bool SaveStore::Impl::Commit() {
   return true;
 }
 
-void SaveStore::Impl::Close() {
-  if (closed) return;
+bool SaveStore::Impl::Close() {
+  if (closed) return !failedAtClose;
   closed = true;
-  if (!db) return;
-  Commit();
+  if (!db) return true;
+  closing = true;
+  failedAtClose = !Commit();
   if (commitsSinceBackup > 0) Backup();
   CloseDatabase();
   lock.Release();
+  return !failedAtClose;
 }
 
 }  // namespace engine

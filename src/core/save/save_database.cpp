@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <system_error>
 #include <utility>
@@ -44,7 +45,9 @@ void ConfigureSqliteOnce() {
 SaveStore::Impl::~Impl() { CloseDatabase(); }
 
 saving::FileState SaveStore::Impl::Fail(int code, std::string& reason) {
-  reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  // The connection's message only while it is about this failure: a rollback after it says
+  // "not an error".
+  reason = db && sqlite3_extended_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code);
   const FileState state = IsDamageCode(code) ? FileState::kDamaged : FileState::kUnusable;
   CloseDatabase();
   return state;
@@ -72,6 +75,13 @@ saving::FileState SaveStore::Impl::OpenDatabase(std::string& reason) {
   if (code != SQLITE_OK) return Fail(code, reason);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 100);
+  // SQLite opens a file it may not write (read-only, immutable) for reading only, and says so only
+  // at the first write.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    reason = "it cannot be written: it is read-only. Make it writable and start the game again";
+    CloseDatabase();
+    return FileState::kUnusable;
+  }
   // Checked before anything writes to it: a damaged file is never changed.
   if (std::string problem = IntegrityProblem(db, code); !problem.empty()) {
     reason = problem;
@@ -173,7 +183,7 @@ int SaveStore::Impl::BeginSession(bool legacy, const std::vector<std::int64_t>& 
   return SQLITE_OK;
 }
 
-bool SaveStore::Impl::CreateFresh(std::string& reason) {
+SaveStore::Impl::Made SaveStore::Impl::CreateFresh(std::string& reason) {
   const fs::path fresh = saving::WithSuffix(path, ".new-" + saving::UniqueName());
   ConfigureSqliteOnce();
   sqlite3* made = nullptr;
@@ -185,23 +195,22 @@ bool SaveStore::Impl::CreateFresh(std::string& reason) {
                             std::to_string(saving::kSchemaVersion) + "), ('checksum', 0);COMMIT";
     code = sqlite3_exec(made, sql.c_str(), nullptr, nullptr, nullptr);
   }
-  if (code != SQLITE_OK) reason = made ? sqlite3_errmsg(made) : sqlite3_errstr(code);
+  if (code != SQLITE_OK)
+    reason = std::string("a new save cannot be made: ") +
+             (made ? sqlite3_errmsg(made) : sqlite3_errstr(code));
   sqlite3_close(made);
   std::error_code error;
-  if (code == SQLITE_OK) {
-    saving::SyncFile(fresh);
-    if (!saving::MoveNoReplace(fresh, path)) {
-      code = SQLITE_CANTOPEN;
-      reason = "a new save cannot be given its name";
-    }
+  if (code == SQLITE_OK && !saving::SyncFile(fresh)) {
+    code = SQLITE_IOERR;
+    reason =
+        "a new save cannot be made: " + std::error_code(errno, std::generic_category()).message();
   }
   if (code != SQLITE_OK) {
     fs::remove(fresh, error);
     fs::remove(saving::WithSuffix(fresh, "-journal"), error);
-    return false;
+    return Made::kFailed;
   }
-  saving::SyncFolder(path.parent_path());
-  return true;
+  return Install(fresh, reason);
 }
 
 int SaveStore::Impl::Load(std::vector<std::int64_t>& duplicates) {

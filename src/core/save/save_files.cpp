@@ -90,11 +90,14 @@ fs::path MoveAside(const fs::path& file) {
   return {};
 }
 
-void SyncFile(const fs::path& path) {
+bool SyncFile(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
   ::close(fd);
+  errno = error;  // why it failed, for the caller
+  return synced;
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -104,22 +107,30 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-bool CopyFile(const fs::path& from, const fs::path& to) {
+bool CopyToNew(const fs::path& from, const fs::path& to, std::string& reason) {
   std::error_code error;
-  // A name of this process's own: two games never share a temporary file.
-  const fs::path temporary = WithSuffix(to, ".restore-" + UniqueName());
-  if (!fs::copy_file(from, temporary, error)) {
-    fs::remove(temporary, error);
+  if (!fs::copy_file(from, to, error)) {
+    reason = error ? error.message() : "it was not copied";
+    fs::remove(to, error);
     return false;
   }
-  SyncFile(temporary);
-  fs::rename(temporary, to, error);
-  if (error) {
-    fs::remove(temporary, error);
+  // A full disk can show only here, when the file system places the data it took.
+  if (!SyncFile(to)) {
+    reason = std::error_code(errno, std::generic_category()).message();
+    fs::remove(to, error);
     return false;
   }
-  SyncFolder(to.parent_path());
   return true;
+}
+
+long MakerOf(std::string_view nameAfterPrefix) {
+  long pid = 0;
+  std::size_t n = 0;
+  for (; n < nameAfterPrefix.size() && n < 10 && nameAfterPrefix[n] >= '0' &&
+         nameAfterPrefix[n] <= '9';
+       ++n)
+    pid = pid * 10 + (nameAfterPrefix[n] - '0');
+  return n > 0 && n < nameAfterPrefix.size() && nameAfterPrefix[n] == '-' ? pid : 0;
 }
 
 }  // namespace engine::saving

@@ -20,10 +20,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 // "<file>.damaged-YYYYMMDD-HHMMSS[-n]". Returns the new name, or an empty path when it could not
 // be moved.
 std::filesystem::path MoveAside(const std::filesystem::path& file);
-// Makes a finished file durable before it is renamed into place.
-void SyncFile(const std::filesystem::path& path);
+// Makes a finished file durable before it is renamed into place; false when that failed.
+bool SyncFile(const std::filesystem::path& path);
 void SyncFolder(const std::filesystem::path& folder);
-// Copies from over to through a temporary file, so that to is either as it was or whole.
-bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies from to the new file to and makes it durable; false, with the reason, when it could not
+// (to is then removed). to must not exist.
+bool CopyToNew(const std::filesystem::path& from, const std::filesystem::path& to,
+               std::string& reason);
+// The id of the process that made a temporary file, from the UniqueName part of its name after
+// prefix ("<pid>-..."); 0 when there is none.
+long MakerOf(std::string_view nameAfterPrefix);
 
 }  // namespace engine::saving

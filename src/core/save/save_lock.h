@@ -1,15 +1,20 @@
-// One store per save file, across processes and within one: an exclusive lock on a lock file
-// beside the save ("save.db.lock"), taken before SQLite opens the save and held until the store
-// closes.
+// One store per save file, across processes and within one: an exclusive lock on the save file
+// itself, taken before SQLite opens it and held until the store closes.
 //
-// The lock is the operating system's (flock): it belongs to the open file, so it ends with the
-// process however that ends, and a game that crashed or was killed never leaves a stale lock.
-// The lock file itself stays (empty) when the lock is released: removing it would let a game that
-// opened the old file and one that made a new one both think they hold the save. A second store
-// on the same file in the same process opens the lock file again and so finds it taken too.
+// The lock belongs to the file, not to a name: every path that reaches the file (a relative path,
+// a symbolic link, a hard link) finds it taken, and no lock file exists that could be removed
+// while a game runs. It is the operating system's (flock on a descriptor of the save), so it ends
+// with the process however that ends, and a game that crashed or was killed never leaves a stale
+// lock. flock and SQLite's own byte-range locks do not interfere.
 //
-// The lock file is named after the save's canonical path, so that two spellings of one save (a
-// relative path, a symbolic link) share one lock. The descriptor is closed on exec, so a program
+// A file that is not there yet cannot be locked by its name: a store that makes the save (a new
+// one, or a copy of a backup) makes it under a temporary name, locks it there (Adopt) and only
+// then gives it the save's name, without replacing anything. A store that loses that race finds
+// the winner's file, and its lock, when it tries again.
+//
+// Within one process the locked files are also kept in a list: a second store on a held file
+// learns from it that the file is taken without opening it, since closing any descriptor of a
+// file ends the process's SQLite locks on it. The descriptors are closed on exec, so a program
 // that the game starts does not hold the save.
 #pragma once
 
@@ -23,7 +28,8 @@ class SaveLock {
   enum class Outcome {
     kTaken,
     kInUse,         // another store, of this process or another one, holds it
-    kNoLockFile,    // the lock file cannot be made or opened (the folder is not writable)
+    kMissing,       // no file by that name: the caller makes one (Adopt) and tries again
+    kCannotOpen,    // the file cannot be opened to lock it (no permission, say)
     kNotSupported,  // the file system refuses locks
   };
 
@@ -32,13 +38,15 @@ class SaveLock {
   SaveLock(const SaveLock&) = delete;
   SaveLock& operator=(const SaveLock&) = delete;
 
-  // Takes the lock of saveFile, never waiting. reason says why when the outcome is kNoLockFile or
-  // kNotSupported.
+  // Takes the lock of the file that saveFile names, never waiting. reason says why when the
+  // outcome is kCannotOpen or kNotSupported.
   Outcome Take(const std::filesystem::path& saveFile, std::string& reason);
+  // Locks a file that this store has just made and that nobody else knows of yet, before it is
+  // given the save's name (the lock stays with the file through the rename). The lock held before,
+  // if any, is released. False when the file cannot be locked; it is then held by nothing.
+  bool Adopt(const std::filesystem::path& madeFile);
   void Release();
   bool Held() const { return fd_ >= 0; }
-
-  static std::filesystem::path LockFileOf(const std::filesystem::path& saveFile);
 
  private:
   int fd_ = -1;

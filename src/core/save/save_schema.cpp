@@ -119,6 +119,15 @@ std::uint64_t StoredHash(std::uint64_t tag, std::int64_t id, std::string_view ke
 
 constexpr std::uint64_t kValueTag = 1, kPreferenceTag = 2;
 
+const char* RuleTypeName(SaveValueRule::Type type) {
+  switch (type) {
+    case SaveValueRule::Type::kInt: return "int";
+    case SaveValueRule::Type::kFloat: return "float";
+    case SaveValueRule::Type::kNumber: break;
+  }
+  return "number";
+}
+
 std::uint64_t ColumnHash(std::uint64_t tag, sqlite3_stmt* stmt, std::int64_t id, int keyColumn, std::int64_t type,
                          int valueColumn) {
   const auto* key = static_cast<const char*>(sqlite3_column_blob(stmt, keyColumn));
@@ -180,6 +189,23 @@ class ValueMap final : public SavedValues {
     return it != values.end() && it->second.kind == kind ? &it->second : nullptr;
   }
 };
+// A file name as an SQLite URI path: everything but plain characters percent-encoded.
+std::string UriPath(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : fs::absolute(file).string()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
 
 }  // namespace
 
@@ -250,6 +276,54 @@ FileState CheckSchema(sqlite3* db, bool& legacy, std::string& reason) {
   return FileState::kSound;
 }
 
+bool IsForeignFile(const fs::path& file, std::string& what) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (error) return false;
+  if (fs::is_directory(status)) {
+    what = "a folder";
+    return true;
+  }
+  if (!fs::is_regular_file(status)) {
+    what = "not a plain file";
+    return true;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::array<unsigned char, 100> header{};
+  in.read(reinterpret_cast<char*>(header.data()), header.size());
+  const std::streamsize got = in.gcount();
+  if (got == 0) {
+    what = "an empty file";
+    return true;
+  }
+  if (got < 16 || std::memcmp(header.data(), "SQLite format 3", 16) != 0) {
+    what = "not a database";
+    return true;
+  }
+  if (got < static_cast<std::streamsize>(header.size())) {
+    what = "a database too short to show whose it is";
+    return true;
+  }
+  const std::uint32_t application = Big32(header.data() + 68);
+  if (application == static_cast<std::uint32_t>(kApplicationId)) return false;
+  if (application != 0) {
+    what = "the database of another program";
+    return true;
+  }
+  // Immutable: SQLite reads it without locks, logs or journals, so nothing of it changes.
+  sqlite3* db = nullptr;
+  bool legacy = false;
+  std::string reason;
+  const bool earlierSave =
+      sqlite3_open_v2((UriPath(file) + "?immutable=1").c_str(), &db,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+      CheckSchema(db, legacy, reason) == FileState::kSound && legacy;
+  sqlite3_close(db);
+  if (!earlierSave) what = "the database of another program";
+  return !earlierSave;
+}
+
 bool DecodeValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn, Value& value) {
   const int typeStorage = sqlite3_column_type(stmt, typeColumn);
   const sqlite3_int64 type = sqlite3_column_int64(stmt, typeColumn);
@@ -302,7 +376,16 @@ FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& 
         if (rule.key.empty() || rule.key != key) continue;
         const bool number = value.kind == Kind::kFloat || value.kind == Kind::kInt;
         const double v = value.kind == Kind::kInt ? value.i : value.f;
-        if (!number || !std::isfinite(v) || v < rule.min || v > rule.max) {
+        // A value of another type than the game reads would be read as absent, and then
+        // overwritten by the game's default.
+        const bool typed = rule.type == SaveValueRule::Type::kNumber ||
+                           (rule.type == SaveValueRule::Type::kInt) == (value.kind == Kind::kInt);
+        if (!number || !typed) {
+          const bool vowel = value.kind == Kind::kInt || value.kind == Kind::kIntList;
+          problem = "the value of key \"" + key + "\" is " + (vowel ? "an " : "a ") +
+                    KindName(value.kind) + ", not the " + RuleTypeName(rule.type) +
+                    " the game reads";
+        } else if (!std::isfinite(v) || v < rule.min || v > rule.max) {
           problem = "the value of key \"" + key + "\" is out of range";
         }
       }

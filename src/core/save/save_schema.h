@@ -44,6 +44,14 @@ FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& 
 // page in it must carry the file's own identity, else the log belongs to another database.
 FileState CheckLog(const std::filesystem::path& file, std::string& reason);
 
+// Whether a file is plainly not a save of this game, whatever its state: a folder or another kind
+// of file than a plain one, an empty file, not an SQLite database, or a database whose header
+// carries another application id, or none and not the game's tables (a save of an earlier version
+// has none). A save of this game, damaged or not, is not foreign, nor is a file that cannot be read
+// (that is not known). Reads the file only, and SQLite never opens it for writing. When it is
+// foreign, what says what it is ("a folder", "not a database").
+bool IsForeignFile(const std::filesystem::path& file, std::string& what);
+
 // Decodes a row's stored value (columns type and value of a statement); false when it cannot be
 // read as the type says.
 bool DecodeValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn, Value& value);

@@ -134,10 +134,11 @@ void SaveStore::Tick(double nowSeconds) { impl_->Tick(nowSeconds); }
 void SaveStore::Tick() { impl_->Tick(SteadySeconds()); }
 double SaveStore::SteadyNow() { return SteadySeconds(); }
 bool SaveStore::Flush() { return impl_->Commit(); }
-void SaveStore::Close() { impl_->Close(); }
+bool SaveStore::Close() { return impl_->Close(); }
 
 bool SaveStore::HasFile() const { return impl_->db != nullptr; }
 bool SaveStore::InUseElsewhere() const { return impl_->inUse; }
+const std::string& SaveStore::ForeignReason() const { return impl_->foreign; }
 const std::filesystem::path& SaveStore::Path() const { return impl_->path; }
 std::int64_t SaveStore::Commits() const { return impl_->commits; }
 std::int64_t SaveStore::Backups() const { return impl_->backups; }

@@ -56,6 +56,9 @@ struct SaveStore::Impl {
   bool failing = false;   // the last commit failed and was logged
   saving::SaveLock lock;  // held from before the file is opened until it is closed
   bool inUse = false;     // another store held the lock: the file was left alone
+  std::string foreign;    // why the file was left alone as not a save of this game
+  bool closing = false;   // the commit being made is the last one
+  bool failedAtClose = false;
   std::int32_t identity = 0;  // this session's, in the file's header
   std::uint64_t rowSum = 0;   // the checksum over the rows as committed
   std::vector<std::uint64_t> pendingHashes;  // of one commit, applied when it succeeds
@@ -105,15 +108,26 @@ struct SaveStore::Impl {
   // Takes the file's lock, then opens and loads it, recovering from damage; on any failure (the
   // lock held by another store included) the store works in memory only.
   void Open();
-  // False when the store must not touch the file.
-  bool TakeLock();
+  // How a save that is not there was made: from a backup or new, under a temporary name locked
+  // before it took the save's name; kRaced when another store gave the name first.
+  enum class Made { kMade, kRaced, kFailed };
+  // Takes the lock of the file at the path. False when the store must not touch it (in use, or
+  // it cannot be opened: reason says why); missing: there is no file yet.
+  bool TakeLock(bool& missing, std::string& reason);
+  // Makes the save that is not there: from the newest good backup, else a new empty one.
+  // afterDamage: the file was just kept aside as damaged.
+  Made MakeMissing(bool afterDamage, std::string& reason);
+  // A log or journal left without its file: kept aside, unused.
+  void KeepStrayLogsAside();
   saving::FileState OpenDatabase(std::string& reason);
   // Makes a new empty save, whole, under a temporary name, then gives it the save's name.
-  bool CreateFresh(std::string& reason);
+  Made CreateFresh(std::string& reason);
+  // Locks a file just made and gives it the save's name, replacing nothing.
+  Made Install(const std::filesystem::path& made, std::string& reason);
   // Gives the open file this session's identity (and upgrades a save of an earlier version),
   // with a rollback journal, then turns the write-ahead log on.
   int BeginSession(bool legacy, const std::vector<std::int64_t>& duplicates);
-  // Temporary files of a run that stopped halfway: only the lock's holder may remove them.
+  // Temporary files of a run that stopped halfway (their maker is gone): removed.
   void RemoveLeftovers();
   saving::FileState Fail(int code, std::string& reason);
   bool Exec(const char* sql, int& code);
@@ -123,7 +137,7 @@ struct SaveStore::Impl {
   // Committing (save_commit.cpp) ---------------------------------------------------------------
 
   bool Commit();
-  void Close();
+  bool Close();
   // Runs a statement without results and makes it ready to run again.
   static int Run(sqlite3_stmt* stmt) {
     const int code = sqlite3_step(stmt);
@@ -140,7 +154,9 @@ struct SaveStore::Impl {
 
   std::filesystem::path BackupPath(int n) const;
   bool Backup();
-  bool RestoreNewestBackup();  // false: none was good, nothing was copied
+  // Copies the newest good backup into place. kFailed: none was good (nothing was copied), or a
+  // good one could not be copied (copyFailed; it is kept, and nothing should start empty over it).
+  Made RestoreNewestBackup(bool& copyFailed, std::string& reason);
 
   // The per-frame schedule: commits at most once a commit interval, backups once a backup interval.
   void Tick(double now) {
