@@ -72,7 +72,8 @@ std::array<int, 5> TablePricedSlots(const engine::Scene& scene, std::string_view
   for (const auto& object : scene.objects()) {
     if (object->isTemplate()) continue;
     for (const auto& component : object->components()) {
-      const engine::ComponentType* type = registry.Find(typeid(*component));
+      const engine::Component& shown = *component;
+      const engine::ComponentType* type = registry.Find(typeid(shown));
       if (!type || type->name != slotType) continue;
       SlotReader reader;
       component->Visit(reader);
