@@ -1,4 +1,5 @@
-// The float text of the compatibility layer against the standard library's, where it has them.
+// The float text of the compatibility layer against the standard library's, where it has them,
+// and its trigonometry against the exact values.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/compat/compat.h"
+#include "core/compat/portable_math.h"
 
 namespace {
 
@@ -77,3 +79,29 @@ TEST(Compat, FloatParsingMatchesTheStandardOne) {
 }
 
 }  // namespace
+
+// The game's own trigonometry is the correctly rounded float of the exact value wherever the
+// double-precision C library's is (a sweep of angles a game turns through, both signs).
+TEST(PortableMath, RoundsLikeTheExactValue) {
+  for (int i = -20000; i <= 20000; ++i) {
+    const float x = static_cast<float>(i) * 0.00331f;
+    const float y = static_cast<float>(i % 977) * 0.013f;
+    const float unit = std::fmod(x, 1.0f);
+    ASSERT_EQ(engine::compat::Sin(x), static_cast<float>(std::sin(static_cast<double>(x)))) << x;
+    ASSERT_EQ(engine::compat::Cos(x), static_cast<float>(std::cos(static_cast<double>(x)))) << x;
+    ASSERT_EQ(engine::compat::Atan2(y, x), static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x))))
+        << y << ", " << x;
+    ASSERT_EQ(engine::compat::Asin(unit), static_cast<float>(std::asin(static_cast<double>(unit)))) << unit;
+  }
+  struct Case {
+    float y, x, want;
+  };
+  const float pi = static_cast<float>(M_PI);
+  for (const Case& c : {Case{0.0f, -0.0f, pi}, Case{-0.0f, -1.0f, -pi}, Case{-0.0f, 1.0f, -0.0f},
+                        Case{1.0f, 0.0f, pi / 2}, Case{-1.0f, 0.0f, -pi / 2}}) {
+    const float got = engine::compat::Atan2(c.y, c.x);
+    EXPECT_EQ(got, c.want) << c.y << ", " << c.x;
+    EXPECT_EQ(std::signbit(got), std::signbit(c.want)) << c.y << ", " << c.x;
+  }
+  EXPECT_TRUE(std::isnan(engine::compat::Asin(1.5f)));
+}
