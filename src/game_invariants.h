@@ -88,7 +88,7 @@ class InvariantAudit {
   void Violation(const std::string& what);
 
   Start start_;
-  long long seedUnits_ = 0;  // staff the scene seeded, which nobody bought
+  long long seedChefs_ = 0, seedWaiters_ = 0;  // staff the scene seeded, which nobody bought
   double time_ = 0, nextCheck_ = kCheckSeconds, nextSample_ = 0, quietSince_ = 0;
   bool pointerDown_ = false, staffDue_ = false, startHashTaken_ = false;
   std::map<const AI*, Track> tracks_;
