@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "board/icon_image.h"
+#include "core/finger/finger_selectable.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
@@ -66,10 +67,16 @@ class EnvoyController : public engine::Behaviour, public StaffDragIcon {
 
  private:
   void ShowImage(bool on);
-  bool CarryEnded() const;
+  // The carry's end: the release of the pointer that picked the staff member up (of the mouse
+  // or the first touch when code selected it).
+  bool CarryEnded();
   // The carried staff member's own drag is over: some pointer let it go.
   bool CarriedStaffLetGo() const;
   void TestBoardAt(glm::vec2 screenPos);
+  glm::vec2 FirstPointer();
+  // Where the carrying pointer is now (its last known place once it is up); the first pointer
+  // when code selected the staff member.
+  glm::vec2 CarrierPointer();
   void ReturnStaff();
   void ForgetStaff();
   // Whether cell's board takes staff of staff's kind: a chef only onto the chefs' board, a waiter
@@ -78,6 +85,9 @@ class EnvoyController : public engine::Behaviour, public StaffDragIcon {
   static bool BoardTakes(const Slot& cell, const ChefController* staff);
   // Puts TestBoard first among, or takes it out of, the carried staff member's deselect actions.
   void HookRelease(engine::GameObject& staff, bool on);
+
+  int carryFinger_ = engine::FingerSelectable::kNoFinger;
+  glm::vec2 carryAt_{0.0f};
 };
 
 }  // namespace game
