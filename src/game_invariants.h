@@ -8,8 +8,9 @@
 //   purchase count it was bought at; no balance is below zero;
 // - gems: likewise, and what was charged is exactly what the unlocks said they cost with their
 //   surcharges, and those prices are the kinds' table prices at their purchase counts;
-// - staff: every chef and waiter bought (the saved purchase counts) is on its board or in one
-//   station's roster, a level-n icon or staff member standing for 2^(n-1) purchases; every
+// - staff: every chef and waiter bought (the saved purchase counts, with those the scene seeds
+//   at its stations, which nobody buys) is on its board or in one station's roster, a level-n
+//   icon or staff member standing for 2^(n-1) purchases; every
 //   station's staff are its roster's levels, and the save would bring that roster back. A carry
 //   or a drag moves staff between these records over a few frames, so this part waits for a quiet
 //   moment (no pointer down for kQuietSeconds and no staff member without a station) and is

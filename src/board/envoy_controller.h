@@ -13,6 +13,11 @@
 // its body shown, so that it rejoins its station. A drop over the restaurant is the staff
 // member's own release alone.
 //
+// The carry belongs to the pointer that picked the staff member up: the envoy follows it, tests
+// the board under it and ends with its release, whatever other fingers do meanwhile. One carry
+// at a time: a staff member picked up by another finger during a carry is carried without the
+// envoy, and its own release puts it back at a station.
+//
 // A staff member tells the envoy of its pickup through the StaffDragIcon of the object named by
 // its DragManager's `envoy`; at its creation the envoy names itself there on the staff
 // templates it lists, so that every staff member copied from them later tells it.
