@@ -20,10 +20,10 @@ const std::string kScene = std::string(CONTENT_DIR) + "/scenes/restaurant.json";
 
 struct Case {
   const char* name;
-  bool
-      holdWaiter;  // the icon held: a waiter's from the dining room, else a chef's from the kitchen
-  bool otherHasIcon;  // the other board's Cell 1 holds a level-1 icon (a merge), else the drop is
-                      // on a free cell
+  // The icon held: a waiter's from the dining room, else a chef's from the kitchen.
+  bool holdWaiter;
+  // The other board's Cell 1 holds a level-1 icon (a merge), else the drop is on a free cell.
+  bool otherHasIcon;
 };
 
 // The script: icons bought on the boards the case needs, then the held icon pressed by finger
