@@ -8,7 +8,6 @@
 #include "agents/ai.h"
 #include "board/right_button.h"
 #include "board/slot.h"
-#include "core/save/save_store.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "economy/ai_data.h"
@@ -115,11 +114,12 @@ InvariantAudit::InvariantAudit(engine::Scene& scene) {
   start_.unlockPrices = ledger.unlockPrices;
   start_.unlockSurcharges = ledger.unlockSurcharges;
   start_.unlocks = ledger.unlocks;
-  // A roster with nothing stored brings the scene's seed: staff that nobody paid for.
-  const engine::SaveStore& store = engine::SaveStore::Current();
+  // A roster with nothing stored brings the scene's seed: staff that nobody paid for. Once its
+  // roster has been written, the seed lives on in the save's records (the roster, the board, or
+  // another station's roster), so it is counted on every run of the scene, not only the first.
   ForEachLive<SaveAndLoad>(scene, [&](const SaveAndLoad& roster) {
-    if (!roster.myKey.empty() && store.HasKey(roster.myKey)) return;
-    for (int level : roster.startLevels) seedUnits_ += Units(level);
+    for (int level : roster.startLevels)
+      (IsWaiterRoster(roster) ? seedWaiters_ : seedChefs_) += Units(level);
   });
 }
 
@@ -253,8 +253,8 @@ void InvariantAudit::CheckStaff(engine::Scene& scene) {
     for (int level : roster.HeldLevels())
       (IsWaiterRoster(roster) ? waiters : chefs) += Units(level);
   });
-  // The scene's seed is not told apart by kind: it counts with the chefs.
-  const long long boughtChefs = GameData::TotalChef() + seedUnits_, boughtWaiters = GameData::TotalWaiter();
+  const long long boughtChefs = GameData::TotalChef() + seedChefs_,
+                  boughtWaiters = GameData::TotalWaiter() + seedWaiters_;
   if (chefs != boughtChefs)
     Violation(std::to_string(boughtChefs) + " chefs bought, but the board and rosters hold " + std::to_string(chefs));
   if (waiters != boughtWaiters)

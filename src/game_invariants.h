@@ -8,8 +8,9 @@
 //   purchase count it was bought at; no balance is below zero;
 // - gems: likewise, and what was charged is exactly what the unlocks said they cost with their
 //   surcharges, and those prices are the kinds' table prices at their purchase counts;
-// - staff: every chef and waiter bought (the saved purchase counts) is on its board or in one
-//   station's roster, a level-n icon or staff member standing for 2^(n-1) purchases; every
+// - staff: every chef and waiter bought (the saved purchase counts, with those the scene seeds
+//   at its stations, which nobody buys) is on its board or in one station's roster, a level-n
+//   icon or staff member standing for 2^(n-1) purchases; every
 //   station's staff are its roster's levels, and the save would bring that roster back. A carry
 //   or a drag moves staff between these records over a few frames, so this part waits for a quiet
 //   moment (no pointer down for kQuietSeconds and no staff member without a station) and is
@@ -88,7 +89,7 @@ class InvariantAudit {
   void Violation(const std::string& what);
 
   Start start_;
-  long long seedUnits_ = 0;  // staff the scene seeded, which nobody bought
+  long long seedChefs_ = 0, seedWaiters_ = 0;  // staff the scene seeded, which nobody bought
   double time_ = 0, nextCheck_ = kCheckSeconds, nextSample_ = 0, quietSince_ = 0;
   bool pointerDown_ = false, staffDue_ = false, startHashTaken_ = false;
   std::map<const AI*, Track> tracks_;

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
       if (audit) audit->Finish();
       if (code == 0 && options->json) {
         nlohmann::json summary = withRobot(game::EndSummary());
+        if (startup.away().away > 0.0) summary["away"] = app::AwaySummary(startup.away());
         if (audit) summary["audit"] = audit->Summary();
         app::PrintSummary(summary, true);
       }
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
         app::WriteEconomyReport(options->reportDir, options->seed, economy->rows(), economy->events());
       }
       nlohmann::json summary = withRobot(app::Summary(result));
+      if (startup.away().away > 0.0) summary["away"] = app::AwaySummary(startup.away());
       if (audit) {
         audit->Finish();
         summary["audit"] = audit->Summary();

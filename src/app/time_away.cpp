@@ -37,6 +37,11 @@ Earned Now() {
   return e;
 }
 
+bool WalletLoaded() {
+  const game::GameData* wallet = game::GameData::instance.Get();
+  return wallet && wallet->started();
+}
+
 }  // namespace
 
 std::int64_t WallClockSeconds() {
@@ -82,10 +87,12 @@ AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHook
   // summed from the float step drift by a few millionths and could cost a floored unit.
   const auto frames = static_cast<std::int64_t>(std::llround(report.away / kAwayStep));
   std::int64_t run = 0;
-  // The wallet comes with the restaurant, which the start-up scene may load a few frames in.
-  for (; run < kFramesToFindTheWallet && run < frames && !game::GameData::instance; ++run)
+  // The wallet comes with the restaurant, which the start-up scene may load a few frames in,
+  // and reads the saved balances in its Start: what it holds before then is not the player's.
+  for (; run < kFramesToFindTheWallet && run < frames && !WalletLoaded(); ++run)
     engine::SceneManager::Frame(kAwayStep);
   const Earned before = Now();
+  const std::int64_t measuredFrom = run;
   for (; run < frames; ++run) {
     if (hooks.stop && hooks.stop()) {
       report.skipped = true;
@@ -100,13 +107,16 @@ AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHook
     }
   }
   report.simulated = report.away * static_cast<double>(run) / static_cast<double>(frames);
+  report.measured =
+      report.away * static_cast<double>(run - measuredFrom) / static_cast<double>(frames);
   const Earned after = Now();
   report.money = after.money - before.money;
   report.gems = after.gems - before.gems;
   report.customersServed = after.served - before.served;
-  if (report.skipped && run > 0) {
-    // What was not run is credited at the rate measured so far; customers are not made up.
-    const double rest = static_cast<double>(frames - run) / static_cast<double>(run);
+  if (report.skipped && run > measuredFrom) {
+    // What was not run is credited at the rate measured so far (over the frames since the
+    // wallet loaded); customers are not made up.
+    const double rest = static_cast<double>(frames - run) / static_cast<double>(run - measuredFrom);
     const double money = std::floor(report.money * rest);
     const auto gems = static_cast<float>(std::floor(report.gems * rest));
     if (game::GameData* wallet = game::GameData::instance.Get()) {
@@ -128,6 +138,16 @@ std::string WelcomeBackText(const AwayReport& report) {
                 report.money, static_cast<double>(report.gems),
                 static_cast<long long>(report.customersServed));
   return text;
+}
+
+nlohmann::json AwaySummary(const AwayReport& report) {
+  // The text prints whole amounts (%.0f); the earnings are whole already, but say the same.
+  return {{"seconds", report.away},
+          {"simulated", report.simulated},
+          {"skipped", report.skipped},
+          {"money", std::round(report.money)},
+          {"gems", std::round(static_cast<double>(report.gems))},
+          {"customersServed", report.customersServed}};
 }
 
 }  // namespace app

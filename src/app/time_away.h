@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/save/save_store.h"
 
 namespace app {
@@ -55,8 +57,9 @@ double AwayTime(std::int64_t saved, std::int64_t now);
 struct AwayReport {
   double away = 0.0;       // game seconds owed
   double simulated = 0.0;  // game seconds run
+  double measured = 0.0;   // of those, the game seconds since the wallet loaded the save
   bool skipped = false;    // the rest was credited at the measured rate
-  double money = 0.0;  // as the wallet counts it
+  double money = 0.0;      // earned while away: the wallet's growth from the saved balance
   float gems = 0.0f;
   std::int64_t customersServed = 0;
   double wallSeconds = 0.0;
@@ -74,5 +77,8 @@ AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHook
 
 // "Welcome back! While you were away ..." with the report's figures, for the log and the panel.
 std::string WelcomeBackText(const AwayReport& report);
+// The report for the run's --json summary: "seconds" owed, "simulated", "skipped", and the
+// figures that the welcome-back text shows ("money", "gems", "customersServed"), rounded alike.
+nlohmann::json AwaySummary(const AwayReport& report);
 
 }  // namespace app

@@ -35,6 +35,18 @@ void EnvoyController::ShowImage(bool on) {
 }
 
 void EnvoyController::Sellected(engine::GameObject& s) {
+  if (engine::GameObject* carried = connectedStaf.Get(); carried && carried != &s) {
+    // One carry at a time. One let go in this frame still drops first; while another finger
+    // still carries one, this staff member is carried without the envoy, and its release puts
+    // it back at a station as the body it shows says.
+    if (!CarriedStaffLetGo()) return;
+    DeSellected();
+    ForgetStaff();
+  }
+  const auto* selectable = s.GetComponent<engine::FingerSelectable>();
+  carryFinger_ = selectable ? selectable->fingerId() : engine::FingerSelectable::kNoFinger;
+  carryAt_ = FirstPointer();
+  CarrierPointer();
   connectedStaf = &s;
   const engine::Transform& root = s.transform();
   staffMesh = root.childCount() > 0 ? &root.GetChild(0)->gameObject() : nullptr;
@@ -51,9 +63,18 @@ void EnvoyController::HookRelease(engine::GameObject& staff, bool on) {
   if (on) actions.insert(actions.begin(), engine::ButtonAction{this, "TestBoard"});
 }
 
-void EnvoyController::TestBoard() {
+void EnvoyController::TestBoard() { TestBoardAt(CarrierPointer()); }
+
+glm::vec2 EnvoyController::FirstPointer() {
   const std::vector<engine::Finger> fingers = engine::GetFingers(scene());
-  TestBoardAt(fingers.empty() ? engine::Input::mousePosition() : fingers.front().screenPosition);
+  return fingers.empty() ? engine::Input::mousePosition() : fingers.front().screenPosition;
+}
+
+glm::vec2 EnvoyController::CarrierPointer() {
+  if (carryFinger_ == engine::FingerSelectable::kNoFinger) return carryAt_ = FirstPointer();
+  for (const engine::Finger& f : engine::GetFingers(scene()))
+    if (f.id == carryFinger_ && !f.isHover) carryAt_ = f.screenPosition;
+  return carryAt_;
 }
 
 void EnvoyController::TestBoardAt(glm::vec2 at) {
@@ -65,12 +86,20 @@ void EnvoyController::TestBoardAt(glm::vec2 at) {
 
 void EnvoyController::UnSellected() {
   if (engine::GameObject* staff = connectedStaf.Get()) HookRelease(*staff, false);
+  carryFinger_ = engine::FingerSelectable::kNoFinger;
   staffMesh = nullptr;
   connectedStaf = nullptr;
   Level = 0;
 }
 
-bool EnvoyController::CarryEnded() const {
+bool EnvoyController::CarryEnded() {
+  if (carryFinger_ != engine::FingerSelectable::kNoFinger) {
+    // Only the carrying pointer's release ends the carry: another finger's tap must not drop
+    // a staff member that is still held, where that other finger is.
+    for (const engine::Finger& f : engine::GetFingers(scene()))
+      if (f.id == carryFinger_ && !f.isHover) return f.up;
+    return true;
+  }
   if (video) return engine::Input::GetMouseButtonUp(0);
   const auto& touches = engine::Input::touches();
   return !touches.empty() && touches.front().phase == engine::TouchPhase::Ended;
@@ -83,9 +112,8 @@ bool EnvoyController::CarriedStaffLetGo() const {
 }
 
 void EnvoyController::Update() {
-  const std::vector<engine::Finger> fingers = engine::GetFingers(scene());
-  if (!fingers.empty() && connectedStaf) {
-    const glm::vec2 at = fingers.front().screenPosition;
+  if (!engine::GetFingers(scene()).empty() && connectedStaf) {
+    const glm::vec2 at = CarrierPointer();
     transform().position(glm::vec3(at, 0.0f));
     TestBoardAt(at);
   }
@@ -164,6 +192,7 @@ void EnvoyController::ReturnStaff() {
 
 void EnvoyController::ForgetStaff() {
   if (engine::GameObject* staff = connectedStaf.Get()) HookRelease(*staff, false);
+  carryFinger_ = engine::FingerSelectable::kNoFinger;
   staffMesh = nullptr;
   Level = 0;
   connectedStaf = nullptr;

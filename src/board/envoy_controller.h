@@ -13,6 +13,11 @@
 // its body shown, so that it rejoins its station. A drop over the restaurant is the staff
 // member's own release alone.
 //
+// The carry belongs to the pointer that picked the staff member up: the envoy follows it, tests
+// the board under it and ends with its release, whatever other fingers do meanwhile. One carry
+// at a time: a staff member picked up by another finger during a carry is carried without the
+// envoy, and its own release puts it back at a station.
+//
 // A staff member tells the envoy of its pickup through the StaffDragIcon of the object named by
 // its DragManager's `envoy`; at its creation the envoy names itself there on the staff
 // templates it lists, so that every staff member copied from them later tells it.
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "board/icon_image.h"
+#include "core/finger/finger_selectable.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
@@ -66,10 +72,16 @@ class EnvoyController : public engine::Behaviour, public StaffDragIcon {
 
  private:
   void ShowImage(bool on);
-  bool CarryEnded() const;
+  // The carry's end: the release of the pointer that picked the staff member up (of the mouse
+  // or the first touch when code selected it).
+  bool CarryEnded();
   // The carried staff member's own drag is over: some pointer let it go.
   bool CarriedStaffLetGo() const;
   void TestBoardAt(glm::vec2 screenPos);
+  glm::vec2 FirstPointer();
+  // Where the carrying pointer is now (its last known place once it is up); the first pointer
+  // when code selected the staff member.
+  glm::vec2 CarrierPointer();
   void ReturnStaff();
   void ForgetStaff();
   // Whether cell's board takes staff of staff's kind: a chef only onto the chefs' board, a waiter
@@ -78,6 +90,9 @@ class EnvoyController : public engine::Behaviour, public StaffDragIcon {
   static bool BoardTakes(const Slot& cell, const ChefController* staff);
   // Puts TestBoard first among, or takes it out of, the carried staff member's deselect actions.
   void HookRelease(engine::GameObject& staff, bool on);
+
+  int carryFinger_ = engine::FingerSelectable::kNoFinger;
+  glm::vec2 carryAt_{0.0f};
 };
 
 }  // namespace game

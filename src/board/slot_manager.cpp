@@ -26,6 +26,14 @@ engine::GameObject* ModelOf(const engine::GameObject& staff) {
 
 bool HasTag(const engine::GameObject& object, std::string_view tag) { return object.tag() == tag; }
 
+// Two icons of one board make staff from one template. The boards of both views can take a drop
+// (a second finger may switch the view while the first holds an icon), and an icon dropped onto
+// the other board would turn a waiter into a chef or a chef into a waiter.
+bool OneBoard(const SlotManager& a, const engine::GameObject& other) {
+  const auto* b = other.GetComponent<SlotManager>();
+  return b && a.chefPrefab.Get() == b->chefPrefab.Get();
+}
+
 }  // namespace
 
 void SlotManager::Awake() {
@@ -141,7 +149,8 @@ bool SlotManager::DropOnBoard(glm::vec2 screenPos, bool& boardChanged) {
   if (HasTag(*object, "Slot") && object != &own->gameObject()) {
     Slot* target = object->GetComponent<Slot>();
     if (!target) return true;
-    if (target->iconShown()) return false;
+    const engine::GameObject* targetIcon = target->icon();
+    if (target->iconShown() || !targetIcon || !OneBoard(*this, *targetIcon)) return false;
     const int moving = own->level;
     gameObject().SetActive(false);
     target->SellectedSlot(moving);
@@ -149,6 +158,7 @@ bool SlotManager::DropOnBoard(glm::vec2 screenPos, bool& boardChanged) {
     engine::Log::Info("De lelected ici");
     boardChanged = true;
   } else if (HasTag(*object, "Icon")) {
+    if (!OneBoard(*this, *object)) return false;
     if (SlotManager* other = object->GetComponent<SlotManager>()) {
       other->MergeIcons(own->level, gameObject(), *own);
       boardChanged = !gameObject().activeSelf();
@@ -192,7 +202,7 @@ void SlotManager::RemoveStaff() {
 void SlotManager::MergeIcons(int otherLevel, engine::GameObject& otherObje, Slot& iSlot) {
   Slot* target = _mySLot.Get();
   if (&otherObje == &gameObject() || !target) return;
-  if (otherLevel != target->level) return;
+  if (otherLevel != target->level || !OneBoard(*this, otherObje)) return;
   target->level = otherLevel + 1;
   otherObje.SetActive(false);
   iSlot.level = 0;
@@ -227,7 +237,10 @@ void SlotManager::DeSellectedEnvoy() {
   const ChefController* controller = staff->GetComponent<ChefController>();
   const int staffLevel = controller ? controller->level : 0;
   if (HasTag(*object, "Slot")) {
-    if (Slot* target = object->GetComponent<Slot>()) target->SellectedSlot(staffLevel);
+    Slot* target = object->GetComponent<Slot>();
+    const engine::GameObject* targetIcon = target ? target->icon() : nullptr;
+    if (!targetIcon || !OneBoard(*this, *targetIcon)) return;
+    target->SellectedSlot(staffLevel);
     gameObject().SetActive(false);
     own->level = 0;
   } else if (HasTag(*object, "Icon")) {

@@ -14,7 +14,9 @@
 // decides a move (a free cell), a merge (an icon of the same level) or nothing; then the staff
 // member is placed at the station under it, or removed. A release over the board never places
 // the staff member: the icon stays the one record of it. A release on a cell whose icon shows
-// (beside its icon) changes nothing and removes the staff member.
+// (beside its icon) changes nothing and removes the staff member, and so does a release on the
+// other board (a second finger switched the view meanwhile): a drop is taken only by a board of
+// the icon's own kind, and the icon goes home.
 #pragma once
 
 #include <utility>

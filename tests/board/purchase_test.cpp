@@ -3,6 +3,7 @@
 // cell, an occupied one and the board's background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -236,6 +237,94 @@ TEST(Envoy, ACarriedChefBecomesAnIconOnAFreeCellAndGoesBackOtherwise) {
       EXPECT_FLOAT_EQ(fromStart, 0.0f) << "put back where its carry started";
     }
   }
+}
+
+// A chef carried by a touch while the mouse is held elsewhere: the board test and the drop
+// follow the touch that carries it, never the pointer that went down first.
+TEST(Envoy, ACarryFollowsTheTouchThatHoldsItNotAnotherPointer) {
+  struct Case {
+    const char* name;
+    bool mouseOnBoard;  // the mouse held on a free cell, else over the restaurant
+    bool dropOnCell;    // the touch lets go over cell 2, else over the restaurant
+  };
+  for (const Case& c :
+       {Case{"let go over the restaurant, the mouse on the board", true, false},
+        Case{"let go on a free cell, the mouse over the restaurant", false, true}}) {
+    SCOPED_TRACE(c.name);
+    BoardRestaurant r;
+    r.RunSeconds(0.1f);
+    game::AI& chef = r.AddChef(*r.fry, 3);
+    r.fry->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+    r.RunSeconds(0.5f);
+    const engine::Ref<engine::GameObject> object = &chef.gameObject();
+    r.Press(c.mouseOnBoard ? r.CellAt(0) : r.Away());
+    const glm::vec2 at = r.ScreenOf(chef.transform().position());
+    r.scene().device().QueueTouch({1, at, engine::TouchPhase::Began});
+    r.Run(2);
+    ASSERT_EQ(r.envoy->connectedStaf.Get(), object.Get()) << "the touch picked the chef up";
+    const glm::vec2 to = c.dropOnCell ? r.CellAt(1) : r.Away() + glm::vec2(0.0f, 40.0f);
+    for (int s = 1; s <= 4; ++s) {
+      r.scene().device().QueueTouch(
+          {1, glm::mix(at, to, static_cast<float>(s) / 4.0f), engine::TouchPhase::Moved});
+      r.Run(1);
+    }
+    r.scene().device().QueueTouch({1, to, engine::TouchPhase::Ended});
+    r.RunSeconds(0.3f);
+    r.Release();
+    r.RunSeconds(0.3f);
+
+    EXPECT_FALSE(r.Shown(0)) << "nothing arrived where the mouse was";
+    EXPECT_EQ(r.Shown(1), c.dropOnCell);
+    EXPECT_EQ(static_cast<bool>(object), !c.dropOnCell) << "the chef is in one place";
+    EXPECT_EQ(r.Stored("fry"), c.dropOnCell ? std::vector<int>{} : std::vector<int>{3});
+    if (!c.dropOnCell) {
+      EXPECT_EQ(chef.myBuild.Get(), r.fry);
+      EXPECT_TRUE(object->transform().GetChild(0)->gameObject().activeSelf()) << "body shown";
+    }
+  }
+}
+
+// Two chefs picked up by two touches at once: the envoy carries the first; the second is
+// carried without it and goes back to its station wherever it is let go, so no chef is both an
+// icon and in the roster, nor lost.
+TEST(Envoy, ASecondChefPickedUpDuringACarryGoesBackToItsStation) {
+  BoardRestaurant r;
+  r.RunSeconds(0.1f);
+  game::AI& first = r.AddChef(*r.fry, 2);
+  game::AI& second = r.AddChef(*r.fry, 3);
+  r.fry->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
+  r.RunSeconds(0.5f);
+  const engine::Ref<engine::GameObject> a = &first.gameObject(), b = &second.gameObject();
+  const glm::vec2 atA = r.ScreenOf(first.transform().position());
+  const glm::vec2 atB = r.ScreenOf(second.transform().position());
+  ASSERT_GT(glm::distance(atA, atB), 20.0f);
+  r.scene().device().QueueTouch({1, atA, engine::TouchPhase::Began});
+  r.Run(2);
+  r.scene().device().QueueTouch({1, atA, engine::TouchPhase::Stationary});
+  r.scene().device().QueueTouch({2, atB, engine::TouchPhase::Began});
+  r.Run(2);
+  ASSERT_EQ(r.envoy->connectedStaf.Get(), a.Get());
+  for (int s = 1; s <= 4; ++s) {
+    const float f = static_cast<float>(s) / 4.0f;
+    r.scene().device().QueueTouch({1, glm::mix(atA, r.Away(), f), engine::TouchPhase::Moved});
+    r.scene().device().QueueTouch({2, glm::mix(atB, r.CellAt(2), f), engine::TouchPhase::Moved});
+    r.Run(1);
+  }
+  r.scene().device().QueueTouch({1, r.Away(), engine::TouchPhase::Stationary});
+  r.scene().device().QueueTouch({2, r.CellAt(2), engine::TouchPhase::Ended});
+  r.Run(2);
+  r.scene().device().QueueTouch({1, r.Away(), engine::TouchPhase::Ended});
+  r.RunSeconds(0.3f);
+
+  EXPECT_FALSE(r.Shown(2)) << "the second chef did not become an icon";
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(first.myBuild.Get(), r.fry);
+  EXPECT_EQ(second.myBuild.Get(), r.fry);
+  std::vector<int> stored = r.Stored("fry");
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, (std::vector<int>{2, 3}));
+  EXPECT_FALSE(r.envoy->connectedStaf);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // save whose staff do not add up.
 //
 // SOAK_HOURS sets the soak's length in game hours (24 for the long run; 3 game minutes when
-// unset) and MONKEY_EVENTS the monkey's number of input events (100000 for the long run; 1000
+// unset) and MONKEY_EVENTS the monkey's number of input events (100000 for the long run; 3000
 // when unset). The sanitizer build runs them too. A long run takes longer than ctest waits for a
 // test: run the test program itself (tests/e2e_tests --gtest_filter='LongRun.*').
 #include <gtest/gtest.h>
@@ -76,18 +76,6 @@ void GiveGenerousBalances(const test::TempFolder& folder) {
   store.SetFloat("Gem", 500.0f);
 }
 
-// The tutorial played to its end (the fry station bought, a waiter at work): the monkey's script
-// presses at the fry station's floor and on both views' controls from the start, which the
-// tutorial's own steps would not let through.
-void FinishTheTutorial(const test::TempFolder& folder) {
-  engine::SaveStore store(folder / "save.db");
-  store.SetBool("slot.fry.slotGameSlot", true);
-  store.SetInt("FryyCount", 1);
-  store.SetInt("Tutoll", 12);
-  store.SetInt("TotalWaiter", 1);
-  store.SetIntList("staff.waiters", {1});
-}
-
 double FromEnvironment(const char* name, double fallback) {
   const char* text = std::getenv(name);
   const double value = text ? std::atof(text) : 0.0;
@@ -133,16 +121,26 @@ TEST(LongRun, ASoakOfTheRobotPlayingKeepsEveryInvariantAndRestartsAsItEnded) {
   EXPECT_GT(run.summary["customersPaid"].get<int>(), 0) << "the staff served";
 }
 
+// The monkey on a save of each kind: a new game (the tutorial running, the starting balances),
+// and a progressed one (the robot's ten minutes on generous balances: staff on both boards and
+// at the stations, unlocks bought, the tutorial done).
 TEST(LongRun, AMonkeyOfRandomInputKeepsEveryInvariantAndRestartsAsItEnded) {
-  const int events = static_cast<int>(FromEnvironment("MONKEY_EVENTS", 1000));
-  const test::TempFolder folder;
-  GiveGenerousBalances(folder);
-  FinishTheTutorial(folder);
-  const test::PlayScript script = test::MonkeyScript(events, 31, "Restaurant");
-  const GameRun run = Play(folder, ScriptArguments(folder, script), script.seconds);
-  ExpectSoundRunAndRestart(folder, run, "monkey");
-  if (HasFatalFailure()) return;
-  EXPECT_GT(test::SavedProgress(folder / "save.db").chefs, 0) << "the monkey bought staff";
+  const int events = static_cast<int>(FromEnvironment("MONKEY_EVENTS", 3000));
+  for (const bool progressed : {false, true}) {
+    SCOPED_TRACE(progressed ? "a progressed save" : "a new game");
+    const test::TempFolder folder;
+    if (progressed) {
+      GiveGenerousBalances(folder);
+      const GameRun robot = Play(folder, test::PlayerArguments(folder.path(), 600.0), 600.0);
+      ASSERT_EQ(robot.exitCode, 0) << robot.output.substr(0, 4000);
+      ASSERT_GT(test::SavedProgress(folder / "save.db").unlocked, 0)
+          << "the robot unlocked something";
+    }
+    const test::PlayScript script = test::MonkeyScript(events, 31);
+    const GameRun run = Play(folder, ScriptArguments(folder, script), script.seconds);
+    ExpectSoundRunAndRestart(folder, run,
+                             progressed ? "monkey on a progressed save" : "monkey on a new game");
+  }
 }
 
 // A save that says three chefs were bought while the board and rosters hold none: the audit

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/time_away.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
@@ -104,14 +106,19 @@ TEST(TimeAway, NothingIsRunWithoutAwayOrForAClockSetBackOrABriefAbsence) {
 }
 
 // The demo restaurant run in this process for the time away since a commit `ago` seconds back,
-// on a store of its own in memory; stopAfter, when not negative, asks to skip once the scene has
-// run that many frames.
+// on a store of its own in memory that holds `money` and `gems` (the defaults when negative);
+// stopAfter, when not negative, asks to skip once the scene has run that many frames.
 struct AwayInProcess {
   app::AwayReport report;
-  double walletBefore = 0.0, walletAfter = 0.0;  // the wallet's money at its first frame and at the end
+  double walletAfter = 0.0;  // the wallet's money at the end
+  float gemsAfter = 0.0f;
+  double walletAtSkip = 0.0;  // and when the skip was asked for
+  float gemsAtSkip = 0.0f;
 
-  AwayInProcess(std::int64_t ago, std::int64_t stopAfter) {
+  AwayInProcess(std::int64_t ago, std::int64_t stopAfter, double money = -1.0, float gems = -1.0f) {
     engine::SaveStore store;
+    if (money >= 0.0) store.SetDouble("Money", money);
+    if (gems >= 0.0f) store.SetFloat("Gem", gems);
     engine::SaveStore::CurrentScope scope(store);
     game::RegisterGameComponents();
     const std::filesystem::path content = CONTENT_DIR;
@@ -122,9 +129,20 @@ struct AwayInProcess {
     const std::int64_t now = app::WallClockSeconds();
     store.SetInt(app::kLastCommitKey, static_cast<int>(now - ago));
     app::AwayHooks hooks;
-    if (stopAfter >= 0) hooks.stop = [&running, stopAfter] { return running.frameCount() >= stopAfter; };
+    if (stopAfter >= 0)
+      hooks.stop = [this, &running, stopAfter] {
+        if (running.frameCount() < stopAfter) return false;
+        if (const game::GameData* wallet = game::GameData::instance.Get()) {
+          walletAtSkip = wallet->totalMoney;
+          gemsAtSkip = wallet->totalGem;
+        }
+        return true;
+      };
     report = app::SimulateTimeAway(store, now, hooks);
-    if (game::GameData* wallet = game::GameData::instance.Get()) walletAfter = wallet->totalMoney;
+    if (const game::GameData* wallet = game::GameData::instance.Get()) {
+      walletAfter = wallet->totalMoney;
+      gemsAfter = wallet->totalGem;
+    }
     engine::SceneManager::Reset();
   }
 };
@@ -140,13 +158,80 @@ TEST(TimeAway, ASkipCreditsTheTimeNotRunAtTheRateMeasuredSoFar) {
   ASSERT_NEAR(skipped.report.simulated, static_cast<double>(kRun), 1e-3);
   ASSERT_GT(full.report.money, 0.0);
 
-  // The hour's other 55 minutes earn eleven times the first five's, in whole amounts.
-  const double rest = (3600.0 - skipped.report.simulated) / skipped.report.simulated;
+  // The hour's other 55 minutes earn eleven times the first five's (measured from the wallet's
+  // load, a frame in), in whole amounts.
+  EXPECT_NEAR(skipped.report.measured, skipped.report.simulated - app::kAwayStep, 1e-3);
+  const double rest = (3600.0 - skipped.report.simulated) / skipped.report.measured;
   EXPECT_EQ(skipped.report.money, full.report.money + std::floor(full.report.money * rest));
   EXPECT_EQ(skipped.report.gems, full.report.gems + static_cast<float>(std::floor(full.report.gems * rest)));
   EXPECT_EQ(skipped.report.customersServed, full.report.customersServed) << "customers are not made up";
   // What the report says was earned is in the wallet.
   EXPECT_EQ(skipped.walletAfter - full.walletAfter, skipped.report.money - full.report.money);
+}
+
+// A rich save: the time away counts what was earned, not the balance the wallet loaded, and a
+// skip credits the measured earnings at their rate, nothing more.
+TEST(TimeAway, ARichSavesBalanceIsNotCountedAsEarnedWhetherTheTimeAwayRunsOrIsSkipped) {
+  constexpr double kMoney = 1'000'000.0;
+  constexpr float kGems = 500.0f;
+  constexpr std::int64_t kFrames = static_cast<std::int64_t>(600 / app::kAwayStep);
+  const AwayInProcess full(600, -1, kMoney, kGems);
+  ASSERT_FALSE(full.report.skipped);
+  EXPECT_GT(full.report.money, 0.0);
+  EXPECT_LT(full.report.money, 0.1 * kMoney)
+      << "ten minutes of the demo earn far less than the balance";
+  EXPECT_EQ(full.report.money, full.walletAfter - kMoney);
+  EXPECT_EQ(full.report.gems, full.gemsAfter - kGems);
+
+  const AwayInProcess skipped(3 * 3600, kFrames, kMoney, kGems);  // capped at two hours
+  ASSERT_TRUE(skipped.report.skipped);
+  const double earned = skipped.walletAtSkip - kMoney;
+  const float gemsEarned = skipped.gemsAtSkip - kGems;
+  ASSERT_GT(earned, 0.0);
+  const double rest = (app::kAwayCap - skipped.report.simulated) / skipped.report.measured;
+  EXPECT_EQ(skipped.report.money, earned + std::floor(earned * rest));
+  EXPECT_EQ(skipped.report.gems, gemsEarned + static_cast<float>(std::floor(gemsEarned * rest)));
+  EXPECT_EQ(skipped.walletAfter - kMoney, skipped.report.money)
+      << "the wallet got what the report says";
+  EXPECT_EQ(skipped.gemsAfter - kGems, skipped.report.gems);
+  EXPECT_LT(skipped.report.money, 20.0 * full.report.money)
+      << "two hours earn about twelve times ten minutes";
+}
+
+// The headless --away run on a rich save: the welcome-back line and the --json summary give the
+// same figures, which are what the balance grew by while away.
+TEST(TimeAway, TheWelcomeBackFiguresAndTheSummaryAreTheEarningsNotTheBalance) {
+  const test::TempFolder folder;
+  const auto save = folder / "save.db";
+  {
+    engine::SaveStore store(save);
+    store.SetDouble("Money", 1'000'000.0);
+    store.SetFloat("Gem", 500.0f);
+    store.SetInt(app::kLastCommitKey, static_cast<int>(app::WallClockSeconds() - 600));
+    store.Close();
+  }
+  test::GameProcess game(
+      folder.path(),
+      {"--headless", "--save", save.string(), "--seconds", "1", "--scene",
+       std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json", "--json", "--away"});
+  ASSERT_EQ(game.ExitCode(), 0) << game.output();
+  std::smatch m;
+  const std::string log = game.output();
+  const std::regex line(
+      R"(Welcome back! While you were away: (\d+) money, (\d+) gems, (\d+) customers served)");
+  ASSERT_TRUE(std::regex_search(log, m, line)) << log;
+  const std::string& out = game.standardOutput();
+  const nlohmann::json summary = nlohmann::json::parse(out.substr(out.find('{')), nullptr, false);
+  ASSERT_TRUE(summary.contains("away")) << out;
+  const nlohmann::json& away = summary["away"];
+  EXPECT_EQ(away["money"].get<double>(), std::stod(m[1]));
+  EXPECT_EQ(away["gems"].get<double>(), std::stod(m[2]));
+  EXPECT_EQ(away["customersServed"].get<long long>(), std::stoll(m[3]));
+  EXPECT_FALSE(away["skipped"].get<bool>());
+  // The run's start is the balance the time away left.
+  EXPECT_EQ(summary["moneyStart"].get<double>() - 1'000'000.0, away["money"].get<double>());
+  EXPECT_EQ(summary["gemsStart"].get<double>() - 500.0, away["gems"].get<double>());
+  EXPECT_GT(away["money"].get<double>(), 0.0);
 }
 
 }  // namespace

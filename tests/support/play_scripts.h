@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <string>
@@ -34,8 +35,6 @@ inline const std::vector<std::string> kDiningUnlocks = {"[293, 721]", "[540, 721
                                                         "[540, 875]"};
 inline constexpr const char* kPurchaseBuy = "[540, 810]";
 inline constexpr const char* kPurchaseClose = "[540, 930]";
-// Where the view buttons' strip begins, at the bottom of the screen.
-inline constexpr int kViewStrip = 1760;
 
 inline std::string Ui(const std::string& path) { return "{\"ui\": \"" + path + "\"}"; }
 inline std::string Object(const std::string& path) { return "{\"object\": \"" + path + "\"}"; }
@@ -44,7 +43,10 @@ class Writer {
  public:
   // finger: a touch of that id; -1 the mouse.
   void Event(double t, const char* action, const std::string& at, int finger = -1) {
-    out_ << "{\"t\": " << t << ", \"" << action << "\": " << at;
+    // Three decimals at any length of script: the default six digits would merge the events of
+    // a long run's later hours into the same frames.
+    out_ << "{\"t\": " << std::fixed << std::setprecision(3) << t << ", \"" << action
+         << "\": " << at;
     if (finger >= 0) out_ << ", \"finger\": " << finger;
     out_ << "}\n";
   }
@@ -101,71 +103,101 @@ inline PlayScript PlayerScript(double seconds) {
   return {w.Text(), std::max(seconds, t)};
 }
 
-// events random presses, drags and releases (and now and then a view switch, a tap on a buy
-// button or a touch of a second finger, and a pause of a second), seeded. view: the view that
-// the game opens on (a new game the kitchen; a save past the tutorial's eighth step the
-// restaurant).
-inline PlayScript MonkeyScript(int events, std::uint32_t seed, std::string view = "Kitchen") {
+// Where the boards' cells, the buy button and the view buttons sit: both views' boards lie at
+// the same pixels, so a target there is good whatever view a second finger switched to.
+inline std::string CellPixel(int i) {  // i from 0 to kCells - 1
+  return "[" + std::to_string(345 + 130 * (i % 4)) + ", " + std::to_string(1255 + 130 * (i / 4)) +
+         "]";
+}
+inline constexpr const char* kBuyPixel = "[540, 1655]";
+inline constexpr const char* kKitchenButton = "[270, 1830]";
+inline constexpr const char* kRestaurantButton = "[810, 1830]";
+// The fry station's floor and benches in the kitchen view, and the waiters' station's floor in
+// the dining room's: by pixel, so that a station still locked (a new game's fry station) or
+// out of the view is pressed all the same.
+inline const std::vector<std::string> kStationPixels = {"[250, 480]", "[190, 520]", "[310, 520]",
+                                                        "[820, 603]"};
+
+// events random presses, drags and releases, seeded, by the mouse and three fingers at once:
+// gestures overlap, so one finger may hold an icon or a staff member while another taps a view
+// button, a buy button or the board, or drags something else. The targets: the boards' cells,
+// the buy button, the view buttons, the unlock buttons and purchase panels of both views, the
+// stations and anywhere on the screen, all by pixel. Now and then every pointer is up for a
+// second, in which the audit counts the staff.
+inline PlayScript MonkeyScript(int events, std::uint32_t seed) {
   using namespace play;
   std::mt19937 random(seed);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
-  auto panel = [&] { return "Canvas/" + view + " Panel/"; };
+  auto among = [&](const std::vector<std::string>& list) {
+    return list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))];
+  };
   auto place = [&]() -> std::string {
-    switch (pick(10)) {
-      case 0: return Ui(panel() + "Buy");
+    switch (pick(12)) {
+      case 0: return kBuyPixel;
       case 1:
       case 2:
-      case 3: return Ui(panel() + "Cell " + std::to_string(1 + pick(kCells)));
-      case 4: return Object(pick(2) ? "Fry Station/Floor Area" : "Waiter Station/Floor Area");
-      case 5: return Object("Fry Station/Bench " + std::to_string(1 + pick(2)));
-      case 6: {
-        const auto& unlocks = view == "Kitchen" ? kKitchenUnlocks : kDiningUnlocks;
-        return pick(2) ? unlocks[static_cast<std::size_t>(pick(static_cast<int>(unlocks.size())))]
-                       : pick(2) ? kPurchaseBuy : kPurchaseClose;
-      }
-      // Anywhere above the view buttons' strip: a random tap there would switch the view
-      // behind the script's back, and its named board cells would then be hidden.
-      default: return "[" + std::to_string(pick(1080)) + ", " + std::to_string(pick(kViewStrip)) + "]";
+      case 3:
+      case 4: return CellPixel(pick(kCells));
+      case 5:
+      case 6: return among(kStationPixels);
+      case 7: return pick(2) ? among(kKitchenUnlocks) : among(kDiningUnlocks);
+      case 8: return pick(2) ? kPurchaseBuy : kPurchaseClose;
+      case 9: return pick(2) ? kKitchenButton : kRestaurantButton;
+      default: return "[" + std::to_string(pick(1080)) + ", " + std::to_string(pick(1920)) + "]";
     }
   };
-  Writer w;
+  struct Timed {
+    double t;
+    const char* action;
+    std::string at;
+    int pointer;  // -1 the mouse, else a finger
+  };
+  std::vector<Timed> timeline;
+  constexpr int kPointers = 4;              // the mouse and fingers 0 to 2
+  double freeAt[kPointers] = {0, 0, 0, 0};  // when each pointer is up and may press again
   double t = 1.0;
   for (int e = 0; e < events;) {
-    const int kind = pick(16);
-    if (pick(12) == 0) t += 1.0;  // a pause, in which the audit counts the staff
-    if (kind < 2) {  // a switch to the other view, which blends for half a second
-      view = view == "Kitchen" ? "Restaurant" : "Kitchen";
-      w.Click(t, Ui("Canvas/" + view));
-      e += 2;
-      t += 0.6;
-    } else if (kind < 5) {  // a tap on a buy button, an unlock button or a purchase panel's Buy
-      const auto& unlocks = view == "Kitchen" ? kKitchenUnlocks : kDiningUnlocks;
-      w.Click(t, kind == 2   ? Ui(panel() + "Buy")
-                 : kind == 3 ? unlocks[static_cast<std::size_t>(pick(static_cast<int>(unlocks.size())))]
-                             : kPurchaseBuy);
-      e += 2;
-      t += 0.3;
-    } else if (kind == 5) {  // a second finger's tap anywhere
-      const std::string at = place();
-      w.Event(t, "press", at, 1);
-      w.Event(t + 0.1, "release", at, 1);
-      e += 2;
-      t += 0.2;
-    } else {
-      w.Event(t, "press", place());
-      ++e;
-      const int moves = pick(4);
-      for (int m = 0; m < moves && e < events; ++m, ++e) {
-        t += 0.05 + 0.05 * pick(4);
-        w.Event(t, "move", place());
-      }
-      t += 0.05 + 0.05 * pick(6);
-      w.Event(t, "release", place());
-      ++e;
-      t += 0.05 + 0.1 * pick(5);
+    if (pick(12) == 0) t = std::max(t, *std::max_element(freeAt, freeAt + kPointers)) + 1.0;
+    int pointer = pick(kPointers);
+    for (int tries = 0; freeAt[pointer] > t && tries < kPointers; ++tries)
+      pointer = (pointer + 1) % kPointers;
+    if (freeAt[pointer] > t) {
+      t = *std::min_element(freeAt, freeAt + kPointers);
+      continue;
     }
+    const int finger = pointer - 1;
+    double end = t;
+    const int kind = pick(16);
+    if (kind < 4) {  // a tap: a view switch (which blends for half a second), a buy or an unlock
+      const std::string at = kind < 2   ? (pick(2) ? kKitchenButton : kRestaurantButton)
+                             : kind < 3 ? std::string(kBuyPixel)
+                                        : place();
+      end = t + 0.1;
+      timeline.push_back({t, "press", at, finger});
+      timeline.push_back({end, "release", at, finger});
+      e += 2;
+    } else {  // a press, a few moves and a release, anywhere
+      timeline.push_back({t, "press", place(), finger});
+      ++e;
+      const int moves = pick(5);
+      for (int m = 0; m < moves && e < events; ++m, ++e) {
+        end += 0.05 + 0.05 * pick(4);
+        timeline.push_back({end, "move", place(), finger});
+      }
+      end += 0.05 + 0.05 * pick(6);
+      timeline.push_back({end, "release", place(), finger});
+      ++e;
+    }
+    freeAt[pointer] = end + 0.05;
+    t += 0.05 + 0.05 * pick(6);  // the next gesture often starts while this one runs
   }
-  return {w.Text(), t + 5.0};
+  // Each pointer's events are in order already; the pointers' are interleaved by time.
+  std::stable_sort(timeline.begin(), timeline.end(),
+                   [](const Timed& a, const Timed& b) { return a.t < b.t; });
+  Writer w;
+  for (const Timed& event : timeline) w.Event(event.t, event.action, event.at, event.pointer);
+  const double last = timeline.empty() ? t : timeline.back().t;
+  return {w.Text(), last + 5.0};
 }
 
 // The command-line arguments that make the game play for the long runs: the player robot, which

@@ -110,6 +110,8 @@ class Behaviour : public Component {
   // Back into the frame's Update at its place in the order; nothing when it is not asleep.
   void WakeUpdates();
   bool asleep() const { return asleep_; }
+  // Its Start has run (what it loads there is in place).
+  bool started() const { return started_; }
 
  protected:
   virtual void Start() {}
