@@ -53,7 +53,6 @@ constexpr float kLargeTextScale = 1.2f;
 // the player does nothing: drawing costs the run-in its time, and a bar moves slowly anyway.
 constexpr double kRunInPollInterval = 1.0 / 30.0;
 constexpr double kRunInDrawInterval = 0.25;
-constexpr const char* kPanelTitle = "Welcome back";
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
 
@@ -234,6 +233,13 @@ class WindowLoop {
   // which the game does not get; a touch lifted on its button presses it (panelTapped_).
   bool TouchOnPanel(const SDL_Event& event) {
     if (!panelShown_) return false;
+    // The welcome-back panel is the game's UI, not ImGui's: the mouse presses its button here.
+    if (PanelUp() && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+        event.button.which != SDL_TOUCH_MOUSEID) {
+      const auto x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
+      if (event.type == SDL_MOUSEBUTTONUP && panelPlace_.OnButton(x, y)) panelTapped_ = true;
+      return panelPlace_.OnPanel(x, y);
+    }
     if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERUP && event.type != SDL_FINGERMOTION) return false;
     const float x = event.tfinger.x * static_cast<float>(windowSize_.x);
     const float y = event.tfinger.y * static_cast<float>(windowSize_.y);
@@ -350,10 +356,10 @@ class WindowLoop {
     return skip;
   }
 
-  bool PanelUp() const { return !panel_.empty(); }
+  bool PanelUp() const { return panel_.has_value(); }
 
   void ClosePanel() {
-    panel_.clear();
+    panel_.reset();
     panelShown_ = panelTapped_ = false;
     engine::Log::Write("The welcome-back panel is closed");
   }
@@ -389,7 +395,11 @@ class WindowLoop {
     if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
     if (engine::PreferenceOn(engine::kLargeTextPreference, false)) window::EnlargeText(items, kLargeTextScale);
     feedback_.Decorate(camera, glm::vec2(drawableSize_), items);
-    PrepareFonts(items, PanelUp(), pixelsToImGui);
+    if (PanelUp()) {
+      window::AddWelcomePanel(*panel_, glm::vec2(drawableSize_), pixelsToImGui, items, panelPlace_);
+      panelShown_ = true;
+    }
+    PrepareFonts(items, false, pixelsToImGui);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -398,11 +408,6 @@ class WindowLoop {
     overlay_.top = window::TopBarBottom(items, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
     if (scene) overlay_.Draw(*scene, stats_);
     if (!options_.notice.empty()) DrawNotice(options_.notice);
-    if (PanelUp()) {
-      const bool closed = window::DrawTextPanel(kPanelTitle, panel_, PanelFont(), panelPlace_);
-      panelShown_ = true;
-      if (closed) ClosePanel();
-    }
     ImGui::Render();
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
@@ -542,7 +547,7 @@ class WindowLoop {
   std::vector<window::Cue> cues_;  // of the last game frame
   window::FramePacer pacer_;
   std::uint64_t signature_ = 0;  // of the last drawn picture
-  std::string panel_;            // the text of the panel shown after the run-in, until closed
+  std::optional<window::WelcomeBack> panel_;  // the panel shown after the run-in, until closed
   bool inputSeen_ = false;       // an input event came since the run-in's last progress frame
   bool skipKeyDown_ = false;     // Escape or Space went down during the run-in
   window::PanelPlace panelPlace_;  // where the panel that is up was last drawn
