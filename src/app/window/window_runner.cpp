@@ -349,8 +349,19 @@ class WindowLoop {
     panelShown_ = true;
     ImGui::Render();
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
-    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    // The restaurant as the run has it so far, behind the bar.
+    engine::Scene* scene = ActiveScene();
+    const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
+    const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    glClearColor(background.x, background.y, background.z, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) {
+      batches_.clear();
+      window::CollectShapes(*scene, scene->time(), batches_);
+      renderer_.Draw(batches_, camera->viewMatrix(), camera->projectionMatrix());
+    }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(platform_.window);
     return skip;
