@@ -333,10 +333,10 @@ def station_marker(station, view, empty_text, full_text):
 
 def marker_ui(station, view):
     panel = "Canvas/Kitchen Panel" if view == "kitchen" else "Canvas/Restaurant Panel"
-    tag = obj("Tag", None, [rect([0.5, 0.5], [0, 0], [520, 90]),
+    tag = obj("Tag", None, [rect([0.5, 0.5], [0, 0], [320, 120]),
                             {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}},
                             {"type": "ScreenAnchor", "fields": {"target": station, "offset": list(MARKER_OFFSET[view]), "view": panel}}],
-              [label("Text", "", [500, 80], 40, color=GOLD)])
+              [label("Text", "", [300, 110], 40, color=GOLD)])
     return obj(f"{station} Marker", None, None, [tag], active=False)
 
 def box_shadow(size):
