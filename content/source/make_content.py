@@ -403,22 +403,25 @@ def ui(board_keys="board"):
         image((0.92, 0.92, 0.95, 1), "gear", True), safe,
         click("Canvas/Settings Button", "PanelSwitch", "Toggle"),
         {"type": "PanelSwitch", "fields": {"panel": "Canvas/Settings Panel"}}])
+    # Larger text and vibration (which a desktop has not) start off.
+    OFF_BY_DEFAULT = ("settings.largeText", "settings.haptics")
     def row(i, name, text, key):
-        y = 160 - 150 * i
+        y = 230 - 150 * i
         path = f"Canvas/Settings Panel/{name}"
         return [element(f"{name} Label", [0.5, 0.5], [-110, y], [420, 100], [label(text, 56, "Left")]),
                 element(name, [0.5, 0.5], [230, y], [170, TOUCH], [
                     image((0.2, 0.7, 0.35, 1), "toggle_on", True), click(path, "PreferenceToggle", "Flip"),
-                    {"type": "PreferenceToggle", "fields": {"key": key, "defaultOn": key != "settings.largeText"}}])]
+                    {"type": "PreferenceToggle", "fields": {"key": key, "defaultOn": key not in OFF_BY_DEFAULT}}])]
     panel_children = [element("Title", [0.5, 1], [0, -80], [700, 100], [label("Settings", 64)])]
     for i, (name, text, key) in enumerate((("Sound", "Sound", "settings.sound"), ("Music", "Music", "settings.music"),
-                                           ("Larger Text", "Larger text", "settings.largeText"))):
+                                           ("Larger Text", "Larger text", "settings.largeText"),
+                                           ("Vibration", "Vibration", "settings.haptics"))):
         panel_children += row(i, name, text, key)
     panel_children.append(element("Close", [0.5, 0], [0, 95], [320, TOUCH], [
         image((0.3, 0.36, 0.5, 1), "panel", True), label("Close", 52),
         click("Canvas/Settings Button", "PanelSwitch", "Toggle")]))
     # The panel takes every press on it, so that nothing behind it is picked up meanwhile.
-    panel = element("Settings Panel", [0.5, 0.5], [0, 100], [820, 760], [image((0.16, 0.2, 0.3, 0.97), "panel", True)],
+    panel = element("Settings Panel", [0.5, 0.5], [0, 100], [820, 900], [image((0.16, 0.2, 0.3, 0.97), "panel", True)],
                     panel_children, active=False)
     return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems, settings, panel] + board_ui(board_keys))
 

@@ -17,6 +17,7 @@
 
 #include "app/window/audio_mixer.h"
 #include "app/window/audio_output.h"
+#include "app/window/haptics.h"
 #include "app/window/debug_overlay.h"
 #include "app/window/feedback.h"
 #include "app/window/frame_pacer.h"
@@ -189,7 +190,10 @@ class WindowLoop {
 
   int Run() {
     UpdateSizes();
-    if (options_.audio) audio_ = std::make_unique<window::AudioOutput>(mixer_);
+    if (options_.audio) {
+      audio_ = std::make_unique<window::AudioOutput>(mixer_);
+      haptics_ = std::make_unique<window::Haptics>();
+    }
     if (options_.runIn && !RunIn()) return 0;
     if (!options_.screenshotPath.empty()) return RunScreenshot();
     return RunInteractive();
@@ -287,6 +291,8 @@ class WindowLoop {
     mixer_.SetSoundOn(engine::PreferenceOn(engine::kSoundPreference, true));
     mixer_.SetMusicOn(engine::PreferenceOn(engine::kMusicPreference, true));
     for (window::Cue cue : cues_) mixer_.Play(cue);
+    if (haptics_ && engine::PreferenceOn(engine::kHapticsPreference, false))
+      for (window::Cue cue : cues_) haptics_->Play(cue);
   }
 
   static engine::Scene* ActiveScene() {
@@ -566,6 +572,7 @@ class WindowLoop {
   bool panelTapped_ = false;       // a touch was lifted on its button
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
+  std::unique_ptr<window::Haptics> haptics_;  // none without audio (tests and measured runs)
   window::ShapeBatches batches_;
   window::FrameStats stats_;
   glm::ivec2 windowSize_{kDefaultWidth, kDefaultHeight};
