@@ -154,7 +154,8 @@ def staff_template(root, chef):
 # that none of the staff's level colours (saturated, single-coloured coats) come near.
 CUSTOMER_LOOKS = [("Customer", ((0.55, 0.25, 0.32, 1), (0.25, 0.25, 0.3, 1), (0.25, 0.16, 0.1, 1))),
                   ("CustomerGreen", ((0.42, 0.45, 0.22, 1), (0.45, 0.32, 0.2, 1), (0.1, 0.08, 0.06, 1))),
-                  ("CustomerBlue", ((0.2, 0.42, 0.45, 1), (0.55, 0.5, 0.4, 1), (0.55, 0.4, 0.2, 1))),
+                  # a dark denim, not the teal that a level 2 waiter's green would be taken for
+                  ("CustomerBlue", ((0.28, 0.3, 0.48, 1), (0.55, 0.5, 0.4, 1), (0.55, 0.4, 0.2, 1))),
                   ("CustomerPurple", ((0.72, 0.62, 0.45, 1), (0.3, 0.22, 0.35, 1), (0.35, 0.2, 0.12, 1)))]
 
 FRY_RED = (0.8, 0.15, 0.12, 1)
@@ -192,15 +193,17 @@ def order_icon(name, tag):
 # The bubble faces a seated customer's viewer: customers sit turned round (towards the
 # camera), and the bubble leans back by the camera's pitch so that it is seen face on.
 BUBBLE_TILT = -62
+BUBBLE_SCALE = 2.2
 
 def customer_template(root, look):
     top, legs, hair = look
     icons = [order_icon(name, tag) for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"),
                                                      ("PizzaIcon", "Pizza"), ("SushiIcon", "Sushi"))]
-    # just above the seated customer's head, with a small dot that ties it to the head
-    bubble = obj("Bubble", (0, 1.9, 0), [shape("Sphere", (0.62, 0.62, 0.16), WHITE),
+    # just above the seated customer's head, with a small dot that ties it to the head; large
+    # enough that its food reads on a phone from the restaurant view
+    bubble = obj("Bubble", (0, 1.55 + 0.5 * BUBBLE_SCALE, 0), [shape("Sphere", (0.62, 0.62, 0.16), WHITE),
                                          shape("Sphere", (0.12, 0.12, 0.08), WHITE, (0, -0.38, 0))],
-                 icons, active=False, rotation=[BUBBLE_TILT, 0, 0])
+                 icons, active=False, rotation=[BUBBLE_TILT, 0, 0], scale=[BUBBLE_SCALE] * 3)
     model = obj("Model", (0, 0, 0), [{"type": "Animator"}, {"type": "AnimationController"}], [
         obj("Body", (0, 0, 0), [shape("Capsule", (0.5, 1.15, 0.42), top, (0, 0.58, 0))]),
         obj("Legs", (0, 0, 0), [shape("Cylinder", (0.44, 0.45, 0.38), legs, (0, 0.23, 0))]),
