@@ -323,7 +323,7 @@ FULL_RED = (0.9, 0.25, 0.2, 0.6)
 # A station's marker: a label pinned to the station in its view's panel (StationMarker on the
 # station shows it while nobody works there, or while a staff member that the full station
 # refuses hovers over it).
-MARKER_OFFSET = {"kitchen": (0, 0.3, -1.3), "restaurant": (0, 0.3, -1.2)}
+MARKER_OFFSET = {"kitchen": (0, 0.3, -0.3), "restaurant": (0, 0.3, -1.2)}
 
 def marker_path(station, view):
     panel = "Canvas/Kitchen Panel" if view == "kitchen" else "Canvas/Restaurant Panel"
@@ -336,10 +336,10 @@ def station_marker(station, view, empty_text, full_text):
 
 def marker_ui(station, view):
     panel = "Canvas/Kitchen Panel" if view == "kitchen" else "Canvas/Restaurant Panel"
-    tag = obj("Tag", None, [rect([0.5, 0.5], [0, 0], [320, 120]),
+    tag = obj("Tag", None, [rect([0.5, 0.5], [0, 0], [460, 72]),
                             {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}},
                             {"type": "ScreenAnchor", "fields": {"target": station, "offset": list(MARKER_OFFSET[view]), "view": panel}}],
-              [label("Text", "", [300, 110], 40, color=GOLD)])
+              [label("Text", "", [450, 66], 36, color=GOLD)])
     return obj(f"{station} Marker", None, None, [tag], active=False)
 
 def box_shadow(size):
