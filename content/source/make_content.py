@@ -781,7 +781,7 @@ def next_goal_ui():
 def next_goal(tutorial_path):
     path = "Canvas/Next Goal"
     fields = {"panel": path, "text": f"{path}/Text", "barBack": f"{path}/Bar", "bar": f"{path}/Bar/Fill",
-              "barWidth": GOAL_BAR}
+              "barWidth": GOAL_BAR, "counter": "TablePoints"}
     if tutorial_path:
         fields["tutorial"] = tutorial_path
     return obj("Goals", None, [{"type": "NextGoal", "fields": fields}])

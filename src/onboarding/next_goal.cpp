@@ -7,8 +7,10 @@
 #include "core/scene/scene.h"
 #include "economy/buy_slot.h"
 #include "economy/game_data.h"
+#include "agents/point_pool.h"
 #include "kitchen/bench_controller.h"
 #include "onboarding/tutorial.h"
+#include "service/table_manager.h"
 
 namespace game {
 
@@ -16,13 +18,21 @@ namespace {
 
 std::string Whole(float amount) { return MoneyLabel(static_cast<double>(std::max(0.0f, amount))); }
 
-bool CounterFull(const engine::Scene& scene) {
-  const auto benches = scene.FindObjectsOfType<BenchController>();
+}  // namespace
+
+bool NextGoal::CounterCrowded() const {
+  const TableManager* manager = TableManager::Instance();
+  const GetPointController* places = counter.Get();
+  return places && manager && !places->points.empty() && manager->waiter.empty() &&
+         manager->foods.size() * 2 >= places->points.size();
+}
+
+bool NextGoal::CounterFull() const {
+  if (crowdedSince_ >= 0.0 && scene().time() - crowdedSince_ >= kCrowdedSeconds) return true;
+  const auto benches = scene().FindObjectsOfType<BenchController>();
   return std::any_of(benches.begin(), benches.end(),
                      [](const BenchController* b) { return b->isActiveAndEnabled() && b->WaitsForCounter(); });
 }
-
-}  // namespace
 
 std::string UnlockGoalText(const std::string& name, float gems, float price) {
   return "Next: " + name + ", " + Whole(std::min(gems, price)) + "/" + Whole(price) + " gems";
@@ -35,7 +45,7 @@ bool NextGoal::TutorialRuns() const {
 
 NextGoal::Goal NextGoal::Pick() const {
   if (TutorialRuns()) return {};
-  if (CounterFull(scene())) return {kCounterFull, -1.0f, nullptr};
+  if (CounterFull()) return {kCounterFull, -1.0f, nullptr};
   BuySlot* next = nullptr;
   float price = 0.0f;
   for (BuySlot* slot : scene().FindObjectsOfType<BuySlot>()) {
@@ -63,6 +73,8 @@ void NextGoal::Update() {
   const double now = scene().time();
   if (now < nextPick_) return;
   nextPick_ = now + kPickSeconds;
+  if (!CounterCrowded()) crowdedSince_ = -1.0;
+  else if (crowdedSince_ < 0.0) crowdedSince_ = now;
   Goal goal = Pick();
   if (goal.text == kCounterFull) {
     bottleneckUntil_ = now + kBottleneckSeconds;
@@ -91,6 +103,7 @@ void NextGoal::Show(const Goal& goal) {
 void NextGoal::Visit(engine::FieldVisitor& v) {
   Behaviour::Visit(v);
   v.Field("tutorial", tutorial);
+  v.Field("counter", counter);
   v.Field("panel", panel);
   v.Field("text", text);
   v.Field("barBack", barBack);

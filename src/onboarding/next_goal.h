@@ -1,7 +1,9 @@
 // The line under the top bar once the tutorial is over: what to do next. A bottleneck comes
-// first ("The counter is full: hire a waiter" while a chef stands idle because the counter holds
-// its food's share), else the cheapest unlock still to buy, with its gem price and a bar of the
-// gems towards it. Hidden while the tutorial runs and when nothing is left to buy.
+// first ("The counter is full: hire a waiter" once half the counter or more has held food for a
+// few seconds with no waiter free, or while a chef stands idle because the counter holds its
+// food's share), else the cheapest unlock still
+// to buy, with its gem price and a bar of the gems towards it. Hidden while the tutorial runs
+// and when nothing is left to buy.
 //
 // A goal reached (its unlock bought) counts in `reached`, which the window reads for a short
 // burst and a sound.
@@ -17,6 +19,7 @@
 namespace game {
 
 class BuySlot;
+class GetPointController;
 class Tutorial;
 
 class NextGoal : public engine::Behaviour {
@@ -26,8 +29,10 @@ class NextGoal : public engine::Behaviour {
   // each plate is taken and the next one is put down.
   static constexpr float kBottleneckSeconds = 4.0f;
   static constexpr double kPickSeconds = 0.2;
+  static constexpr double kCrowdedSeconds = 3.0;
 
   engine::Ref<Tutorial> tutorial;          // none: no tutorial, goals from the start
+  engine::Ref<GetPointController> counter;  // the counter's places for ready food (optional)
   engine::Ref<engine::GameObject> panel;   // shown while there is a goal
   engine::Ref<engine::Text> text;
   engine::Ref<engine::GameObject> barBack;  // the progress bar, hidden for a bottleneck
@@ -51,11 +56,15 @@ class NextGoal : public engine::Behaviour {
 
  private:
   bool TutorialRuns() const;
+  bool CounterFull() const;
+  // Half the counter or more holds food and no waiter is free to carry it.
+  bool CounterCrowded() const;
   void Show(const Goal& goal);
 
   Goal shown_;
   double bottleneckUntil_ = -1.0;
   double nextPick_ = -1.0;
+  double crowdedSince_ = -1.0;
 };
 
 // The text of an unlock goal: "Next: Burger Station, 12/45 gems".
