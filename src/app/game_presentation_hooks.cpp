@@ -5,12 +5,12 @@
 
 #include "agents/ai.h"
 #include "app/window/presentation_hooks.h"
+#include "board/slot_manager.h"
 #include "core/scene/game_object.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
-#include "economy/game_data.h"
-#include "board/slot_manager.h"
 #include "economy/buy_slot.h"
+#include "economy/game_data.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/drag_manager.h"
 #include "onboarding/next_goal.h"
@@ -59,14 +59,16 @@ int StaffHeld(const engine::Scene& scene) {
 int Merges(const engine::Scene& scene) {
   int merges = 0;
   for (const auto& object : scene.objects())
-    if (const auto* icon = object->isTemplate() ? nullptr : object->GetComponent<game::SlotManager>())
+    if (const auto* icon =
+            object->isTemplate() ? nullptr : object->GetComponent<game::SlotManager>())
       merges += icon->merges;
   return merges;
 }
 
 int GoalsReached(const engine::Scene& scene) {
   int reached = 0;
-  for (const game::NextGoal* goal : scene.FindObjectsOfType<game::NextGoal>()) reached += goal->reached;
+  for (const game::NextGoal* goal : scene.FindObjectsOfType<game::NextGoal>())
+    reached += goal->reached;
   return reached;
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "agents/point_pool.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
 #include "economy/buy_slot.h"
 #include "economy/game_data.h"
-#include "agents/point_pool.h"
 #include "kitchen/bench_controller.h"
 #include "onboarding/tutorial.h"
 #include "service/table_manager.h"
@@ -30,8 +30,9 @@ bool NextGoal::CounterCrowded() const {
 bool NextGoal::CounterFull() const {
   if (crowdedSince_ >= 0.0 && scene().time() - crowdedSince_ >= kCrowdedSeconds) return true;
   const auto benches = scene().FindObjectsOfType<BenchController>();
-  return std::any_of(benches.begin(), benches.end(),
-                     [](const BenchController* b) { return b->isActiveAndEnabled() && b->WaitsForCounter(); });
+  return std::any_of(benches.begin(), benches.end(), [](const BenchController* b) {
+    return b->isActiveAndEnabled() && b->WaitsForCounter();
+  });
 }
 
 std::string UnlockGoalText(const std::string& name, float gems, float price) {
@@ -73,8 +74,10 @@ void NextGoal::Update() {
   const double now = scene().time();
   if (now < nextPick_) return;
   nextPick_ = now + kPickSeconds;
-  if (!CounterCrowded()) crowdedSince_ = -1.0;
-  else if (crowdedSince_ < 0.0) crowdedSince_ = now;
+  if (!CounterCrowded())
+    crowdedSince_ = -1.0;
+  else if (crowdedSince_ < 0.0)
+    crowdedSince_ = now;
   Goal goal = Pick();
   if (goal.text == kCounterFull) {
     bottleneckUntil_ = now + kBottleneckSeconds;
@@ -91,7 +94,8 @@ void NextGoal::Show(const Goal& goal) {
   if (goal.text.empty()) return;
   if (engine::Text* label = text.Get()) label->text = goal.text;
   const bool hasBar = goal.progress >= 0.0f;
-  if (engine::GameObject* back = barBack.Get(); back && back->activeSelf() != hasBar) back->SetActive(hasBar);
+  if (engine::GameObject* back = barBack.Get(); back && back->activeSelf() != hasBar)
+    back->SetActive(hasBar);
   if (engine::RectTransform* fill = bar.Get(); fill && hasBar) {
     const float width = barWidth * goal.progress;
     fill->size.x = width;

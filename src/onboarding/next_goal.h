@@ -31,9 +31,9 @@ class NextGoal : public engine::Behaviour {
   static constexpr double kPickSeconds = 0.2;
   static constexpr double kCrowdedSeconds = 3.0;
 
-  engine::Ref<Tutorial> tutorial;          // none: no tutorial, goals from the start
+  engine::Ref<Tutorial> tutorial;           // none: no tutorial, goals from the start
   engine::Ref<GetPointController> counter;  // the counter's places for ready food (optional)
-  engine::Ref<engine::GameObject> panel;   // shown while there is a goal
+  engine::Ref<engine::GameObject> panel;    // shown while there is a goal
   engine::Ref<engine::Text> text;
   engine::Ref<engine::GameObject> barBack;  // the progress bar, hidden for a bottleneck
   engine::Ref<engine::RectTransform> bar;   // its fill; barWidth wide at the full price
@@ -41,7 +41,7 @@ class NextGoal : public engine::Behaviour {
   int reached = 0;
 
   struct Goal {
-    std::string text;       // empty: no goal
+    std::string text;        // empty: no goal
     float progress = -1.0f;  // 0 to 1; < 0: no bar
     engine::Ref<BuySlot> slot;
   };

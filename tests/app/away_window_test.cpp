@@ -56,7 +56,8 @@ struct AwayWindowRun {
   }
 
   int CollectPixels() const {
-    return image.Count(0, 0, image.width, image.height, [](glm::vec3 p) { return test::Near(p, kCollect, 0.06f); });
+    return image.Count(0, 0, image.width, image.height,
+                       [](glm::vec3 p) { return test::Near(p, kCollect, 0.06f); });
   }
 };
 

@@ -85,7 +85,8 @@ TEST(Feedback, MergesUnlocksGoalsAndStaffPutToWorkHaveTheirCuesAndMarks) {
   hooks.unlocked = [&](const engine::Scene&, std::vector<app::WorldThing>& out) { out = unlocked; };
   hooks.staff = [&](const engine::Scene&, std::vector<app::WorldThing>& out) { out = staff; };
   Feedback feedback;
-  EXPECT_TRUE(feedback.Update(scene, hooks, kStep).empty()) << "a loaded game's unlocks and staff are no news";
+  EXPECT_TRUE(feedback.Update(scene, hooks, kStep).empty())
+      << "a loaded game's unlocks and staff are no news";
   EXPECT_TRUE(feedback.texts().empty());
 
   merges = 3;

@@ -17,7 +17,8 @@ TEST(Haptics, TheHandsCuesPulseBrieflyAndTheHeardOnesNot) {
     EXPECT_GT(pulse->milliseconds, 0);
     EXPECT_LE(pulse->milliseconds, 100) << "a tick, not a buzz";
   }
-  for (const Cue cue : {Cue::Coin, Cue::Gem, Cue::Button}) EXPECT_FALSE(app::window::PulseOf(cue)) << static_cast<int>(cue);
+  for (const Cue cue : {Cue::Coin, Cue::Gem, Cue::Button})
+    EXPECT_FALSE(app::window::PulseOf(cue)) << static_cast<int>(cue);
 }
 
 TEST(Haptics, WithoutADeviceEveryCueIsSilentlyNothing) {

@@ -59,7 +59,8 @@ TEST(HudScreenshot, OnATallPhoneTheHudKeepsToTheSafeAreaAndTheSettingsPanelOpens
   EXPECT_GT(image.Count(x0, rows[0] - 30, x1, rows[0] + 30, on), 1500) << "sound";
   EXPECT_GT(image.Count(x0, rows[1] - 30, x1, rows[1] + 30, on), 1500) << "music";
   for (const int row : {rows[2], rows[3]}) {
-    EXPECT_GT(image.Count(x0, row - 30, x1, row + 30, off), 1500) << "larger text, vibration: " << row;
+    EXPECT_GT(image.Count(x0, row - 30, x1, row + 30, off), 1500)
+        << "larger text, vibration: " << row;
     EXPECT_EQ(image.Count(x0, row - 30, x1, row + 30, on), 0) << row;
   }
 }

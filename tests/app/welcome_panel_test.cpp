@@ -13,14 +13,16 @@ namespace {
 using app::window::UiItem;
 
 const UiItem* TextOf(const std::vector<UiItem>& items, const std::string& text) {
-  const auto it = std::find_if(items.begin(), items.end(),
-                               [&](const UiItem& i) { return i.kind == UiItem::Kind::Text && i.text == text; });
+  const auto it = std::find_if(items.begin(), items.end(), [&](const UiItem& i) {
+    return i.kind == UiItem::Kind::Text && i.text == text;
+  });
   return it == items.end() ? nullptr : &*it;
 }
 
 TEST(WelcomePanel, TheAwayRunsFiguresInLargeNumbersAndOneLargeCollectButtonOnEveryScreen) {
   const app::window::WelcomeBack back{4980.0, 57998.4, 121.0f, 105};
-  for (const glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(1080, 2340), glm::vec2(1280, 720)}) {
+  for (const glm::vec2 screen :
+       {glm::vec2(540, 960), glm::vec2(1080, 2340), glm::vec2(1280, 720)}) {
     SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
     std::vector<UiItem> items;
     app::window::PanelPlace place;
@@ -53,8 +55,8 @@ TEST(WelcomePanel, TheTimeAwayInHoursMinutesOrSeconds) {
     double seconds;
     const char* text;
   };
-  for (const Case& c : {Case{45.9, "45 s"}, Case{60.0, "1 min"}, Case{754.0, "12 min"}, Case{7200.0, "2 h 0 min"},
-                        Case{7530.0, "2 h 5 min"}, Case{-3.0, "0 s"}})
+  for (const Case& c : {Case{45.9, "45 s"}, Case{60.0, "1 min"}, Case{754.0, "12 min"},
+                        Case{7200.0, "2 h 0 min"}, Case{7530.0, "2 h 5 min"}, Case{-3.0, "0 s"}})
     EXPECT_EQ(app::window::AwayDuration(c.seconds), c.text) << c.seconds;
 }
 

@@ -221,7 +221,9 @@ TEST_F(WindowTest, TheRunInSkipsOnEscapeATapOrAClickOnSkipThenItsPanelIsDrawn) {
     test::PngImage image;
     ASSERT_TRUE(image.Load(png.string()));
     EXPECT_GT(image.Count(0, 0, image.width, image.height,
-                          [](glm::vec3 p) { return test::Near(p, glm::vec3(app::window::kCollectColour), 0.06f); }),
+                          [](glm::vec3 p) {
+                            return test::Near(p, glm::vec3(app::window::kCollectColour), 0.06f);
+                          }),
               1000)
         << "the panel's Collect button";
     engine::SceneManager::Reset();

@@ -46,7 +46,7 @@ TEST(NextGoal, HiddenWhileTheTutorialRunsThenTheCheapestUnlockWithTheGemsTowards
   ASSERT_NE(line, nullptr);
   EXPECT_FALSE(line->activeSelf()) << "the tutorial's hints stand there";
 
-  r.scene.Find("Tutorial")->SetActive(false);  // as the tutorial's end does
+  r.scene.Find("Tutorial")->SetActive(false);              // as the tutorial's end does
   for (const char* name : {"Fry Slot", "Table 5 Slot"}) {  // the tutorial's two unlocks
     game::BuySlot& first = r.slot(name);
     first.Sellected();
@@ -96,20 +96,21 @@ TEST(NextGoal, UnlockTextShowsWholeGemsCappedAtThePrice) {
 
 TEST(NextGoal, ACounterFullOfFoodThatNobodyCarriesAsksForAWaiter) {
   for (const bool watchCounter : {false, true}) {
-  SCOPED_TRACE(watchCounter ? "the counter's places watched" : "the benches alone");
-  test::Restaurant r;
-  auto kitchen = r.MakeKitchen("Fry", 1, {-6, 0, 8});
-  engine::GameObject& object = r.scene().CreateObject("Goals");
-  engine::GameObject& line = r.scene().CreateObject("Line");
-  auto& goal = object.AddComponent<game::NextGoal>();
-  goal.panel = &line;
-  if (watchCounter) goal.counter = r.slots;
-  r.Start();
-  r.AddChef(*kitchen.station, 1);
-  ASSERT_TRUE(r.RunUntil([&] { return goal.shown().text == game::NextGoal::kCounterFull; }, 60 * 120))
-      << "no waiter carries the food away: the counter fills and the chef stands idle";
-  EXPECT_LT(goal.shown().progress, 0.0f) << "no bar for a bottleneck";
-  EXPECT_TRUE(line.activeSelf());
+    SCOPED_TRACE(watchCounter ? "the counter's places watched" : "the benches alone");
+    test::Restaurant r;
+    auto kitchen = r.MakeKitchen("Fry", 1, {-6, 0, 8});
+    engine::GameObject& object = r.scene().CreateObject("Goals");
+    engine::GameObject& line = r.scene().CreateObject("Line");
+    auto& goal = object.AddComponent<game::NextGoal>();
+    goal.panel = &line;
+    if (watchCounter) goal.counter = r.slots;
+    r.Start();
+    r.AddChef(*kitchen.station, 1);
+    ASSERT_TRUE(
+        r.RunUntil([&] { return goal.shown().text == game::NextGoal::kCounterFull; }, 60 * 120))
+        << "no waiter carries the food away: the counter fills and the chef stands idle";
+    EXPECT_LT(goal.shown().progress, 0.0f) << "no bar for a bottleneck";
+    EXPECT_TRUE(line.activeSelf());
   }
 }
 

@@ -76,7 +76,8 @@ static std::set<std::uint64_t> Ids(const std::vector<WorldThing>& things) {
   return ids;
 }
 
-void Feedback::ProgressCues(const engine::Scene& scene, const PresentationHooks& hooks, std::vector<Cue>& cues) {
+void Feedback::ProgressCues(const engine::Scene& scene, const PresentationHooks& hooks,
+                            std::vector<Cue>& cues) {
   if (hooks.merges) {
     const int merges = hooks.merges(scene);
     if (merges_ && merges > *merges_) cues.push_back(Cue::Merge);
@@ -96,7 +97,8 @@ void Feedback::ProgressCues(const engine::Scene& scene, const PresentationHooks&
     for (const WorldThing& thing : things)
       if (unlocked_ && !unlocked_->contains(thing.id)) {
         bursts_.push_back({thing.position, 0.0f});
-        texts_.push_back({thing.position + glm::vec3(0.0f, kTextHeight, 0.0f), "Unlocked!", kGold, 0.0f});
+        texts_.push_back(
+            {thing.position + glm::vec3(0.0f, kTextHeight, 0.0f), "Unlocked!", kGold, 0.0f});
         cues.push_back(Cue::Purchase);
       }
     unlocked_ = Ids(things);
@@ -221,7 +223,8 @@ void Feedback::Decorate(const engine::Camera* camera, glm::vec2 screen, std::vec
     const float t = goal_ / kGoalSeconds;
     const float alpha = t < 0.7f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.7f) / 0.3f);
     const float size = 72.0f * scale * (1.0f + 0.15f * std::sin(kPi * std::min(1.0f, t * 4.0f)));
-    items.push_back(TextItem("Goal reached!", {screen.x * 0.5f, 330.0f * scale}, size, {kGold.x, kGold.y, kGold.z, alpha}));
+    items.push_back(TextItem("Goal reached!", {screen.x * 0.5f, 330.0f * scale}, size,
+                             {kGold.x, kGold.y, kGold.z, alpha}));
   }
   if (!camera) return;
   for (const Burst& burst : bursts_) {

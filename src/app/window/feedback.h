@@ -77,7 +77,8 @@ class Feedback {
   void ButtonCues(const engine::Scene& scene, std::vector<Cue>& cues) const;
   // Merges, goals, unlocks and staff put to work since the last frame; the first frame of a
   // scene only takes their count (a loaded game's unlocks are not news).
-  void ProgressCues(const engine::Scene& scene, const PresentationHooks& hooks, std::vector<Cue>& cues);
+  void ProgressCues(const engine::Scene& scene, const PresentationHooks& hooks,
+                    std::vector<Cue>& cues);
 
   const engine::Scene* scene_ = nullptr;
   std::optional<WalletView> last_;

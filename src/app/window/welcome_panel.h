@@ -30,7 +30,7 @@ std::string AwayDuration(double seconds);
 
 // Adds the panel's items for a screen of that size (drawable pixels); place gets where the
 // panel and its button stand, scaled by toWindow (window pixels per drawable pixel).
-void AddWelcomePanel(const WelcomeBack& back, glm::vec2 screen, float toWindow, std::vector<UiItem>& items,
-                     PanelPlace& place);
+void AddWelcomePanel(const WelcomeBack& back, glm::vec2 screen, float toWindow,
+                     std::vector<UiItem>& items, PanelPlace& place);
 
 }  // namespace app::window

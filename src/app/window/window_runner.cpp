@@ -17,11 +17,11 @@
 
 #include "app/window/audio_mixer.h"
 #include "app/window/audio_output.h"
-#include "app/window/haptics.h"
 #include "app/window/debug_overlay.h"
 #include "app/window/feedback.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl.h"
+#include "app/window/haptics.h"
 #include "app/window/input_mapper.h"
 #include "app/window/run_in_panels.h"
 #include "app/window/screenshot.h"
@@ -358,7 +358,8 @@ class WindowLoop {
     // The restaurant as the run has it so far, behind the bar.
     engine::Scene* scene = ActiveScene();
     const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
-    const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    const glm::vec4 background =
+        camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
@@ -572,7 +573,7 @@ class WindowLoop {
   bool panelTapped_ = false;       // a touch was lifted on its button
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
-  std::unique_ptr<window::Haptics> haptics_;  // none without audio (tests and measured runs)
+  std::unique_ptr<window::Haptics> haptics_;    // none without audio (tests and measured runs)
   window::ShapeBatches batches_;
   window::FrameStats stats_;
   glm::ivec2 windowSize_{kDefaultWidth, kDefaultHeight};
