@@ -835,7 +835,8 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points", "arrow": "Waiter Station/Arrow"}},
         {"type": "BoxCollider", "fields": {"size": [2.4, 0.1, 5.0], "isTrigger": True}},
         roster(f"{keys}.waiters", "Waiter", "Waiter Station/Staff Spawn", staff.get("Waiter")),
-        station_marker("Waiter Station", "restaurant", "Place a waiter here", "Full: this waiter goes back")],
+        # the waiters' station takes any number of waiters: it is never full
+        station_marker("Waiter Station", "restaurant", "Place a waiter here", "")],
         [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.004, 5.0), (0.62, 0.7, 0.8, 1), (0, PATCH_Y, 0))]),
          obj("Staff Spawn", (0, 0, 0)),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
