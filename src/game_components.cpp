@@ -31,11 +31,13 @@
 #include "kitchen/save_and_load.h"
 #include "kitchen/sort_by.h"
 #include "kitchen/speeder.h"
+#include "kitchen/station_marker.h"
 #include "kitchen/type_controller.h"
 #include "onboarding/cam_controller.h"
 #include "onboarding/close_panel.h"
 #include "onboarding/look_at.h"
 #include "onboarding/m_follow.h"
+#include "onboarding/next_goal.h"
 #include "onboarding/p_cam.h"
 #include "onboarding/show_panels.h"
 #include "onboarding/tutorial.h"
@@ -97,6 +99,7 @@ void RegisterKitchen(engine::ComponentRegistry& registry) {
   registry.Register<TypeController>("TypeController");
   registry.Action("SellectColor", &TypeController::SellectColor);
   registry.Register<Speeder>("Speeder");
+  registry.Register<StationMarker>("StationMarker");
   registry.Register<ReferenceController>("ReferenceController");
   registry.Action("NavmeshEnable", &ReferenceController::NavmeshEnable);
 }
@@ -151,6 +154,7 @@ void RegisterEconomy(engine::ComponentRegistry& registry) {
 
 void RegisterOnboarding(engine::ComponentRegistry& registry) {
   registry.Register<Tutorial>("Tutorial");
+  registry.Register<NextGoal>("NextGoal");
   registry.Action("NextState", &Tutorial::NextState);
   registry.Register<TutorialGate>("TutorialGate");
   registry.Register<HintControls>("HintControls");

@@ -13,6 +13,9 @@ os.makedirs(f"{ROOT}/scenes", exist_ok=True)
 os.makedirs(f"{ROOT}/tables", exist_ok=True)
 
 STATION_LAYER = 8
+# The least height and width of a control, in reference pixels: 48 dp on a phone 411 dp wide
+# (126 px at 1080 wide), with a little to spare.
+TOUCH = 130
 BOARD_LAYER = 9  # the colliders that mark the merge boards on the screen
 
 def shape(kind, size, color, offset=(0, 0, 0)):
@@ -151,7 +154,8 @@ def staff_template(root, chef):
 # that none of the staff's level colours (saturated, single-coloured coats) come near.
 CUSTOMER_LOOKS = [("Customer", ((0.55, 0.25, 0.32, 1), (0.25, 0.25, 0.3, 1), (0.25, 0.16, 0.1, 1))),
                   ("CustomerGreen", ((0.42, 0.45, 0.22, 1), (0.45, 0.32, 0.2, 1), (0.1, 0.08, 0.06, 1))),
-                  ("CustomerBlue", ((0.2, 0.42, 0.45, 1), (0.55, 0.5, 0.4, 1), (0.55, 0.4, 0.2, 1))),
+                  # a dark denim, not the teal that a level 2 waiter's green would be taken for
+                  ("CustomerBlue", ((0.28, 0.3, 0.48, 1), (0.55, 0.5, 0.4, 1), (0.55, 0.4, 0.2, 1))),
                   ("CustomerPurple", ((0.72, 0.62, 0.45, 1), (0.3, 0.22, 0.35, 1), (0.35, 0.2, 0.12, 1)))]
 
 FRY_RED = (0.8, 0.15, 0.12, 1)
@@ -189,15 +193,17 @@ def order_icon(name, tag):
 # The bubble faces a seated customer's viewer: customers sit turned round (towards the
 # camera), and the bubble leans back by the camera's pitch so that it is seen face on.
 BUBBLE_TILT = -62
+BUBBLE_SCALE = 2.2
 
 def customer_template(root, look):
     top, legs, hair = look
     icons = [order_icon(name, tag) for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"),
                                                      ("PizzaIcon", "Pizza"), ("SushiIcon", "Sushi"))]
-    # just above the seated customer's head, with a small dot that ties it to the head
-    bubble = obj("Bubble", (0, 1.9, 0), [shape("Sphere", (0.62, 0.62, 0.16), WHITE),
+    # just above the seated customer's head, with a small dot that ties it to the head; large
+    # enough that its food reads on a phone from the restaurant view
+    bubble = obj("Bubble", (0, 1.55 + 0.5 * BUBBLE_SCALE, 0), [shape("Sphere", (0.62, 0.62, 0.16), WHITE),
                                          shape("Sphere", (0.12, 0.12, 0.08), WHITE, (0, -0.38, 0))],
-                 icons, active=False, rotation=[BUBBLE_TILT, 0, 0])
+                 icons, active=False, rotation=[BUBBLE_TILT, 0, 0], scale=[BUBBLE_SCALE] * 3)
     model = obj("Model", (0, 0, 0), [{"type": "Animator"}, {"type": "AnimationController"}], [
         obj("Body", (0, 0, 0), [shape("Capsule", (0.5, 1.15, 0.42), top, (0, 0.58, 0))]),
         obj("Legs", (0, 0, 0), [shape("Cylinder", (0.44, 0.45, 0.38), legs, (0, 0.23, 0))]),
@@ -265,7 +271,7 @@ def roster(key, template, spawn, levels=None):
         fields["startLevels"] = levels
     return {"type": "SaveAndLoad", "fields": fields}
 
-def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, levels=None):
+def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, levels=None, marked=False):
     cx, cz = centre
     name = name or f"{tag} Station"
     COUNTER_Z = counter_z if counter_z is not None else globals()["COUNTER_Z"]
@@ -296,13 +302,45 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, le
     area = obj("Area", (0, 0, -0.8))
     floor = obj("Floor Area", (0, 0, 0.3), [shape("Box", (4.2, 0.004, 2.6), STATION_FLOOR, (0, PATCH_Y, 0))])
     arrow = obj("Arrow", (0, 0.05, 0.3), [shape("Box", (4.0, 0.04, 2.4), (0.3, 0.9, 0.4, 0.6))], active=False)
+    full_arrow = obj("Full Arrow", (0, 0.05, 0.3), [shape("Box", (4.0, 0.04, 2.4), FULL_RED)], active=False)
     menu = obj("Menu", (0, 0, 0), tag=tag)
     pool = points("Idle Points", [(-0.7, 0, -0.8), (0.7, 0, -0.8)], name)
-    comps = [{"type": "BuildController", "fields": {"points": f"{name}/Idle Points", "arrow": f"{name}/Arrow"}},
+    station = {"points": f"{name}/Idle Points", "arrow": f"{name}/Arrow"}
+    children = [floor, arrow, menu, area] + benches + [pool]
+    if marked:  # a player's restaurant: a chef a bench, and a drop on a full station is refused
+        station.update({"fullArrow": f"{name}/Full Arrow", "places": len(benches)})
+        children.insert(2, full_arrow)
+    comps = [{"type": "BuildController", "fields": station},
              {"type": "BoxCollider", "fields": {"size": [4.2, 0.1, 2.6], "center": [0, 0, 0.3], "isTrigger": True}},
              roster(key or f"staff.{tag.lower()}", "Chef", f"{name}/Area", levels)]
-    return obj(name, (cx, 0, cz), comps, [floor, arrow, menu, area] + benches + [pool],
+    if marked:
+        comps.append(station_marker(name, "kitchen", "Place a chef here", "Full: this chef goes back"))
+    return obj(name, (cx, 0, cz), comps, children,
                layer=STATION_LAYER, active=active)
+
+FULL_RED = (0.9, 0.25, 0.2, 0.6)
+
+# A station's marker: a label pinned to the station in its view's panel (StationMarker on the
+# station shows it while nobody works there, or while a staff member that the full station
+# refuses hovers over it).
+MARKER_OFFSET = {"kitchen": (0, 0.3, -0.3), "restaurant": (0, 0.3, -1.2)}
+
+def marker_path(station, view):
+    panel = "Canvas/Kitchen Panel" if view == "kitchen" else "Canvas/Restaurant Panel"
+    return f"{panel}/{station} Marker"
+
+def station_marker(station, view, empty_text, full_text):
+    path = marker_path(station, view)
+    return {"type": "StationMarker", "fields": {"station": station, "marker": path, "text": f"{path}/Tag/Text",
+                                                "emptyText": empty_text, "fullText": full_text}}
+
+def marker_ui(station, view):
+    panel = "Canvas/Kitchen Panel" if view == "kitchen" else "Canvas/Restaurant Panel"
+    tag = obj("Tag", None, [rect([0.5, 0.5], [0, 0], [460, 72]),
+                            {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}},
+                            {"type": "ScreenAnchor", "fields": {"target": station, "offset": list(MARKER_OFFSET[view]), "view": panel}}],
+              [label("Text", "", [450, 66], 36, color=GOLD)])
+    return obj(f"{station} Marker", None, None, [tag], active=False)
 
 def box_shadow(size):
     """A shadow under a box standing on the floor (size: its width and depth); one slab, as
@@ -363,27 +401,30 @@ def ui(board_keys="board"):
     money_icon = element("Money Icon", [0.5, 1], [-450, -80], [90, 90], [image(GOLD, "coin"), safe])
     money = element("Money", [0.5, 1], [-210, -80], [360, 110], [label("58", 72, "Left"), safe])
     gem_icon = element("Gem Icon", [0.5, 1], [40, -80], [90, 90], [image((0.3, 0.9, 1.0, 1), "gem"), safe])
-    gems = element("Gems", [0.5, 1], [270, -80], [300, 110], [label("20", 72, "Left"), safe])
-    settings = element("Settings Button", [0.5, 1], [465, -80], [100, 100], [
+    gems = element("Gems", [0.5, 1], [250, -80], [300, 110], [label("20", 72, "Left"), safe])
+    settings = element("Settings Button", [0.5, 1], [460, -80], [TOUCH, TOUCH], [
         image((0.92, 0.92, 0.95, 1), "gear", True), safe,
         click("Canvas/Settings Button", "PanelSwitch", "Toggle"),
         {"type": "PanelSwitch", "fields": {"panel": "Canvas/Settings Panel"}}])
+    # Larger text and vibration (which a desktop has not) start off.
+    OFF_BY_DEFAULT = ("settings.largeText", "settings.haptics")
     def row(i, name, text, key):
-        y = 130 - 150 * i
+        y = 230 - 150 * i
         path = f"Canvas/Settings Panel/{name}"
         return [element(f"{name} Label", [0.5, 0.5], [-110, y], [420, 100], [label(text, 56, "Left")]),
-                element(name, [0.5, 0.5], [230, y], [170, 84], [
+                element(name, [0.5, 0.5], [230, y], [170, TOUCH], [
                     image((0.2, 0.7, 0.35, 1), "toggle_on", True), click(path, "PreferenceToggle", "Flip"),
-                    {"type": "PreferenceToggle", "fields": {"key": key, "defaultOn": key != "settings.largeText"}}])]
+                    {"type": "PreferenceToggle", "fields": {"key": key, "defaultOn": key not in OFF_BY_DEFAULT}}])]
     panel_children = [element("Title", [0.5, 1], [0, -80], [700, 100], [label("Settings", 64)])]
     for i, (name, text, key) in enumerate((("Sound", "Sound", "settings.sound"), ("Music", "Music", "settings.music"),
-                                           ("Larger Text", "Larger text", "settings.largeText"))):
+                                           ("Larger Text", "Larger text", "settings.largeText"),
+                                           ("Vibration", "Vibration", "settings.haptics"))):
         panel_children += row(i, name, text, key)
-    panel_children.append(element("Close", [0.5, 0], [0, 90], [300, 100], [
+    panel_children.append(element("Close", [0.5, 0], [0, 95], [320, TOUCH], [
         image((0.3, 0.36, 0.5, 1), "panel", True), label("Close", 52),
         click("Canvas/Settings Button", "PanelSwitch", "Toggle")]))
     # The panel takes every press on it, so that nothing behind it is picked up meanwhile.
-    panel = element("Settings Panel", [0.5, 0.5], [0, 100], [820, 760], [image((0.16, 0.2, 0.3, 0.97), "panel", True)],
+    panel = element("Settings Panel", [0.5, 0.5], [0, 100], [820, 900], [image((0.16, 0.2, 0.3, 0.97), "panel", True)],
                     panel_children, active=False)
     return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems, settings, panel] + board_ui(board_keys))
 
@@ -439,7 +480,7 @@ def board_contents(panel_path, kind, title, template, buy_label, keys):
             y = 175 - row * CELL_STEP
             cells.append(board_cell(path, kind, len(cells), x, y, template, keys))
     button_path = f"{path}/Buy"
-    button = ui_element("Buy", [0.5, 0.5], [0, -225], [480, 110], [
+    button = ui_element("Buy", [0.5, 0.5], [0, -225], [480, TOUCH], [
         {"type": "Image", "fields": {"sprite": "round", "color": [0.2, 0.62, 0.3, 1]}},
         {"type": "Button", "fields": {"onClick": [{"target": {"object": button_path, "component": "RightButton"}, "action": "GetAStafIcon"}]}},
         {"type": "RightButton", "fields": {"costText": f"{button_path}/Price", kind: True,
@@ -541,17 +582,17 @@ def purchase_panel(slot):
     path = f"Purchase Canvas/{slot['name']} Panel"
     slot_path = slot["name"]
     return obj(f"{slot['name']} Panel", None, [
-        rect([0.5, 0.5], [0, 260], [820, 560]),
+        rect([0.5, 0.5], [0, 260], [820, 620]),
         {"type": "Image", "fields": {"color": [0.12, 0.13, 0.18, 0.94]}},
         {"type": "ClosePanel", "fields": {"panels": [path]}}], [
-        label("Title", f"Unlock {slot['title']}", [760, 90], 56, (0, 180)),
-        obj("Gem Icon", None, [rect([0.5, 0.5], [-90, 50], [70, 70]),
+        label("Title", f"Unlock {slot['title']}", [760, 90], 56, (0, 220)),
+        obj("Gem Icon", None, [rect([0.5, 0.5], [-90, 90], [70, 70]),
                                {"type": "Image", "fields": {"sprite": "gem", "color": list(GEM_COLOR), "raycastTarget": False}}]),
-        label("Price", "0", [220, 90], 72, (60, 50), align="Left"),
-        label("Fee", "", [760, 50], 34, (0, -10)),
-        button("Buy", [0.5, 0.5], [0, -110], [440, 130], (0.25, 0.7, 0.35, 1),
+        label("Price", "0", [220, 90], 72, (60, 90), align="Left"),
+        label("Fee", "", [760, 50], 34, (0, 25)),
+        button("Buy", [0.5, 0.5], [0, -85], [440, 140], (0.25, 0.7, 0.35, 1),
                [action(slot_path, "BuySlot", "Sellected")], [label("Text", "Unlock", [400, 110], 56)]),
-        button("Close", [0.5, 0.5], [0, -230], [300, 90], (0.4, 0.4, 0.45, 1),
+        button("Close", [0.5, 0.5], [0, -230], [320, TOUCH], (0.4, 0.4, 0.45, 1),
                [action(path, "ClosePanel", "ClosePanelAllPanel")], [label("Text", "Close", [280, 80], 44)])],
         active=False)
 
@@ -563,7 +604,7 @@ def unlock_button(slot):
     on the slot's place and hidden with the slot once bought."""
     name = slot["name"]
     width = 250 if slot["view"] == "kitchen" else 200  # the tables stand closer together
-    unlock = button(f"{name} Unlock", [0.5, 0.5], [0, 0], [width, 110], (0.16, 0.18, 0.26, 0.92),
+    unlock = button(f"{name} Unlock", [0.5, 0.5], [0, 0], [width, TOUCH], (0.16, 0.18, 0.26, 0.92),
                     [action(name, "BuySlot", "Sellected")], [
                         label("Caption", slot["title"], [width - 10, 40], 30, (0, 28)),
                         obj("Gem Icon", None, [rect([0.5, 0.5], [-50, -22], [40, 40]),
@@ -589,6 +630,8 @@ def views_ui(slots, board_keys):
     panels = [f"Purchase Canvas/{s['name']} Panel" for s in slots]
     def panel(name, shown, view):
         buttons = [unlock_button(s) for s in slots if s["view"] == view]
+        stations = [f"{tag} Station" for tag, _ in FOODS] if view == "kitchen" else ["Waiter Station"]
+        buttons += [marker_ui(station, view) for station in stations]
         board = board_contents(f"Canvas/{name}", *BOARDS[view], board_keys)
         return obj(name, None, [rect([0.5, 0], [0, VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2], [1080, PANEL_TOP - VIEW_BUTTONS]),
                                 {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.9]}}] + board_collider(30),
@@ -721,6 +764,28 @@ def tutorial():
                                   {"type": "TutorialGate", "fields": {"always": TUTORIAL_ALWAYS}}],
                [obj("Hints", None, [{"type": "Canvas", "fields": {"sortingOrder": 4}}], hints)])
 
+GOAL_BAR = 600
+
+def next_goal_ui():
+    """The next goal's line under the top bar, where the tutorial's hints stood: its text and a
+    bar of the gems towards the next unlock (the fill grows from the bar's left end)."""
+    path = "Canvas/Next Goal"
+    bar = obj("Bar", None, [rect([0.5, 0.5], [0, -42], [GOAL_BAR, 26]),
+                            {"type": "Image", "fields": {"sprite": "round", "color": [0.25, 0.27, 0.35, 1], "raycastTarget": False}}],
+              [obj("Fill", None, [rect([0, 0.5], [0, 0], [0, 26]),
+                                  {"type": "Image", "fields": {"sprite": "round", "color": list(GEM_COLOR), "raycastTarget": False}}])])
+    return obj("Next Goal", None, [rect([0.5, 1], [0, -TOP_BAR - 75], [1000, 130]), {"type": "SafeArea"},
+                                   {"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}}],
+               [label("Text", "", [980, 70], 44, (0, 22)), bar], active=False)
+
+def next_goal(tutorial_path):
+    path = "Canvas/Next Goal"
+    fields = {"panel": path, "text": f"{path}/Text", "barBack": f"{path}/Bar", "bar": f"{path}/Bar/Fill",
+              "barWidth": GOAL_BAR, "counter": "TablePoints"}
+    if tutorial_path:
+        fields["tutorial"] = tutorial_path
+    return obj("Goals", None, [{"type": "NextGoal", "fields": fields}])
+
 def service_objects(customer_time):
     """The dispatcher, the customers' spawner (one every customer_time seconds) and the balancing
     tables: the same in every restaurant scene."""
@@ -763,13 +828,15 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     objects.append(points("W8Points_Waiter", [(6.2, 0, -1.0), (6.2, 0, -4.0), (3.0, 0, -12.0)]))
     for tag, centre in FOODS:
         objects.append(kitchen_station(tag, centre, all_open,
-                                       key=f"{keys}.{tag.lower()}", levels=staff.get(tag)))
+                                       key=f"{keys}.{tag.lower()}", levels=staff.get(tag), marked=True))
     # the waiters' station
     wx, wz = 5.6, -4.5
     objects.append(obj("Waiter Station", (wx, 0, wz), [
         {"type": "BuildController", "fields": {"isWaiterBuild": True, "points": "Waiter Station/Waiting Points", "arrow": "Waiter Station/Arrow"}},
         {"type": "BoxCollider", "fields": {"size": [2.4, 0.1, 5.0], "isTrigger": True}},
-        roster(f"{keys}.waiters", "Waiter", "Waiter Station/Staff Spawn", staff.get("Waiter"))],
+        roster(f"{keys}.waiters", "Waiter", "Waiter Station/Staff Spawn", staff.get("Waiter")),
+        # the waiters' station takes any number of waiters: it is never full
+        station_marker("Waiter Station", "restaurant", "Place a waiter here", "")],
         [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.004, 5.0), (0.62, 0.7, 0.8, 1), (0, PATCH_Y, 0))]),
          obj("Staff Spawn", (0, 0, 0)),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
@@ -798,6 +865,8 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     hud = canvas["children"]
     settings_at = next(i for i, c in enumerate(hud) if c["name"] == "Settings Button")
     hud[settings_at:settings_at] = view_ui
+    if not all_open:
+        hud.insert(settings_at, next_goal_ui())
     objects.append(canvas)
     objects.append(controls)
     objects.append(purchases)
@@ -806,6 +875,7 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         objects.append(slot_object(slot, all_panels))
     if not all_open:
         objects.append(tutorial())
+        objects.append(next_goal("Tutorial"))
         controls["components"][0]["fields"]["tut"] = "Tutorial"
     objects.append(obj("Wallet", None, [{"type": "GameData", "fields": {"moneyText": "Canvas/Money", "gemText": "Canvas/Gems"}}]))
     return {"objects": objects}

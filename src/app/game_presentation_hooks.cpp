@@ -5,15 +5,23 @@
 
 #include "agents/ai.h"
 #include "app/window/presentation_hooks.h"
+#include "board/slot_manager.h"
 #include "core/scene/game_object.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
+#include "economy/buy_slot.h"
 #include "economy/game_data.h"
+#include "kitchen/chef_controller.h"
 #include "kitchen/drag_manager.h"
+#include "onboarding/next_goal.h"
 #include "service/table_manager.h"
 
 namespace app {
 namespace {
+
+std::uint64_t IdOf(const engine::GameObject& object) {
+  return (static_cast<std::uint64_t>(object.SlotGeneration()) << 32) | object.SlotIndex();
+}
 
 std::optional<WalletView> Wallet(const engine::Scene& scene) {
   const game::GameData* wallet = game::GameData::instance.Get();
@@ -37,8 +45,7 @@ void FlyingGems(const engine::Scene& scene, std::vector<FlyingGem>& out) {
   if (names.empty()) return;
   for (const auto& object : scene.objects()) {
     if (object->isTemplate() || !object->activeInHierarchy() || !names.contains(object->name())) continue;
-    const std::uint64_t id = (static_cast<std::uint64_t>(object->SlotGeneration()) << 32) | object->SlotIndex();
-    out.push_back({id, object->transform().position()});
+    out.push_back({IdOf(*object), object->transform().position()});
   }
 }
 
@@ -49,6 +56,40 @@ int StaffHeld(const engine::Scene& scene) {
   return held;
 }
 
+int Merges(const engine::Scene& scene) {
+  int merges = 0;
+  for (const auto& object : scene.objects())
+    if (const auto* icon =
+            object->isTemplate() ? nullptr : object->GetComponent<game::SlotManager>())
+      merges += icon->merges;
+  return merges;
+}
+
+int GoalsReached(const engine::Scene& scene) {
+  int reached = 0;
+  for (const game::NextGoal* goal : scene.FindObjectsOfType<game::NextGoal>())
+    reached += goal->reached;
+  return reached;
+}
+
+// A bought slot's object is hidden for good, so the slots are found among all objects.
+void Unlocked(const engine::Scene& scene, std::vector<WorldThing>& out) {
+  for (const auto& object : scene.objects()) {
+    const auto* slot = object->isTemplate() ? nullptr : object->GetComponent<game::BuySlot>();
+    if (!slot || !slot->Bought()) continue;
+    if (const engine::GameObject* unlocked = slot->obje.Get())
+      out.push_back({IdOf(*object), unlocked->transform().position(), 0});
+  }
+}
+
+void Staff(const engine::Scene& scene, std::vector<WorldThing>& out) {
+  for (const game::ChefController* member : scene.FindObjectsOfType<game::ChefController>()) {
+    const game::DragManager* drag = member->_dragManager.Get();
+    if (!drag || !drag->used || drag->drag) continue;
+    out.push_back({IdOf(member->gameObject()), member->transform().position(), member->level});
+  }
+}
+
 }  // namespace
 
 void InstallGamePresentationHooks() {
@@ -57,6 +98,10 @@ void InstallGamePresentationHooks() {
   hooks.paymentPoint = PaymentPoint;
   hooks.flyingGems = FlyingGems;
   hooks.staffHeld = StaffHeld;
+  hooks.merges = Merges;
+  hooks.goalsReached = GoalsReached;
+  hooks.unlocked = Unlocked;
+  hooks.staff = Staff;
 }
 
 }  // namespace app

@@ -98,9 +98,12 @@ int main(int argc, char** argv) {
       if (!startup.SavesToFile())
         settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";
       // The time away runs in the window, which shows its progress and then what it earned.
-      settings.runIn = [&startup](const app::RunInHooks& hooks) {
+      settings.runIn =
+          [&startup](const app::RunInHooks& hooks) -> std::optional<app::window::WelcomeBack> {
         const app::AwayReport& away = startup.RunTimeAway({hooks.skip, hooks.progress});
-        return away.away > 0.0 ? app::WelcomeBackText(away) : std::string();
+        if (away.away <= 0.0) return std::nullopt;
+        return app::window::WelcomeBack{away.away, away.money, away.gems,
+                                        static_cast<long long>(away.customersServed)};
       };
       code = app::RunWindowed(settings);
       if (audit) audit->Finish();

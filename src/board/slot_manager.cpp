@@ -204,6 +204,7 @@ void SlotManager::MergeIcons(int otherLevel, engine::GameObject& otherObje, Slot
   if (&otherObje == &gameObject() || !target) return;
   if (otherLevel != target->level || !OneBoard(*this, otherObje)) return;
   target->level = otherLevel + 1;
+  ++merges;
   otherObje.SetActive(false);
   iSlot.level = 0;
   SellectSprite();

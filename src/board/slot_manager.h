@@ -62,6 +62,7 @@ class SlotManager : public engine::Behaviour {
   engine::Ref<ChefController> _stafController;
   engine::Ref<SlotSave> _slotSave;
   int level = 0;
+  int merges = 0;  // icons merged into this one so far (for the window's sound)
 
   void SellectSprite();
   void SellectedSlot();

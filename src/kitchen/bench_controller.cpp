@@ -63,6 +63,11 @@ void BenchController::ShowOnMenu() {
   if (menu->activeSelf() != staffed) menu->SetActive(staffed);
 }
 
+bool BenchController::WaitsForCounter() const {
+  const BuildController* station = _buildController.Get();
+  return !worker && full_ && station && !station->myStaff.empty();
+}
+
 void BenchController::SetStaff() {
   BuildController* station = _buildController.Get();
   if (!station || station->myStaff.empty()) return;

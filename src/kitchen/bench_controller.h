@@ -40,6 +40,9 @@ class BenchController : public Bench {
   // Gives the cooking cycle to the first idle chef of the station, if the bench is free and a
   // chef is idle. At most one chef per call.
   void SetStaff();
+  // An idle chef of the station waits because the counter already holds the bench's share of
+  // its food: the waiters do not carry it off fast enough.
+  bool WaitsForCounter() const;
 
   void Visit(engine::FieldVisitor& v) override;
 

@@ -49,6 +49,11 @@ bool BuildController::Staffed() const {
   return !r || r->StaffCount() > 0;
 }
 
+bool BuildController::Full() const {
+  const StaffRoster* r = roster();
+  return places > 0 && r && r->StaffCount() >= static_cast<std::size_t>(places);
+}
+
 void BuildController::AddStaff(AI& t, bool addSave) {
   auto& list = IdleList();
   const engine::Ref<AI> member = &t;
@@ -101,6 +106,8 @@ void BuildController::Visit(engine::FieldVisitor& v) {
   v.Field("isWaiterBuild", isWaiterBuild);
   v.Field("points", points);
   v.Field("arrow", arrow);
+  v.Field("fullArrow", fullArrow);
+  v.Field("places", places);
   v.Field("myStaff", myStaff);
 }
 

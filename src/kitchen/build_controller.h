@@ -22,6 +22,7 @@ class Scene;
 namespace game {
 
 class AI;
+class ChefController;
 class StaffRoster;
 class TableManager;
 
@@ -31,6 +32,14 @@ class BuildController : public Station {
  public:
   bool isWaiterBuild = false;
   engine::Ref<engine::GameObject> arrow;   // highlight while staff is dragged over the station
+  // The highlight instead of `arrow` while a staff member that the station refuses (it is full)
+  // is dragged over it; none: no highlight then.
+  engine::Ref<engine::GameObject> fullArrow;
+  // How many staff members the station takes (a kitchen station: one chef a bench); 0: no limit.
+  int places = 0;
+  // The last staff member that the full station refused while it hovered over it (the refusal
+  // is current while that one's RefusedBy() still names this station).
+  engine::Ref<ChefController> refusing;
   std::vector<engine::Ref<AI>> myStaff;    // idle chefs, in the order they joined
   engine::Ref<TableManager> _tableManager;
   // The roster on the same object, found when the station is created (a component that is a
@@ -53,6 +62,10 @@ class BuildController : public Station {
   void RecordLevel(AI& t);
 
   StaffRoster* roster() const;
+  // Whether the station takes no further staff member: its roster holds `places` or more. A
+  // staff member carried from this station still counts here, so its own station is never full
+  // for it (the caller leaves it out).
+  bool Full() const;
   // Whether any staff member belongs to the station (its roster holds one), idle or at work;
   // true for a station without a roster.
   bool Staffed() const;

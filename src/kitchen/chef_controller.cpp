@@ -51,6 +51,7 @@ void ChefController::Update() {
   if (handle && handle->drag) {
     ShowHighlight();
   } else {
+    refusedBy_ = nullptr;
     if (lastArrow) {
       Show(lastArrow, false);
       lastArrow = nullptr;
@@ -69,6 +70,12 @@ BuildController* ChefController::StationBelow(float distance) {
   return station && Suits(*station) ? station : nullptr;
 }
 
+BuildController* ChefController::RefusedBy() const { return refusedBy_.Get(); }
+
+bool ChefController::Refuses(const BuildController& station) const {
+  return &station != carriedFrom.Get() && station.Full();
+}
+
 bool ChefController::Suits(const BuildController& station) const {
   return Chef ? !station.isWaiterBuild : station.isWaiterBuild;
 }
@@ -76,6 +83,20 @@ bool ChefController::Suits(const BuildController& station) const {
 void ChefController::ShowHighlight() {
   Show(lastArrow, false);
   BuildController* station = StationBelow(kHighlightRay);
+  refusedBy_ = nullptr;
+  if (station && Refuses(*station)) {
+    // A full station is no drop area: let go there, the staff member goes back (a placed one)
+    // or stays an icon (a new one); its own highlight says so beforehand.
+    refusedBy_ = station;
+    station->refusing = this;
+    hitStation_ = nullptr;
+    isArea = false;
+    if (station->fullArrow) {
+      lastArrow = station->fullArrow;
+      Show(lastArrow, true);
+    }
+    return;
+  }
   hitStation_ = station;
   isArea = station != nullptr;
   if (!station) return;  // the last highlight stays remembered, hidden

@@ -65,6 +65,9 @@ class ChefController : public StaffMember {
   // the controller sleeps (its frame has nothing to do), so a drag begun by setting the flag
   // alone shows no highlight.
   void DragStarted() { untilDrag_.WakeAll(); }
+  // The full station that the staff member hovers over now, while dragged: let go there, it is
+  // refused. None over any other place.
+  BuildController* RefusedBy() const;
 
   void Visit(engine::FieldVisitor& v) override;
 
@@ -83,10 +86,13 @@ class ChefController : public StaffMember {
   // station, a waiter only at the waiters' station.
   BuildController* StationBelow(float distance);
   bool Suits(const BuildController& station) const;
+  // A full station refuses everyone but a staff member carried from it.
+  bool Refuses(const BuildController& station) const;
 
   engine::WakeList untilDrag_;
 
   engine::Ref<BuildController> hitStation_;  // the station of hitOut
+  engine::Ref<BuildController> refusedBy_;
 };
 
 }  // namespace game

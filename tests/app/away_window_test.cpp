@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/time_away.h"
+#include "app/window/welcome_panel.h"
 #include "core/save/save_store.h"
 #include "png_image.h"
 #include "support/game_process.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-// ImGui's title bar of a focused window in its dark style: the welcome-back panel's top edge.
-const glm::vec3 kTitleBar{0.16f, 0.29f, 0.48f};
+// The welcome-back panel's Collect button.
+const glm::vec3 kCollect{app::window::kCollectColour};
 
 // A save at path last committed `ago` seconds before now.
 void StampSave(const std::filesystem::path& path, std::int64_t ago) {
@@ -54,8 +55,9 @@ struct AwayWindowRun {
     if (code == 0) image.Load(png);
   }
 
-  int TitleBarPixels() const {
-    return image.Count(0, 0, image.width, image.height, [](glm::vec3 p) { return test::Near(p, kTitleBar, 0.05f); });
+  int CollectPixels() const {
+    return image.Count(0, 0, image.width, image.height,
+                       [](glm::vec3 p) { return test::Near(p, kCollect, 0.06f); });
   }
 };
 
@@ -72,7 +74,7 @@ TEST(AwayWindow, AnHourAwayWelcomesThePlayerBackWithItsFiguresUntilThePanelIsClo
   EXPECT_GT(std::stoll(m[3]), 30) << "an hour of the demo serves many customers";
   EXPECT_NE(open.log.find("The welcome-back panel is up"), std::string::npos) << open.log;
   EXPECT_EQ(open.log.find("The welcome-back panel is closed"), std::string::npos) << open.log;
-  EXPECT_GT(open.TitleBarPixels(), 1000) << "the panel's title bar is drawn";
+  EXPECT_GT(open.CollectPixels(), 1000) << "the panel's Collect button is drawn";
 
   // A shorter absence is enough to see Escape close the panel (an input script's key).
   const AwayWindowRun closed(server, 120, 1.5, "{\"t\": 1.0, \"key\": \"Escape\"}\n");
@@ -80,7 +82,7 @@ TEST(AwayWindow, AnHourAwayWelcomesThePlayerBackWithItsFiguresUntilThePanelIsClo
   const auto up = closed.log.find("The welcome-back panel is up");
   ASSERT_NE(up, std::string::npos) << closed.log;
   EXPECT_NE(closed.log.find("The welcome-back panel is closed", up), std::string::npos) << closed.log;
-  EXPECT_LT(closed.TitleBarPixels(), 100) << "the panel is gone from the picture";
+  EXPECT_LT(closed.CollectPixels(), 100) << "the panel is gone from the picture";
 }
 
 TEST(AwayWindow, ASaveCommittedJustNowOpensOnTheGameWithoutAPanel) {

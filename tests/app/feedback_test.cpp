@@ -75,6 +75,38 @@ TEST(Feedback, CuesAndTextsFollowWhatTheHooksReport) {
   EXPECT_EQ(feedback.labelScale(), 1.0f);
 }
 
+TEST(Feedback, MergesUnlocksGoalsAndStaffPutToWorkHaveTheirCuesAndMarks) {
+  engine::Scene scene("Feedback");
+  int merges = 2, goals = 0;
+  std::vector<app::WorldThing> unlocked{{1, {0, 0, 5}, 0}}, staff{{7, {1, 0, 1}, 1}};
+  app::PresentationHooks hooks;
+  hooks.merges = [&](const engine::Scene&) { return merges; };
+  hooks.goalsReached = [&](const engine::Scene&) { return goals; };
+  hooks.unlocked = [&](const engine::Scene&, std::vector<app::WorldThing>& out) { out = unlocked; };
+  hooks.staff = [&](const engine::Scene&, std::vector<app::WorldThing>& out) { out = staff; };
+  Feedback feedback;
+  EXPECT_TRUE(feedback.Update(scene, hooks, kStep).empty())
+      << "a loaded game's unlocks and staff are no news";
+  EXPECT_TRUE(feedback.texts().empty());
+
+  merges = 3;
+  EXPECT_EQ(feedback.Update(scene, hooks, kStep), std::vector<Cue>{Cue::Merge});
+  unlocked.push_back({2, {4, 0, 6}, 0});
+  goals = 1;
+  EXPECT_EQ(feedback.Update(scene, hooks, kStep), (std::vector<Cue>{Cue::Gem, Cue::Purchase}));
+  EXPECT_EQ(feedback.bursts().size(), 1u);
+  EXPECT_TRUE(HasText(feedback, "Unlocked!"));
+  EXPECT_GE(feedback.goalAge(), 0.0f);
+  staff.push_back({8, {2, 0, 2}, 3});  // a merged chef put to work
+  staff.push_back({9, {3, 0, 2}, 1});
+  feedback.Update(scene, hooks, kStep);
+  EXPECT_TRUE(HasText(feedback, "Level 3"));
+  EXPECT_FALSE(HasText(feedback, "Level 1"));
+  for (int i = 0; i < 120; ++i) feedback.Update(scene, hooks, kStep);
+  EXPECT_TRUE(feedback.bursts().empty());
+  EXPECT_LT(feedback.goalAge(), 0.0f);
+}
+
 TEST(Feedback, EveryPaymentOfTheDemoShowsItsAmountWithinASecondAndGemsShowPlusOne) {
   engine::SaveStore store;
   engine::SaveStore::CurrentScope scope(store);

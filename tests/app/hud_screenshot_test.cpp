@@ -50,15 +50,19 @@ TEST(HudScreenshot, OnATallPhoneTheHudKeepsToTheSafeAreaAndTheSettingsPanelOpens
   EXPECT_GT(image.Count(150, top, 510, top + 200, white), 300);
   EXPECT_EQ(image.Count(0, 0, 1080, top, white), 0);
 
-  // The panel's rows, from the top down: sound and music switched on, larger text off.
+  // The panel's rows, from the top down: sound and music switched on, larger text and
+  // vibration off.
   const auto on = [](glm::vec3 p) { return test::Near(p, kToggleOn, 0.06f); };
   const auto off = [](glm::vec3 p) { return test::Near(p, kToggleOff, 0.06f); };
   const int x0 = 690, x1 = 850;
-  const int rows[] = {940, 1090, 1240};
+  const int rows[] = {840, 990, 1140, 1290};
   EXPECT_GT(image.Count(x0, rows[0] - 30, x1, rows[0] + 30, on), 1500) << "sound";
   EXPECT_GT(image.Count(x0, rows[1] - 30, x1, rows[1] + 30, on), 1500) << "music";
-  EXPECT_GT(image.Count(x0, rows[2] - 30, x1, rows[2] + 30, off), 1500) << "larger text";
-  EXPECT_EQ(image.Count(x0, rows[2] - 30, x1, rows[2] + 30, on), 0);
+  for (const int row : {rows[2], rows[3]}) {
+    EXPECT_GT(image.Count(x0, row - 30, x1, row + 30, off), 1500)
+        << "larger text, vibration: " << row;
+    EXPECT_EQ(image.Count(x0, row - 30, x1, row + 30, on), 0) << row;
+  }
 }
 
 }  // namespace

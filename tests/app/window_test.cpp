@@ -169,7 +169,7 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
 
 // The run-in before the first frame: once its progress bar is up, Escape, a touch lifted on the
 // Skip button or a click on it (pushed as the window's own events) makes skip() true, and the
-// panel text it returns is in the screenshot (ImGui's title blue of the panel's title bar).
+// welcome-back panel it returns is in the screenshot (its Collect button).
 TEST_F(WindowTest, TheRunInSkipsOnEscapeATapOrAClickOnSkipThenItsPanelIsDrawn) {
   struct Case {
     const char* what;
@@ -213,7 +213,7 @@ TEST_F(WindowTest, TheRunInSkipsOnEscapeATapOrAClickOnSkipThenItsPanelIsDrawn) {
         skipped = hooks.skip();
         SDL_Delay(10);
       }
-      return std::string("Welcome back! While you were away: 1 money, 0 gems, 0 customers served");
+      return std::optional(app::window::WelcomeBack{60.0, 1.0, 0.0f, 0});
     };
     ASSERT_EQ(app::RunWindowed(options), 0);
     EXPECT_FALSE(skippedEarly);
@@ -221,9 +221,11 @@ TEST_F(WindowTest, TheRunInSkipsOnEscapeATapOrAClickOnSkipThenItsPanelIsDrawn) {
     test::PngImage image;
     ASSERT_TRUE(image.Load(png.string()));
     EXPECT_GT(image.Count(0, 0, image.width, image.height,
-                          [](glm::vec3 p) { return test::Near(p, {0.16f, 0.29f, 0.48f}, 0.05f); }),
+                          [](glm::vec3 p) {
+                            return test::Near(p, glm::vec3(app::window::kCollectColour), 0.06f);
+                          }),
               1000)
-        << "the panel's title bar";
+        << "the panel's Collect button";
     engine::SceneManager::Reset();
   }
 }
@@ -243,7 +245,7 @@ TEST_F(WindowTest, ClosingTheWindowDuringTheRunInSkipsAndEndsBeforeAnyFrame) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     for (int i = 0; i < 200 && !skipped; ++i, SDL_Delay(10)) skipped = hooks.skip();
-    return std::string("Welcome back! While you were away: 1 money, 0 gems, 0 customers served");
+    return std::optional(app::window::WelcomeBack{60.0, 1.0, 0.0f, 0});
   };
   EXPECT_EQ(app::RunWindowed(options), 0);
   EXPECT_TRUE(skipped);
@@ -251,13 +253,13 @@ TEST_F(WindowTest, ClosingTheWindowDuringTheRunInSkipsAndEndsBeforeAnyFrame) {
   EXPECT_FALSE(std::filesystem::exists(png));
 }
 
-// The welcome-back panel over a running game: a tap or a click on its Close button closes it,
+// The welcome-back panel over a running game: a tap or a click on its Collect button closes it,
 // and the press on the panel never reaches the game's device. One window a test: a second
 // window in the same process may find no display on a busy machine.
 class WelcomeBackPanel : public WindowTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(WelcomeBackPanel, ClosesOnATapOrAClickOnCloseAndKeepsThePress) {
-  constexpr int kX = 270, kY = 540;  // the Close button of the centred panel, below its text
+TEST_P(WelcomeBackPanel, ClosesOnATapOrAClickOnCollectAndKeepsThePress) {
+  constexpr int kX = 270, kY = 672;  // the Collect button of the centred panel, below its figures
   const bool touch = GetParam();
   engine::SceneManager::Run(RestaurantCorner());
   const std::size_t logged = engine::Log::Lines().size();
@@ -265,7 +267,7 @@ TEST_P(WelcomeBackPanel, ClosesOnATapOrAClickOnCloseAndKeepsThePress) {
   app::WindowSettings options;
   options.seconds = 3.0;  // time enough for the frames below on a slow software renderer
   options.runIn = [](const app::RunInHooks&) {
-    return std::string("Welcome back! While you were away: 57998 money, 121 gems, 105 customers served");
+    return std::optional(app::window::WelcomeBack{3600.0, 57998.0, 121.0f, 105});
   };
   options.beforeFrame = [&](engine::Device& device, float) {
     for (const engine::PointerInput& input : device.queuedPointerInputs())

@@ -62,6 +62,57 @@ void Feedback::Reset() {
   texts_.clear();
   coins_.clear();
   pop_ = -1.0f;
+  merges_.reset();
+  goals_.reset();
+  unlocked_.reset();
+  staff_.reset();
+  bursts_.clear();
+  goal_ = -1.0f;
+}
+
+static std::set<std::uint64_t> Ids(const std::vector<WorldThing>& things) {
+  std::set<std::uint64_t> ids;
+  for (const WorldThing& thing : things) ids.insert(thing.id);
+  return ids;
+}
+
+void Feedback::ProgressCues(const engine::Scene& scene, const PresentationHooks& hooks,
+                            std::vector<Cue>& cues) {
+  if (hooks.merges) {
+    const int merges = hooks.merges(scene);
+    if (merges_ && merges > *merges_) cues.push_back(Cue::Merge);
+    merges_ = merges;
+  }
+  if (hooks.goalsReached) {
+    const int goals = hooks.goalsReached(scene);
+    if (goals_ && goals > *goals_) {
+      cues.push_back(Cue::Gem);
+      goal_ = 0.0f;
+    }
+    goals_ = goals;
+  }
+  std::vector<WorldThing> things;
+  if (hooks.unlocked) {
+    hooks.unlocked(scene, things);
+    for (const WorldThing& thing : things)
+      if (unlocked_ && !unlocked_->contains(thing.id)) {
+        bursts_.push_back({thing.position, 0.0f});
+        texts_.push_back(
+            {thing.position + glm::vec3(0.0f, kTextHeight, 0.0f), "Unlocked!", kGold, 0.0f});
+        cues.push_back(Cue::Purchase);
+      }
+    unlocked_ = Ids(things);
+  }
+  if (hooks.staff) {
+    things.clear();
+    hooks.staff(scene, things);
+    // A staff member put to work above the first level shows its level on its body a moment.
+    for (const WorldThing& thing : things)
+      if (staff_ && !staff_->contains(thing.id) && thing.level > 1)
+        texts_.push_back({thing.position + glm::vec3(0.0f, kTextHeight, 0.0f),
+                          "Level " + std::to_string(thing.level), kGold, 0.0f});
+    staff_ = Ids(things);
+  }
 }
 
 float Feedback::labelScale() const {
@@ -84,6 +135,8 @@ std::vector<Cue> Feedback::Update(const engine::Scene& scene, const Presentation
   std::vector<Cue> cues;
   Age(texts_, dt, kTextSeconds);
   const std::size_t coinsBefore = coins_.size();
+  Age(bursts_, dt, kBurstSeconds);
+  if (goal_ >= 0.0f) goal_ = goal_ + dt < kGoalSeconds ? goal_ + dt : -1.0f;
   for (FlyingCoin& coin : coins_) coin.age += dt;
   std::erase_if(coins_, [](const FlyingCoin& c) { return c.age >= kCoinSeconds; });
   if (coins_.size() < coinsBefore) pop_ = 0.0f;  // a coin reached the counter
@@ -124,6 +177,7 @@ std::vector<Cue> Feedback::Update(const engine::Scene& scene, const Presentation
     if (held < held_) cues.push_back(Cue::PutDown);
     held_ = held;
   }
+  ProgressCues(scene, hooks, cues);
   ButtonCues(scene, cues);
   return cues;
 }
@@ -164,7 +218,31 @@ void Feedback::Decorate(const engine::Camera* camera, glm::vec2 screen, std::vec
       item.max.x = item.min.x + (item.max.x - item.min.x) * k;
     }
   }
+  if (goal_ >= 0.0f) {
+    // Over the next-goal line, under the top bar: the goal just reached.
+    const float t = goal_ / kGoalSeconds;
+    const float alpha = t < 0.7f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.7f) / 0.3f);
+    const float size = 72.0f * scale * (1.0f + 0.15f * std::sin(kPi * std::min(1.0f, t * 4.0f)));
+    items.push_back(TextItem("Goal reached!", {screen.x * 0.5f, 330.0f * scale}, size,
+                             {kGold.x, kGold.y, kGold.z, alpha}));
+  }
   if (!camera) return;
+  for (const Burst& burst : bursts_) {
+    const auto at = OnScreen(*camera, burst.world + glm::vec3(0.0f, 0.6f, 0.0f), screen);
+    if (!at) continue;
+    const float t = burst.age / kBurstSeconds;
+    const float radius = (40.0f + 220.0f * t) * scale, half = 18.0f * scale * (1.0f - 0.6f * t);
+    for (int i = 0; i < 10; ++i) {
+      const float angle = 2.0f * kPi * static_cast<float>(i) / 10.0f;
+      UiItem spark;
+      spark.sprite = "circle";
+      spark.color = {kGold.x, kGold.y, kGold.z, 1.0f - t};
+      const glm::vec2 p = *at + radius * glm::vec2(std::cos(angle), std::sin(angle));
+      spark.min = p - glm::vec2(half);
+      spark.max = p + glm::vec2(half);
+      items.push_back(spark);
+    }
+  }
   for (const FloatingText& text : texts_) {
     const float t = text.age / kTextSeconds;
     const auto at = OnScreen(*camera, text.world + glm::vec3(0.0f, kTextRise * t, 0.0f), screen);

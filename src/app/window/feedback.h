@@ -35,6 +35,12 @@ struct FloatingText {
   float age = 0.0f;  // seconds
 };
 
+// A ring of sparks that spreads from a world point: a station or table just unlocked.
+struct Burst {
+  glm::vec3 world{0.0f};
+  float age = 0.0f;  // seconds
+};
+
 struct FlyingCoin {
   glm::vec3 from{0.0f};  // world
   float age = 0.0f;      // seconds; negative while it waits its turn
@@ -46,6 +52,8 @@ class Feedback {
   static constexpr float kCoinSeconds = 0.6f;
   static constexpr int kCoinsPerPayment = 5;
   static constexpr float kPopSeconds = 0.25f;
+  static constexpr float kBurstSeconds = 0.9f;
+  static constexpr float kGoalSeconds = 1.6f;
 
   // One frame: ages what is shown, then compares the game with the last frame and starts new
   // feedback. Returns the sound cues of the frame.
@@ -56,6 +64,9 @@ class Feedback {
 
   const std::vector<FloatingText>& texts() const { return texts_; }
   const std::vector<FlyingCoin>& coins() const { return coins_; }
+  const std::vector<Burst>& bursts() const { return bursts_; }
+  // Seconds since the last goal was reached; < 0: none shown.
+  float goalAge() const { return goal_; }
   // The money label's scale now (1 when it does not pop).
   float labelScale() const;
   // Forgets everything (a new scene).
@@ -64,6 +75,10 @@ class Feedback {
  private:
   void Credit(float amount, std::optional<glm::vec3> at);
   void ButtonCues(const engine::Scene& scene, std::vector<Cue>& cues) const;
+  // Merges, goals, unlocks and staff put to work since the last frame; the first frame of a
+  // scene only takes their count (a loaded game's unlocks are not news).
+  void ProgressCues(const engine::Scene& scene, const PresentationHooks& hooks,
+                    std::vector<Cue>& cues);
 
   const engine::Scene* scene_ = nullptr;
   std::optional<WalletView> last_;
@@ -73,6 +88,10 @@ class Feedback {
   std::vector<FloatingText> texts_;
   std::vector<FlyingCoin> coins_;
   float pop_ = -1.0f;  // seconds since the pop began; < 0: none
+  std::optional<int> merges_, goals_;
+  std::optional<std::set<std::uint64_t>> unlocked_, staff_;
+  std::vector<Burst> bursts_;
+  float goal_ = -1.0f;
 };
 
 // The text of a credit of amount: "+" and the whole amount, rounded, in the short form from a

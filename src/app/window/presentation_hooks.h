@@ -30,6 +30,14 @@ struct FlyingGem {
   glm::vec3 position{0.0f};
 };
 
+// A thing of the world that the feedback follows by id: an unlocked station or table, a staff
+// member at work (with its level).
+struct WorldThing {
+  std::uint64_t id = 0;
+  glm::vec3 position{0.0f};
+  int level = 0;
+};
+
 struct PresentationHooks {
   std::function<std::optional<WalletView>(const engine::Scene&)> wallet;
   // Where money is credited (the cashier), in world space.
@@ -37,6 +45,12 @@ struct PresentationHooks {
   std::function<void(const engine::Scene&, std::vector<FlyingGem>&)> flyingGems;
   // How many staff members a finger or the mouse holds now.
   std::function<int(const engine::Scene&)> staffHeld;
+  // Merges on the boards so far, and goals reached (the next-goal line) so far.
+  std::function<int(const engine::Scene&)> merges;
+  std::function<int(const engine::Scene&)> goalsReached;
+  // The stations and tables unlocked so far, and the staff members in the world, not carried.
+  std::function<void(const engine::Scene&, std::vector<WorldThing>&)> unlocked;
+  std::function<void(const engine::Scene&, std::vector<WorldThing>&)> staff;
 };
 
 PresentationHooks& Presentation();

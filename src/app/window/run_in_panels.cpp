@@ -61,13 +61,4 @@ bool DrawProgressPanel(double fraction, ImFont* font, PanelPlace& place) {
   return skip;
 }
 
-bool DrawTextPanel(const std::string& title, const std::string& text, ImFont* font, PanelPlace& place) {
-  BeginPanel(title.c_str(), font);
-  ImGui::TextWrapped("%s", text.c_str());
-  ImGui::Spacing();
-  const bool close = WideButton("Close", place);
-  EndPanel(font, place);
-  return close;
-}
-
 }  // namespace app::window

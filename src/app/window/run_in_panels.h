@@ -1,6 +1,6 @@
-// The panels of the run-in before the first frame: the progress bar with its Skip button, and
-// the panel of text shown afterwards until the player closes it. Both are ImGui windows in the
-// middle of the screen, drawn inside an ImGui frame in the font given.
+// The panel of the run-in before the first frame: the progress bar with its Skip button, an
+// ImGui window in the middle of the screen, drawn inside an ImGui frame in the font given. (The
+// welcome-back panel shown afterwards is the game's own: welcome_panel.h.)
 #pragma once
 
 #include <string>
@@ -26,8 +26,5 @@ float RunInFontSize(float screenHeight);
 // clicked (the window reads the skip keys from its own events: a key tapped between two frames
 // would not reach ImGui).
 bool DrawProgressPanel(double fraction, ImFont* font, PanelPlace& place);
-
-// The text, wrapped, under title, with a Close button. Returns true when the button was clicked.
-bool DrawTextPanel(const std::string& title, const std::string& text, ImFont* font, PanelPlace& place);
 
 }  // namespace app::window

@@ -21,6 +21,7 @@
 #include "app/window/feedback.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl.h"
+#include "app/window/haptics.h"
 #include "app/window/input_mapper.h"
 #include "app/window/run_in_panels.h"
 #include "app/window/screenshot.h"
@@ -53,7 +54,6 @@ constexpr float kLargeTextScale = 1.2f;
 // the player does nothing: drawing costs the run-in its time, and a bar moves slowly anyway.
 constexpr double kRunInPollInterval = 1.0 / 30.0;
 constexpr double kRunInDrawInterval = 0.25;
-constexpr const char* kPanelTitle = "Welcome back";
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
 
@@ -190,7 +190,10 @@ class WindowLoop {
 
   int Run() {
     UpdateSizes();
-    if (options_.audio) audio_ = std::make_unique<window::AudioOutput>(mixer_);
+    if (options_.audio) {
+      audio_ = std::make_unique<window::AudioOutput>(mixer_);
+      haptics_ = std::make_unique<window::Haptics>();
+    }
     if (options_.runIn && !RunIn()) return 0;
     if (!options_.screenshotPath.empty()) return RunScreenshot();
     return RunInteractive();
@@ -234,6 +237,13 @@ class WindowLoop {
   // which the game does not get; a touch lifted on its button presses it (panelTapped_).
   bool TouchOnPanel(const SDL_Event& event) {
     if (!panelShown_) return false;
+    // The welcome-back panel is the game's UI, not ImGui's: the mouse presses its button here.
+    if (PanelUp() && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+        event.button.which != SDL_TOUCH_MOUSEID) {
+      const auto x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
+      if (event.type == SDL_MOUSEBUTTONUP && panelPlace_.OnButton(x, y)) panelTapped_ = true;
+      return panelPlace_.OnPanel(x, y);
+    }
     if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERUP && event.type != SDL_FINGERMOTION) return false;
     const float x = event.tfinger.x * static_cast<float>(windowSize_.x);
     const float y = event.tfinger.y * static_cast<float>(windowSize_.y);
@@ -281,6 +291,8 @@ class WindowLoop {
     mixer_.SetSoundOn(engine::PreferenceOn(engine::kSoundPreference, true));
     mixer_.SetMusicOn(engine::PreferenceOn(engine::kMusicPreference, true));
     for (window::Cue cue : cues_) mixer_.Play(cue);
+    if (haptics_ && engine::PreferenceOn(engine::kHapticsPreference, false))
+      for (window::Cue cue : cues_) haptics_->Play(cue);
   }
 
   static engine::Scene* ActiveScene() {
@@ -343,17 +355,29 @@ class WindowLoop {
     panelShown_ = true;
     ImGui::Render();
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
-    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    // The restaurant as the run has it so far, behind the bar.
+    engine::Scene* scene = ActiveScene();
+    const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
+    const glm::vec4 background =
+        camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    glClearColor(background.x, background.y, background.z, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) {
+      batches_.clear();
+      window::CollectShapes(*scene, scene->time(), batches_);
+      renderer_.Draw(batches_, camera->viewMatrix(), camera->projectionMatrix());
+    }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(platform_.window);
     return skip;
   }
 
-  bool PanelUp() const { return !panel_.empty(); }
+  bool PanelUp() const { return panel_.has_value(); }
 
   void ClosePanel() {
-    panel_.clear();
+    panel_.reset();
     panelShown_ = panelTapped_ = false;
     engine::Log::Write("The welcome-back panel is closed");
   }
@@ -389,7 +413,11 @@ class WindowLoop {
     if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
     if (engine::PreferenceOn(engine::kLargeTextPreference, false)) window::EnlargeText(items, kLargeTextScale);
     feedback_.Decorate(camera, glm::vec2(drawableSize_), items);
-    PrepareFonts(items, PanelUp(), pixelsToImGui);
+    if (PanelUp()) {
+      window::AddWelcomePanel(*panel_, glm::vec2(drawableSize_), pixelsToImGui, items, panelPlace_);
+      panelShown_ = true;
+    }
+    PrepareFonts(items, false, pixelsToImGui);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -398,11 +426,6 @@ class WindowLoop {
     overlay_.top = window::TopBarBottom(items, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
     if (scene) overlay_.Draw(*scene, stats_);
     if (!options_.notice.empty()) DrawNotice(options_.notice);
-    if (PanelUp()) {
-      const bool closed = window::DrawTextPanel(kPanelTitle, panel_, PanelFont(), panelPlace_);
-      panelShown_ = true;
-      if (closed) ClosePanel();
-    }
     ImGui::Render();
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
@@ -542,7 +565,7 @@ class WindowLoop {
   std::vector<window::Cue> cues_;  // of the last game frame
   window::FramePacer pacer_;
   std::uint64_t signature_ = 0;  // of the last drawn picture
-  std::string panel_;            // the text of the panel shown after the run-in, until closed
+  std::optional<window::WelcomeBack> panel_;  // the panel shown after the run-in, until closed
   bool inputSeen_ = false;       // an input event came since the run-in's last progress frame
   bool skipKeyDown_ = false;     // Escape or Space went down during the run-in
   window::PanelPlace panelPlace_;  // where the panel that is up was last drawn
@@ -550,6 +573,7 @@ class WindowLoop {
   bool panelTapped_ = false;       // a touch was lifted on its button
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
+  std::unique_ptr<window::Haptics> haptics_;    // none without audio (tests and measured runs)
   window::ShapeBatches batches_;
   window::FrameStats stats_;
   glm::ivec2 windowSize_{kDefaultWidth, kDefaultHeight};

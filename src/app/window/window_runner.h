@@ -20,7 +20,10 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "app/window/welcome_panel.h"
 
 namespace engine {
 class Device;
@@ -50,10 +53,10 @@ struct WindowSettings {
   // exactly); otherwise by the time the frame took.
   bool fixedStep = false;
   int width = 0, height = 0;  // the window's size in pixels; 0: 540 x 960
-  // Work before the first frame; returns the text of the panel shown after it (empty: none).
-  // A window closed, or a stop flag set, during the run-in closes once it returns, before any
-  // game frame.
-  std::function<std::string(const RunInHooks&)> runIn = nullptr;
+  // Work before the first frame; returns what the welcome-back panel shown after it tells
+  // (none: no panel). A window closed, or a stop flag set, during the run-in closes once it
+  // returns, before any game frame.
+  std::function<std::optional<window::WelcomeBack>(const RunInHooks&)> runIn = nullptr;
   // Open the audio device (sound and music as the settings say). Off for tests and measured
   // runs; without a device the window runs silent.
   bool audio = false;

@@ -8,7 +8,7 @@
 // sprite "toggle_on" or "toggle_off" to match, also when the value changes elsewhere.
 //
 // The preference keys of the game's settings are below; the window reads them (sound, music,
-// larger text).
+// larger text, vibration).
 #pragma once
 
 #include <string>
@@ -24,6 +24,8 @@ class GameObject;
 inline constexpr std::string_view kSoundPreference = "settings.sound";
 inline constexpr std::string_view kMusicPreference = "settings.music";
 inline constexpr std::string_view kLargeTextPreference = "settings.largeText";
+// Vibration where the platform has it; off until the player switches it on.
+inline constexpr std::string_view kHapticsPreference = "settings.haptics";
 
 // Whether the on/off preference under key is on (defaultOn when it was never set).
 bool PreferenceOn(std::string_view key, bool defaultOn);
