@@ -190,6 +190,8 @@ def order_icon(name, tag):
 # camera), and the bubble leans back by the camera's pitch so that it is seen face on.
 BUBBLE_TILT = -62
 
+EATING_TIME = 15  # seconds a guest holds its table eating
+
 def customer_template(root, look):
     top, legs, hair = look
     icons = [order_icon(name, tag) for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"),
@@ -208,7 +210,7 @@ def customer_template(root, look):
         {"type": "NavMeshAgent", "fields": {"speed": 2.2, "acceleration": 12, "angularSpeed": 540,
                                             "stoppingDistance": 0.3, "radius": 0.3, "height": 1.7}},
         {"type": "DragManager", "fields": {"used": True}},
-        {"type": "AI", "fields": {"eatingTime": 6, "orderCanvas": f"{root}/Bubble",
+        {"type": "AI", "fields": {"eatingTime": EATING_TIME, "orderCanvas": f"{root}/Bubble",
                                   "cips": f"{root}/Bubble/FryIcon", "burger": f"{root}/Bubble/BurgerIcon",
                                   "pizza": f"{root}/Bubble/PizzaIcon", "susi": f"{root}/Bubble/SushiIcon"}},
     ]
@@ -236,8 +238,8 @@ write(f"{ROOT}/templates/Gem.json",
 
 # ---- balancing tables: walking speed and cook time (seconds) by level 0 to 6 ----------------------
 
-WALK_SPEEDS = [2.5, 2.5, 2.9, 3.3, 3.7, 4.1, 4.5]
-COOK_TIMES = [4.0, 4.0, 3.4, 2.8, 2.3, 1.9, 1.5]
+WALK_SPEEDS = [2.3, 2.3, 2.8, 3.3, 3.8, 4.3, 4.8]
+COOK_TIMES = [18.0, 18.0, 14.0, 11.0, 8.5, 7.0, 6.0]
 
 def write_table(path, values):
     with open(path, "w") as f:
@@ -737,7 +739,9 @@ def service_objects(customer_time):
                 "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
                 "table_Txt": "tables/table_cost.txt"}}])]
 
-def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
+WAITER_PLACES = [(x, 0, z) for z in (1.6, 0.0, -1.6) for x in (-0.55, 0.55)]
+
+def restaurant(all_open, staff=None, customer_time=2.0, keys="staff"):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
     staff = staff or {}
     objects = []
@@ -773,7 +777,8 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.004, 5.0), (0.62, 0.7, 0.8, 1), (0, PATCH_Y, 0))]),
          obj("Staff Spawn", (0, 0, 0)),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
-         points("Waiting Points", [(0, 0, 1.8 - 1.2 * i) for i in range(4)], "Waiter Station")],
+         # six places in two columns: the dining room's eight tables keep six waiters at work
+         points("Waiting Points", WAITER_PLACES, "Waiter Station")],
         layer=STATION_LAYER))
     objects.append(obj("Cashier", (5.6, 0, -9.6), None, [
         obj("Desk", (1.0, 0, 0), [shape("Box", (0.9, 1.1, 1.6), (0.35, 0.3, 0.45, 1), (0, 0.55, 0))],
