@@ -238,8 +238,8 @@ write(f"{ROOT}/templates/Gem.json",
 
 # ---- balancing tables: walking speed and cook time (seconds) by level 0 to 6 ----------------------
 
-WALK_SPEEDS = [2.3, 2.3, 2.8, 3.3, 3.8, 4.3, 4.8]
-COOK_TIMES = [18.0, 18.0, 14.0, 11.0, 8.5, 7.0, 6.0]
+WALK_SPEEDS = [2.3, 2.3, 2.9, 3.5, 4.2, 5.0, 6.0]
+COOK_TIMES = [18.0, 18.0, 15.0, 12.5, 10.5, 9.0, 8.0]
 
 def write_table(path, values):
     with open(path, "w") as f:
@@ -741,7 +741,7 @@ def service_objects(customer_time):
 
 WAITER_PLACES = [(x, 0, z) for z in (1.6, 0.0, -1.6) for x in (-0.55, 0.55)]
 
-def restaurant(all_open, staff=None, customer_time=2.0, keys="staff"):
+def restaurant(all_open, staff=None, customer_time=1.5, keys="staff"):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
     staff = staff or {}
     objects = []

@@ -133,7 +133,7 @@ View ShortKind(const SceneLook& look) {
 // The kind bought next: the one the restaurant is short of; the other kind when the wanted one
 // costs many times more (prices leap past the end of their table).
 View WantedKind(const SceneLook& look) {
-  constexpr float kFarDearer = 5.0f;
+  constexpr float kFarDearer = 2.5f;
   const View wanted = ShortKind(look);
   const float price = look.boards[static_cast<int>(wanted)].price;
   const float other = look.boards[static_cast<int>(Other(wanted))].price;

@@ -185,11 +185,13 @@ void EventsSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
   }
 }
 
-// The income per minute over rows [first, last) of run; none when the range is empty.
-std::optional<double> IncomePerMinute(const EconomyRun& run, std::size_t first, std::size_t last) {
+// Income (or, with paid, guests who paid) per minute over rows [first, last) of run; none when
+// the range is empty.
+std::optional<double> IncomePerMinute(const EconomyRun& run, std::size_t first, std::size_t last,
+                                      bool paid = false) {
   double income = 0, minutes = 0;
   for (std::size_t i = first; i < last && i < run.rows.size(); ++i) {
-    income += run.rows[i].income;
+    income += paid ? static_cast<double>(run.rows[i].paid) : run.rows[i].income;
     minutes += run.rows[i].minute - (i > 0 ? run.rows[i - 1].minute : 0.0);
   }
   if (minutes <= 0) return std::nullopt;
@@ -198,34 +200,38 @@ std::optional<double> IncomePerMinute(const EconomyRun& run, std::size_t first, 
 
 constexpr std::size_t kAroundUnlock = 5;  // minutes averaged before and after an unlock
 
-// Income per minute over the five whole minutes before the minute and the five after it.
-std::pair<std::optional<double>, std::optional<double>> IncomeAround(const EconomyRun& run, double minute) {
+// Income (or guests paid) per minute over the five whole minutes before the minute and the five
+// after it.
+std::pair<std::optional<double>, std::optional<double>> IncomeAround(const EconomyRun& run, double minute,
+                                                                     bool paid = false) {
   std::size_t after = 0;  // the first row that starts at or after the minute
   while (after < run.rows.size() && (after > 0 ? run.rows[after - 1].minute : 0.0) < minute - 1e-9) ++after;
   const std::size_t before = after > 0 && run.rows[after - 1].minute > minute + 1e-9 ? after - 1 : after;
-  return {before > 0 ? IncomePerMinute(run, before >= kAroundUnlock ? before - kAroundUnlock : 0, before)
+  return {before > 0 ? IncomePerMinute(run, before >= kAroundUnlock ? before - kAroundUnlock : 0, before, paid)
                      : std::nullopt,
-          IncomePerMinute(run, after, after + kAroundUnlock)};
+          IncomePerMinute(run, after, after + kAroundUnlock, paid)};
 }
 
-std::string Figure(const std::optional<double>& value) {
+std::string Figure(const std::optional<double>& value, int decimals = 0) {
   if (!value) return "-";
   std::ostringstream text;
-  text << std::fixed << std::setprecision(0) << *value;
+  text << std::fixed << std::setprecision(decimals) << *value;
   return text.str();
 }
 
 void UnlocksSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
   md << "\n| run | unlock | game minute | income per minute, 5 minutes before | 5 minutes after | "
-        "change |\n|---|---|---|---|---|---|\n";
+        "change | guests paid per minute, before | after |\n|---|---|---|---|---|---|---|---|\n";
   for (const EconomyRun& run : runs)
     for (const EconomyEvent& e : run.events) {
       if (e.what == "chef" || e.what == "waiter" || !IsPurchaseOrUnlock(e)) continue;
       const auto [before, after] = IncomeAround(run, e.minute);
       std::string change = "-";
       if (before && after && *before > 0) change = Figure(100 * (*after / *before - 1)) + "%";
+      const auto [paidBefore, paidAfter] = IncomeAround(run, e.minute, true);
       md << "| " << run.name << " | " << e.what << " | " << e.minute << " | " << Figure(before)
-         << " | " << Figure(after) << " | " << change << " |\n";
+         << " | " << Figure(after) << " | " << change << " | " << Figure(paidBefore, 1) << " | "
+         << Figure(paidAfter, 1) << " |\n";
     }
 }
 
@@ -234,7 +240,7 @@ void UnlocksSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
 const char* Bottleneck(double chefBusy, double waiterBusy, double tablesFull) {
   constexpr double kSaturated = 0.8;
   if (chefBusy < kSaturated && waiterBusy < kSaturated)
-    return tablesFull >= kSaturated ? "tables" : "arrivals";
+    return tablesFull >= 0.5 ? "tables" : "arrivals";
   return chefBusy >= waiterBusy ? "chefs" : "waiters";
 }
 
@@ -301,7 +307,7 @@ std::string EconomySummary(const std::vector<EconomyRun>& runs) {
   StretchesSummary(md, runs);
   md << "\nStaff columns: level x count at the end. Busy: the share of time not idle. Bottleneck: "
         "the staff kind busy 80% of the time or more (the busier), else the tables when all are "
-        "taken 80% of the time, else the guests' arrival. Plots: money.svg, income.svg, "
+        "taken half the time or more, else the guests' arrival. Plots: money.svg, income.svg, "
         "idle.svg.\n";
   return md.str();
 }
