@@ -741,7 +741,7 @@ def service_objects(customer_time):
 
 WAITER_PLACES = [(x, 0, z) for z in (1.6, 0.0, -1.6) for x in (-0.55, 0.55)]
 
-def restaurant(all_open, staff=None, customer_time=1.5, keys="staff"):
+def restaurant(all_open, staff=None, customer_time=1.5, keys="staff", waiter_places=WAITER_PLACES):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
     staff = staff or {}
     objects = []
@@ -778,7 +778,7 @@ def restaurant(all_open, staff=None, customer_time=1.5, keys="staff"):
          obj("Staff Spawn", (0, 0, 0)),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
          # six places in two columns: the dining room's eight tables keep six waiters at work
-         points("Waiting Points", WAITER_PLACES, "Waiter Station")],
+         points("Waiting Points", waiter_places, "Waiter Station")],
         layer=STATION_LAYER))
     objects.append(obj("Cashier", (5.6, 0, -9.6), None, [
         obj("Desk", (1.0, 0, 0), [shape("Box", (0.9, 1.1, 1.6), (0.35, 0.3, 0.45, 1), (0, 0.55, 0))],
@@ -822,7 +822,8 @@ write(f"{ROOT}/scenes/restaurant.json", restaurant(False),
       "(the tutorial's first step unlocks the fry station).")
 write(f"{ROOT}/scenes/restaurant_demo.json",
       restaurant(True, {"Fry": [1, 3], "Burger": [2, 4], "Pizza": [3, 5], "Sushi": [4, 6],
-                        "Waiter": [1, 2, 4, 6]}, customer_time=3.0, keys="demo.staff"),
+                        "Waiter": [1, 2, 4, 6]}, customer_time=3.0, keys="demo.staff",
+                 waiter_places=[(0, 0, 1.8 - 1.2 * i) for i in range(4)]),
       "The restaurant with every station and table open and staff of a few levels at each\n"
       "station from the start.")
 write(f"{ROOT}/scenes/startup.json", {"objects": [
