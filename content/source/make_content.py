@@ -190,7 +190,7 @@ def order_icon(name, tag):
 # camera), and the bubble leans back by the camera's pitch so that it is seen face on.
 BUBBLE_TILT = -62
 
-EATING_TIME = 15  # seconds a guest holds its table eating
+EATING_TIME = 16  # seconds a guest holds its table eating
 
 def customer_template(root, look):
     top, legs, hair = look
