@@ -127,7 +127,8 @@ TEST(EconomySummary, GivesIncomeAroundEachUnlockAndTheBottleneck) {
     run.rows.push_back(row);
   }
   const std::string summary = app::EconomySummary({run});
-  EXPECT_NE(summary.find("| seed 9 | table | 10.0 | 100 | 200 | 100% | 2.0 | 3.0 |"), std::string::npos)
+  EXPECT_NE(summary.find("| seed 9 | table | 10.0 | 100 | 200 | 100% | 2.0 | 3.0 |"),
+            std::string::npos)
       << summary;
   EXPECT_EQ(summary.find("| seed 9 | chef |"), std::string::npos) << "purchases are no unlocks";
   EXPECT_NE(summary.find("| 50.0% | 90.0% | 90.0% | waiters |"), std::string::npos) << summary;

@@ -40,7 +40,8 @@ void Prepare(const test::TempFolder& folder, const Restaurant& r) {
   store.SetIntList("staff.fry", {r.chefLevel, r.chefLevel});
   store.SetIntList("staff.burger", {r.chefLevel, r.chefLevel});
   store.SetInt("TatalChef", 4);
-  store.SetIntList("staff.waiters", std::vector<int>(static_cast<std::size_t>(r.waiters), r.waiterLevel));
+  store.SetIntList("staff.waiters",
+                   std::vector<int>(static_cast<std::size_t>(r.waiters), r.waiterLevel));
   store.SetInt("TotalWaiter", r.waiters);
 }
 
@@ -48,9 +49,9 @@ void Prepare(const test::TempFolder& folder, const Restaurant& r) {
 int PaidInTenMinutes(const Restaurant& r) {
   const test::TempFolder folder;
   Prepare(folder, r);
-  test::GameProcess game(folder.path(), {"--headless", "--scene", kScene.string(), "--save",
-                                         (folder / "save.db").string(), "--seed", "4", "--json",
-                                         "--seconds", "600"});
+  test::GameProcess game(
+      folder.path(), {"--headless", "--scene", kScene.string(), "--save",
+                      (folder / "save.db").string(), "--seed", "4", "--json", "--seconds", "600"});
   EXPECT_EQ(game.ExitCode(), 0) << game.output();
   const std::string& out = game.standardOutput();
   const std::size_t start = out.rfind("\n{");
@@ -80,7 +81,8 @@ TEST(Balance, HigherLevelStaffServeMoreGuests) {
   const int withSlow = PaidInTenMinutes(slow);
   const int withFast = PaidInTenMinutes(fast);
   EXPECT_GT(withSlow, 50) << "ten minutes of guests paid";
-  EXPECT_GE(withFast, withSlow * 12 / 10) << "level 1 staff paid " << withSlow << ", level 4 " << withFast;
+  EXPECT_GE(withFast, withSlow * 12 / 10)
+      << "level 1 staff paid " << withSlow << ", level 4 " << withFast;
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ const StationLook* ShortStation(const SceneLook& look, View view, bool mustBeOnS
 // The kind that holds the restaurant back: the busier one, as watched; before both have been
 // watched, about one waiter to two chefs, a chef first.
 View ShortKind(const SceneLook& look) {
-  if (look.busy[0] >= 0.0 && look.busy[1] >= 0.0) return look.busy[1] > look.busy[0] ? View::Restaurant : View::Kitchen;
+  if (look.busy[0] >= 0.0 && look.busy[1] >= 0.0)
+    return look.busy[1] > look.busy[0] ? View::Restaurant : View::Kitchen;
   return look.waitersBought * 2 < look.chefsBought ? View::Restaurant : View::Kitchen;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "agents/ai.h"
+#include "agents/idle_state.h"
 #include "app/script/scene_path.h"
 #include "board/right_button.h"
 #include "board/slot.h"
@@ -18,8 +20,6 @@
 #include "core/ui/ui_raycast.h"
 #include "economy/buy_slot.h"
 #include "economy/game_data.h"
-#include "agents/ai.h"
-#include "agents/idle_state.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/save_and_load.h"

@@ -202,12 +202,16 @@ constexpr std::size_t kAroundUnlock = 5;  // minutes averaged before and after a
 
 // Income (or guests paid) per minute over the five whole minutes before the minute and the five
 // after it.
-std::pair<std::optional<double>, std::optional<double>> IncomeAround(const EconomyRun& run, double minute,
+std::pair<std::optional<double>, std::optional<double>> IncomeAround(const EconomyRun& run,
+                                                                     double minute,
                                                                      bool paid = false) {
   std::size_t after = 0;  // the first row that starts at or after the minute
-  while (after < run.rows.size() && (after > 0 ? run.rows[after - 1].minute : 0.0) < minute - 1e-9) ++after;
-  const std::size_t before = after > 0 && run.rows[after - 1].minute > minute + 1e-9 ? after - 1 : after;
-  return {before > 0 ? IncomePerMinute(run, before >= kAroundUnlock ? before - kAroundUnlock : 0, before, paid)
+  while (after < run.rows.size() && (after > 0 ? run.rows[after - 1].minute : 0.0) < minute - 1e-9)
+    ++after;
+  const std::size_t before =
+      after > 0 && run.rows[after - 1].minute > minute + 1e-9 ? after - 1 : after;
+  return {before > 0 ? IncomePerMinute(run, before >= kAroundUnlock ? before - kAroundUnlock : 0,
+                                       before, paid)
                      : std::nullopt,
           IncomePerMinute(run, after, after + kAroundUnlock, paid)};
 }
@@ -247,7 +251,8 @@ const char* Bottleneck(double chefBusy, double waiterBusy, double tablesFull) {
 constexpr double kStretchMinutes = 20;
 
 void StretchesSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
-  md << "\n| run | game minutes | income per minute | chefs busy | waiters busy | tables all taken | "
+  md << "\n| run | game minutes | income per minute | chefs busy | waiters busy | tables all taken "
+        "| "
         "bottleneck |\n|---|---|---|---|---|---|---|\n";
   for (const EconomyRun& run : runs) {
     std::size_t first = 0;
@@ -255,7 +260,8 @@ void StretchesSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
       const double start = first > 0 ? run.rows[first - 1].minute : 0.0;
       std::size_t last = first;
       double chefs = 0, waiters = 0, full = 0, chefRows = 0, waiterRows = 0;
-      for (; last < run.rows.size() && run.rows[last].minute <= start + kStretchMinutes + 1e-3; ++last) {
+      for (; last < run.rows.size() && run.rows[last].minute <= start + kStretchMinutes + 1e-3;
+           ++last) {
         const EconomyRow& r = run.rows[last];
         if (!r.chefLevels.empty()) chefs += 1 - r.chefIdle, ++chefRows;
         if (!r.waiterLevels.empty()) waiters += 1 - r.waiterIdle, ++waiterRows;
@@ -267,8 +273,8 @@ void StretchesSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
       waiters /= std::max(1.0, waiterRows);
       md << "| " << run.name << " | " << start << "-" << run.rows[last - 1].minute << " | "
          << Figure(IncomePerMinute(run, first, last)) << " | " << 100 * chefs << "% | "
-         << 100 * waiters << "% | " << 100 * full / n << "% | " << Bottleneck(chefs, waiters, full / n)
-         << " |\n";
+         << 100 * waiters << "% | " << 100 * full / n << "% | "
+         << Bottleneck(chefs, waiters, full / n) << " |\n";
       first = last;
     }
   }
