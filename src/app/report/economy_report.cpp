@@ -251,9 +251,8 @@ const char* Bottleneck(double chefBusy, double waiterBusy, double tablesFull) {
 constexpr double kStretchMinutes = 20;
 
 void StretchesSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
-  md << "\n| run | game minutes | income per minute | chefs busy | waiters busy | tables all taken "
-        "| "
-        "bottleneck |\n|---|---|---|---|---|---|---|\n";
+  md << "\n| run | game minutes | income per minute | chefs busy | waiters busy | "
+        "tables all taken | bottleneck |\n|---|---|---|---|---|---|---|\n";
   for (const EconomyRun& run : runs) {
     std::size_t first = 0;
     while (first < run.rows.size()) {
