@@ -239,7 +239,7 @@ write(f"{ROOT}/templates/Gem.json",
 # ---- balancing tables: walking speed and cook time (seconds) by level 0 to 6 ----------------------
 
 WALK_SPEEDS = [2.3, 2.3, 2.9, 3.5, 4.2, 5.0, 6.0]
-COOK_TIMES = [18.0, 18.0, 15.0, 12.5, 10.5, 9.0, 8.0]
+COOK_TIMES = [18.0, 18.0, 15.0, 12.5, 11.0, 10.0, 9.0]
 
 def write_table(path, values):
     with open(path, "w") as f:
