@@ -195,6 +195,8 @@ def order_icon(name, tag):
 BUBBLE_TILT = -62
 BUBBLE_SCALE = 2.2
 
+EATING_TIME = 16  # seconds a guest holds its table eating
+
 def customer_template(root, look):
     top, legs, hair = look
     icons = [order_icon(name, tag) for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"),
@@ -214,7 +216,7 @@ def customer_template(root, look):
         {"type": "NavMeshAgent", "fields": {"speed": 2.2, "acceleration": 12, "angularSpeed": 540,
                                             "stoppingDistance": 0.3, "radius": 0.3, "height": 1.7}},
         {"type": "DragManager", "fields": {"used": True}},
-        {"type": "AI", "fields": {"eatingTime": 6, "orderCanvas": f"{root}/Bubble",
+        {"type": "AI", "fields": {"eatingTime": EATING_TIME, "orderCanvas": f"{root}/Bubble",
                                   "cips": f"{root}/Bubble/FryIcon", "burger": f"{root}/Bubble/BurgerIcon",
                                   "pizza": f"{root}/Bubble/PizzaIcon", "susi": f"{root}/Bubble/SushiIcon"}},
     ]
@@ -242,8 +244,8 @@ write(f"{ROOT}/templates/Gem.json",
 
 # ---- balancing tables: walking speed and cook time (seconds) by level 0 to 6 ----------------------
 
-WALK_SPEEDS = [2.5, 2.5, 2.9, 3.3, 3.7, 4.1, 4.5]
-COOK_TIMES = [4.0, 4.0, 3.4, 2.8, 2.3, 1.9, 1.5]
+WALK_SPEEDS = [2.3, 2.3, 2.9, 3.5, 4.2, 5.0, 6.0]
+COOK_TIMES = [18.0, 18.0, 15.0, 12.5, 11.0, 10.0, 9.0]
 
 def write_table(path, values):
     with open(path, "w") as f:
@@ -802,7 +804,9 @@ def service_objects(customer_time):
                 "pizza_Txt": "tables/pizza_cost.txt", "sushi_Txt": "tables/sushi_cost.txt",
                 "table_Txt": "tables/table_cost.txt"}}])]
 
-def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
+WAITER_PLACES = [(x, 0, z) for z in (1.6, 0.0, -1.6) for x in (-0.55, 0.55)]
+
+def restaurant(all_open, staff=None, customer_time=1.5, keys="staff", waiter_places=WAITER_PLACES):
     """keys: the prefix of the stations' roster keys, so that two scenes never share a roster."""
     staff = staff or {}
     objects = []
@@ -840,7 +844,8 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
         [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.004, 5.0), (0.62, 0.7, 0.8, 1), (0, PATCH_Y, 0))]),
          obj("Staff Spawn", (0, 0, 0)),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
-         points("Waiting Points", [(0, 0, 1.8 - 1.2 * i) for i in range(4)], "Waiter Station")],
+         # six places in two columns: the dining room's eight tables keep six waiters at work
+         points("Waiting Points", waiter_places, "Waiter Station")],
         layer=STATION_LAYER))
     objects.append(obj("Cashier", (5.6, 0, -9.6), None, [
         obj("Desk", (1.0, 0, 0), [shape("Box", (0.9, 1.1, 1.6), (0.35, 0.3, 0.45, 1), (0, 0.55, 0))],
@@ -887,7 +892,8 @@ write(f"{ROOT}/scenes/restaurant.json", restaurant(False),
       "(the tutorial's first step unlocks the fry station).")
 write(f"{ROOT}/scenes/restaurant_demo.json",
       restaurant(True, {"Fry": [1, 3], "Burger": [2, 4], "Pizza": [3, 5], "Sushi": [4, 6],
-                        "Waiter": [1, 2, 4, 6]}, customer_time=3.0, keys="demo.staff"),
+                        "Waiter": [1, 2, 4, 6]}, customer_time=3.0, keys="demo.staff",
+                 waiter_places=[(0, 0, 1.8 - 1.2 * i) for i in range(4)]),
       "The restaurant with every station and table open and staff of a few levels at each\n"
       "station from the start.")
 write(f"{ROOT}/scenes/startup.json", {"objects": [

@@ -63,6 +63,7 @@ TEST(EconomyCsv, RowsReadBackAsWrittenAndABadLineIsNamed) {
   row.income = 600;
   row.paid = 9;
   row.chefIdle = 0.25;
+  row.tablesFull = 0.5;
   row.chefLevels = {{1, 2}, {3, 1}};
   row.waiterLevels = {{2, 1}};
   const auto back = app::ReadEconomyCsv(app::EconomyCsv({row, row}));
@@ -71,6 +72,7 @@ TEST(EconomyCsv, RowsReadBackAsWrittenAndABadLineIsNamed) {
   EXPECT_EQ(back[1].paid, 9);
   EXPECT_EQ(back[1].chefLevels, row.chefLevels);
   EXPECT_EQ(back[1].waiterLevels, row.waiterLevels);
+  EXPECT_EQ(back[1].tablesFull, 0.5);
 
   std::string bad = app::EconomyCsv({row});
   bad += "2,oops\n";
@@ -106,6 +108,30 @@ TEST(EconomyReport, TwoHeadlessRunsOfTheDemoShareOneReport) {
   const std::string summary = Read(report / "summary.md");
   EXPECT_NE(summary.find("| seed 3 |"), std::string::npos) << summary;
   EXPECT_NE(summary.find("| seed 4 |"), std::string::npos) << summary;
+}
+
+// Ten minutes at 100 a minute, a table, ten at 200: the summary gives the five minutes on each
+// side of the unlock, and names the waiters, busy nine tenths of the time, as the bottleneck.
+TEST(EconomySummary, GivesIncomeAroundEachUnlockAndTheBottleneck) {
+  app::EconomyRun run{"seed 9", {}, {{3.5, "chef"}, {10.0, "table"}}, true};
+  for (int minute = 1; minute <= 20; ++minute) {
+    app::EconomyRow row;
+    row.minute = minute;
+    row.income = minute <= 10 ? 100 : 200;
+    row.paid = minute <= 10 ? 2 : 3;
+    row.chefIdle = 0.5;
+    row.waiterIdle = 0.1;
+    row.tablesFull = 0.9;
+    row.chefLevels = {{1, 2}};
+    row.waiterLevels = {{1, 1}};
+    run.rows.push_back(row);
+  }
+  const std::string summary = app::EconomySummary({run});
+  EXPECT_NE(summary.find("| seed 9 | table | 10.0 | 100 | 200 | 100% | 2.0 | 3.0 |"),
+            std::string::npos)
+      << summary;
+  EXPECT_EQ(summary.find("| seed 9 | chef |"), std::string::npos) << "purchases are no unlocks";
+  EXPECT_NE(summary.find("| 50.0% | 90.0% | 90.0% | waiters |"), std::string::npos) << summary;
 }
 
 TEST(EconomyEvents, ReadBackAsWrittenAndABadLineIsNamed) {

@@ -59,7 +59,8 @@ TEST(ShadowScreenshot, TheFloorInFrontOfAStaffMembersFeetIsDarkerThanBesideThem)
   const test::TempFolder folder;
   const auto png = folder / "shadow.png";
   app::WindowSettings options;
-  options.seconds = 4.0;
+  // late enough that the quickest chefs (9 s a meal) have cooked and left their benches
+  options.seconds = 14.0;
   options.screenshotPath = png.string();
   const int code = app::RunWindowed(options);
   if (oldDisplay.empty()) unsetenv("DISPLAY");

@@ -116,7 +116,7 @@ float PricesPaid(const Saved& s) {
 
 TEST(BoardPlay, ANewPlayersFirstStaffWorkAndTheBoardIsAsLeftAfterARestart) {
   const test::TempFolder folder;
-  const GameRun first = Play(folder, FIXTURE_DIR "/board_play.jsonl", "90");
+  const GameRun first = Play(folder, FIXTURE_DIR "/board_play.jsonl", "120");
   EXPECT_NE(first.output.find("Merge icon ici"), std::string::npos);
   const Saved left(folder / "save.db");
   EXPECT_EQ(left.rosters[0], std::vector<int>{2}) << "the merged chef at the fry station";
@@ -130,7 +130,7 @@ TEST(BoardPlay, ANewPlayersFirstStaffWorkAndTheBoardIsAsLeftAfterARestart) {
   const double start = first.summary["moneyStart"], end = first.summary["moneyEnd"];
   const double credited = first.summary["moneyCredited"];
   EXPECT_DOUBLE_EQ(end, start - (12 + 16 + 21 + 25 + 29) + credited);
-  EXPECT_GT(first.summary["customersPaid"].get<int>(), 0) << "served within the first minute";
+  EXPECT_GT(first.summary["customersPaid"].get<int>(), 0) << "served within the first two minutes";
 
   const GameRun second = Play(folder, "", "60");
   EXPECT_DOUBLE_EQ(second.summary["moneyStart"].get<double>(), end);

@@ -197,11 +197,12 @@ TEST(StaffMove, RandomPickupsAndReleasesLoseAndDoubleNoOneAndServiceGoesOn) {
   const std::string script =
       WriteScript(folder, "pickups.jsonl", RandomPickups(pickups, 5.0, 480.0, 11));
 
-  const GameRun played = Play(folder, scene, "500", script);
+  const GameRun played = Play(folder, scene, "560", script);
   ASSERT_EQ(played.exitCode, 0) << played.output;
-  // The same run stopped two minutes earlier (a run repeats itself): customers paid since.
+  // The same run stopped two minutes earlier (a run repeats itself): customers paid since. The
+  // last pickup is at 480 s: a meal (cooking, serving, eating) takes longer than the 20 s after it.
   const test::TempFolder earlierFolder;
-  const GameRun earlier = Play(earlierFolder, scene, "380", script);
+  const GameRun earlier = Play(earlierFolder, scene, "440", script);
   ASSERT_EQ(earlier.exitCode, 0) << earlier.output;
   EXPECT_GT(played.summary["customersPaid"].get<int>(),
             earlier.summary["customersPaid"].get<int>() + 5)

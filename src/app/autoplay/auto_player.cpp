@@ -1,5 +1,6 @@
 #include "app/autoplay/auto_player.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,8 @@ namespace {
 constexpr double kMinPause = 0.25, kMaxPause = 0.7;
 constexpr double kIdleLook = 1.0;
 constexpr double kSlack = 1e-9;  // frame times add up with rounding
+// A person judges who is short of work over about the last minute.
+constexpr double kWatchSeconds = 60.0;
 
 }  // namespace
 
@@ -35,7 +38,11 @@ void AutoPlayer::BeforeFrame(engine::Device& device, float dt) {
 void AutoPlayer::Think() {
   engine::Scene* scene = engine::SceneManager::active();
   std::optional<Plan> plan;
-  if (scene) plan = Decide(LookAt(*scene));
+  if (scene) {
+    SceneLook look = LookAt(*scene);
+    Watch(look);
+    plan = Decide(look);
+  }
   if (!plan || plan->gesture.steps.empty()) {
     nextLook_ = time_ + kIdleLook;
     return;
@@ -48,6 +55,17 @@ void AutoPlayer::Think() {
   settle_ = plan->settle;
   gestureStart_ = time_;
   nextStep_ = 0;
+}
+
+void AutoPlayer::Watch(SceneLook& look) {
+  const double weight = 1.0 - std::exp(-(time_ - lastLook_) / kWatchSeconds);
+  lastLook_ = time_;
+  for (int kind = 0; kind < 2; ++kind) {
+    if (look.placed[kind] == 0) continue;
+    const double now = 1.0 - static_cast<double>(look.idle[kind]) / look.placed[kind];
+    busy_[kind] = busy_[kind] < 0.0 ? now : busy_[kind] + weight * (now - busy_[kind]);
+    look.busy[kind] = busy_[kind];
+  }
 }
 
 // Drawn here rather than by a standard distribution, which differs between standard libraries:

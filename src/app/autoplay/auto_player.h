@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/gesture.h"
+#include "app/autoplay/scene_look.h"
 
 namespace engine {
 class Device;
@@ -41,6 +42,7 @@ class AutoPlayer {
 
  private:
   void Think();
+  void Watch(SceneLook& look);
   double Pause();
 
   std::mt19937 random_;
@@ -51,6 +53,8 @@ class AutoPlayer {
   std::size_t nextStep_ = 0;
   double settle_ = 0.0;
   std::map<std::string, int> counts_;
+  double busy_[2] = {-1.0, -1.0};  // chefs' and waiters' busy share, smoothed over looks
+  double lastLook_ = 0.0;
   bool trace_ = false;
 };
 

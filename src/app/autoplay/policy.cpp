@@ -123,11 +123,19 @@ const StationLook* ShortStation(const SceneLook& look, View view, bool mustBeOnS
   return best;
 }
 
-// The kind bought next: about one waiter to two chefs, a chef first; the other kind when the
-// wanted one costs many times more (prices leap past the end of their table).
+// The kind that holds the restaurant back: the busier one, as watched; before both have been
+// watched, about one waiter to two chefs, a chef first.
+View ShortKind(const SceneLook& look) {
+  if (look.busy[0] >= 0.0 && look.busy[1] >= 0.0)
+    return look.busy[1] > look.busy[0] ? View::Restaurant : View::Kitchen;
+  return look.waitersBought * 2 < look.chefsBought ? View::Restaurant : View::Kitchen;
+}
+
+// The kind bought next: the one the restaurant is short of; the other kind when the wanted one
+// costs many times more (prices leap past the end of their table).
 View WantedKind(const SceneLook& look) {
-  constexpr float kFarDearer = 5.0f;
-  const View wanted = look.waitersBought * 2 < look.chefsBought ? View::Restaurant : View::Kitchen;
+  constexpr float kFarDearer = 2.5f;
+  const View wanted = ShortKind(look);
   const float price = look.boards[static_cast<int>(wanted)].price;
   const float other = look.boards[static_cast<int>(Other(wanted))].price;
   return other > 0.0f && price > kFarDearer * other ? Other(wanted) : wanted;

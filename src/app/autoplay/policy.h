@@ -9,8 +9,9 @@
 //   6. when the stations of this view are full and the board holds a higher icon than a
 //      station's lowest staff member: that staff member lifted back onto a free cell (4 then puts
 //      the higher icon in its place, 5 merges it);
-//   7. a purchase of the staff kind wanted next (about one waiter to two chefs), when its button
-//      is usable and its board has a free cell;
+//   7. a purchase of the staff kind wanted next (the busier kind over about the last minute;
+//      before both work, about one waiter to two chefs), when its button is usable and its board
+//      has a free cell;
 //   8. a switch to the other view when something of 4, 5 or 7 waits there.
 // Nothing to do: it looks again a little later.
 #pragma once

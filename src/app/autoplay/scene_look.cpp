@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "agents/ai.h"
+#include "agents/idle_state.h"
 #include "app/script/scene_path.h"
 #include "board/right_button.h"
 #include "board/slot.h"
@@ -18,7 +20,6 @@
 #include "core/ui/ui_raycast.h"
 #include "economy/buy_slot.h"
 #include "economy/game_data.h"
-#include "agents/ai.h"
 #include "kitchen/build_controller.h"
 #include "kitchen/chef_controller.h"
 #include "kitchen/save_and_load.h"
@@ -108,6 +109,16 @@ std::vector<Member> StaffInView(engine::Scene& scene, const engine::Camera& came
     members.push_back({ai->myBuild.Get(), {glm::vec2(p), OpenFloor(scene, p), staff->level}});
   }
   return members;
+}
+
+// Who stands idle: a player sees the staff standing at their places with nothing to do.
+void LookAtIdleStaff(engine::Scene& scene, SceneLook& look) {
+  for (const game::AI* agent : scene.FindObjectsOfType<game::AI>()) {
+    if ((!agent->isChef && !agent->isWaiter) || !agent->myBuild) continue;
+    const int kind = agent->isChef ? 0 : 1;
+    ++look.placed[kind];
+    look.idle[kind] += agent->activeOrder.get() == game::IdleState::Instance().get();
+  }
 }
 
 void LookAtStations(engine::Scene& scene, SceneLook& look) {
@@ -210,6 +221,7 @@ SceneLook LookAt(engine::Scene& scene) {
   look.viewButtons[0] = CentreOnScreen(FindAnyByPath(scene, "Canvas/Kitchen"));
   look.viewButtons[1] = CentreOnScreen(FindAnyByPath(scene, "Canvas/Restaurant"));
   LookAtStations(scene, look);
+  LookAtIdleStaff(scene, look);
   LookAtUnlocks(scene, look);
   LookAtTutorial(look);
   return look;

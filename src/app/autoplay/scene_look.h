@@ -82,6 +82,11 @@ struct SceneLook {
   double money = 0.0;
   float gems = 0.0f;
   int chefsBought = 0, waitersBought = 0;
+  // Placed staff by kind (chefs, waiters) and how many of them stand idle now.
+  int placed[2] = {}, idle[2] = {};
+  // The share of the last minute or so that each kind was busy, as the robot has watched it;
+  // negative until it has watched (the player robot fills it in).
+  double busy[2] = {-1.0, -1.0};
   View view = View::Kitchen;
   BoardLook boards[2];  // by View; the hidden view's cells as they were left
   std::vector<StationLook> stations;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,7 +14,7 @@ namespace {
 
 const char* const kHeader =
     "minute,money,gems,income,gemsEarned,paid,turnedAway,chefIdle,waiterIdle,chefLevels,"
-    "waiterLevels";
+    "waiterLevels,tablesFull";
 
 std::string Levels(const std::map<int, int>& levels) {
   std::ostringstream text;
@@ -55,6 +56,7 @@ EconomyRow ParseRow(const std::vector<std::string>& f) {
   row.waiterIdle = std::stod(f[8]);
   row.chefLevels = ParseLevels(f[9]);
   row.waiterLevels = ParseLevels(f[10]);
+  row.tablesFull = std::stod(f[11]);
   return row;
 }
 
@@ -121,7 +123,7 @@ std::string EconomyCsv(const std::vector<EconomyRow>& rows) {
   for (const EconomyRow& r : rows)
     csv << r.minute << "," << r.money << "," << r.gems << "," << r.income << "," << r.gemsEarned
         << "," << r.paid << "," << r.turnedAway << "," << r.chefIdle << "," << r.waiterIdle << ","
-        << Levels(r.chefLevels) << "," << Levels(r.waiterLevels) << "\n";
+        << Levels(r.chefLevels) << "," << Levels(r.waiterLevels) << "," << r.tablesFull << "\n";
   return csv.str();
 }
 
@@ -135,7 +137,7 @@ std::vector<EconomyRow> ReadEconomyCsv(const std::string& text) {
     if (line.empty()) continue;
     const std::vector<std::string> fields = Fields(line);
     try {
-      if (fields.size() != 11) throw std::runtime_error("11 fields expected");
+      if (fields.size() != 12) throw std::runtime_error("12 fields expected");
       rows.push_back(ParseRow(fields));
     } catch (const std::exception& e) {
       throw std::runtime_error("line " + std::to_string(number) + ": " + e.what());
@@ -183,6 +185,100 @@ void EventsSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
   }
 }
 
+// Income (or, with paid, guests who paid) per minute over rows [first, last) of run; none when
+// the range is empty.
+std::optional<double> IncomePerMinute(const EconomyRun& run, std::size_t first, std::size_t last,
+                                      bool paid = false) {
+  double income = 0, minutes = 0;
+  for (std::size_t i = first; i < last && i < run.rows.size(); ++i) {
+    income += paid ? static_cast<double>(run.rows[i].paid) : run.rows[i].income;
+    minutes += run.rows[i].minute - (i > 0 ? run.rows[i - 1].minute : 0.0);
+  }
+  if (minutes <= 0) return std::nullopt;
+  return income / minutes;
+}
+
+constexpr std::size_t kAroundUnlock = 5;  // minutes averaged before and after an unlock
+
+// Income (or guests paid) per minute over the five whole minutes before the minute and the five
+// after it.
+std::pair<std::optional<double>, std::optional<double>> IncomeAround(const EconomyRun& run,
+                                                                     double minute,
+                                                                     bool paid = false) {
+  std::size_t after = 0;  // the first row that starts at or after the minute
+  while (after < run.rows.size() && (after > 0 ? run.rows[after - 1].minute : 0.0) < minute - 1e-9)
+    ++after;
+  const std::size_t before =
+      after > 0 && run.rows[after - 1].minute > minute + 1e-9 ? after - 1 : after;
+  return {before > 0 ? IncomePerMinute(run, before >= kAroundUnlock ? before - kAroundUnlock : 0,
+                                       before, paid)
+                     : std::nullopt,
+          IncomePerMinute(run, after, after + kAroundUnlock, paid)};
+}
+
+std::string Figure(const std::optional<double>& value, int decimals = 0) {
+  if (!value) return "-";
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(decimals) << *value;
+  return text.str();
+}
+
+void UnlocksSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
+  md << "\n| run | unlock | game minute | income per minute, 5 minutes before | 5 minutes after | "
+        "change | guests paid per minute, before | after |\n|---|---|---|---|---|---|---|---|\n";
+  for (const EconomyRun& run : runs)
+    for (const EconomyEvent& e : run.events) {
+      if (e.what == "chef" || e.what == "waiter" || !IsPurchaseOrUnlock(e)) continue;
+      const auto [before, after] = IncomeAround(run, e.minute);
+      std::string change = "-";
+      if (before && after && *before > 0) change = Figure(100 * (*after / *before - 1)) + "%";
+      const auto [paidBefore, paidAfter] = IncomeAround(run, e.minute, true);
+      md << "| " << run.name << " | " << e.what << " | " << e.minute << " | " << Figure(before)
+         << " | " << Figure(after) << " | " << change << " | " << Figure(paidBefore, 1) << " | "
+         << Figure(paidAfter, 1) << " |\n";
+    }
+}
+
+// What holds income back: the staff kind that is busy nearly all the time (the busier one when
+// both are), else the tables when they are nearly always all taken, else the guests' arrival.
+const char* Bottleneck(double chefBusy, double waiterBusy, double tablesFull) {
+  constexpr double kSaturated = 0.8;
+  if (chefBusy < kSaturated && waiterBusy < kSaturated)
+    return tablesFull >= 0.5 ? "tables" : "arrivals";
+  return chefBusy >= waiterBusy ? "chefs" : "waiters";
+}
+
+constexpr double kStretchMinutes = 20;
+
+void StretchesSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
+  md << "\n| run | game minutes | income per minute | chefs busy | waiters busy | "
+        "tables all taken | bottleneck |\n|---|---|---|---|---|---|---|\n";
+  for (const EconomyRun& run : runs) {
+    std::size_t first = 0;
+    while (first < run.rows.size()) {
+      const double start = first > 0 ? run.rows[first - 1].minute : 0.0;
+      std::size_t last = first;
+      double chefs = 0, waiters = 0, full = 0, chefRows = 0, waiterRows = 0;
+      for (; last < run.rows.size() && run.rows[last].minute <= start + kStretchMinutes + 1e-3;
+           ++last) {
+        const EconomyRow& r = run.rows[last];
+        if (!r.chefLevels.empty()) chefs += 1 - r.chefIdle, ++chefRows;
+        if (!r.waiterLevels.empty()) waiters += 1 - r.waiterIdle, ++waiterRows;
+        full += r.tablesFull;
+      }
+      if (last == first) break;
+      const double n = static_cast<double>(last - first);
+      chefs /= std::max(1.0, chefRows);
+      waiters /= std::max(1.0, waiterRows);
+      md << "| " << run.name << " | " << start << "-" << run.rows[last - 1].minute << " | "
+         << Figure(IncomePerMinute(run, first, last)) << " | " << 100 * chefs << "% | "
+         << 100 * waiters << "% | " << 100 * full / n << "% | "
+         << Bottleneck(chefs, waiters, full / n) << " |\n";
+      first = last;
+    }
+  }
+}
+
 }  // namespace
 
 std::string EconomySummary(const std::vector<EconomyRun>& runs) {
@@ -211,7 +307,13 @@ std::string EconomySummary(const std::vector<EconomyRun>& runs) {
   }
   if (std::any_of(runs.begin(), runs.end(), [](const EconomyRun& r) { return r.hasEvents; }))
     EventsSummary(md, runs);
-  md << "\nStaff columns: level x count at the end. Plots: money.svg, income.svg, idle.svg.\n";
+  if (std::any_of(runs.begin(), runs.end(), [](const EconomyRun& r) { return r.hasEvents; }))
+    UnlocksSummary(md, runs);
+  StretchesSummary(md, runs);
+  md << "\nStaff columns: level x count at the end. Busy: the share of time not idle. Bottleneck: "
+        "the staff kind busy 80% of the time or more (the busier), else the tables when all are "
+        "taken half the time or more, else the guests' arrival. Plots: money.svg, income.svg, "
+        "idle.svg.\n";
   return md.str();
 }
 

@@ -7,6 +7,7 @@
 #include "economy/game_data.h"
 #include "kitchen/chef_controller.h"
 #include "service/service_counts.h"
+#include "service/table_manager.h"
 
 namespace app {
 
@@ -38,6 +39,10 @@ void EconomySampler::FrameRan() {
 void EconomySampler::CountIdle() {
   engine::Scene* scene = engine::SceneManager::active();
   if (!scene) return;
+  if (const game::TableManager* dispatcher = game::TableManager::Instance()) {
+    ++frames_;
+    fullFrames_ += dispatcher->tables.empty();
+  }
   for (const game::AI* agent : scene->FindObjectsOfType<game::AI>()) {
     const bool idle = agent->activeOrder.get() == game::IdleState::Instance().get();
     if (agent->isChef) {
@@ -65,6 +70,7 @@ void EconomySampler::CloseRow() {
   };
   row.chefIdle = share(chefIdleFrames_, chefFrames_);
   row.waiterIdle = share(waiterIdleFrames_, waiterFrames_);
+  row.tablesFull = share(fullFrames_, frames_);
   if (engine::Scene* scene = engine::SceneManager::active())
     for (const game::ChefController* staff : scene->FindObjectsOfType<game::ChefController>()) {
       if (staff->Chef) ++row.chefLevels[staff->level];
@@ -73,7 +79,7 @@ void EconomySampler::CloseRow() {
   rows_.push_back(row);
   atRowStart_ = now;
   rowStart_ = time_;
-  chefFrames_ = chefIdleFrames_ = waiterFrames_ = waiterIdleFrames_ = 0;
+  chefFrames_ = chefIdleFrames_ = waiterFrames_ = waiterIdleFrames_ = frames_ = fullFrames_ = 0;
 }
 
 void EconomySampler::Finish() {

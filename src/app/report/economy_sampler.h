@@ -21,6 +21,7 @@ struct EconomyRow {
   std::int64_t turnedAway = 0;  // customers who left with nothing to order during the minute
   double chefIdle = 0;     // share of the minute's chef frames spent idle (0 without chefs)
   double waiterIdle = 0;   // the same for waiters
+  double tablesFull = 0;   // share of the minute's frames in which no open table was free
   std::map<int, int> chefLevels;    // level: how many chefs, at the end of the minute
   std::map<int, int> waiterLevels;  // the same for waiters
 };
@@ -52,6 +53,7 @@ class EconomySampler {
   bool started_ = false;
   Totals atRowStart_;
   std::int64_t chefFrames_ = 0, chefIdleFrames_ = 0, waiterFrames_ = 0, waiterIdleFrames_ = 0;
+  std::int64_t frames_ = 0, fullFrames_ = 0;
   std::vector<EconomyRow> rows_;
   EventWatcher events_;
 };
