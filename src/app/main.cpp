@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,19 @@ int main(int argc, char** argv) {
         const app::AwayReport& away = startup.RunTimeAway({hooks.skip, hooks.progress});
         return away.away > 0.0 ? app::WelcomeBackText(away) : std::string();
       };
+      // In the browser the time away runs in slices, between which the page draws its progress.
+      auto awayRun = std::make_shared<std::unique_ptr<app::AwayRun>>();
+      settings.runInSlices.begin = [&startup, awayRun] {
+        return (*awayRun = startup.BeginTimeAway()) != nullptr;
+      };
+      settings.runInSlices.slice = [awayRun](double seconds, bool skip, double& fraction) {
+        app::AwayRun& run = **awayRun;
+        if (skip) run.Skip();
+        run.RunFor(seconds);
+        fraction = run.fraction();
+        return run.done();
+      };
+      settings.runInSlices.end = [&startup, awayRun] { return startup.EndTimeAway(**awayRun); };
       code = app::RunWindowed(settings);
       if (audit) audit->Finish();
       if (code == 0 && options->json) {
