@@ -6,7 +6,7 @@ set(WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 set_target_properties(restaurant PROPERTIES SUFFIX ".js")
 target_link_options(restaurant PRIVATE ${WEB_COMMON_LINK}
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall']"
   # What SDL's audio calls from its JavaScript (emscripten's own SDL port asks for them itself);
   # in a file, since the build tool would double the names' dollar signs.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl_library_funcs.json"

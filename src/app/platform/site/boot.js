@@ -33,15 +33,25 @@
 
   // The save's folder is written back to IndexedDB once per commit; a write asked for while one
   // runs is made when it ends, so the last commit always gets there.
-  let syncing = false, pending = false;
+  let syncing = false, pending = false, waiting = [];
   function saveSync() {
     if (syncing) { pending = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
       syncing = false;
       if (err) console.error('restaurant: the save could not be written to the browser\'s storage:', err);
-      if (pending) { pending = false; saveSync(); }
+      if (pending) {
+        pending = false;
+        saveSync();
+      } else {
+        for (const done of waiting.splice(0)) done();
+      }
     });
+  }
+  // Resolves once every write asked for so far has reached IndexedDB.
+  function saveWritten() {
+    saveSync();
+    return new Promise((resolve) => waiting.push(resolve));
   }
 
   function safeInsets() {
@@ -75,6 +85,7 @@
       arguments: options.args,
       safeInsets,
       saveSync,
+      saveWritten,
       print: (line) => console.log(line),
       // The game logs to stderr; only its errors ("restaurant: ...") are the console's errors.
       printErr: (line) => (/^restaurant: /.test(line) ? console.error(line) : console.log(line)),

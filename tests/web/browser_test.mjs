@@ -1,0 +1,207 @@
+// The browser build in Debian's chromium, headless: the page loads and draws, the tutorial plays
+// to its end by real touches, a reload finds the save as it was, a second tab is refused, the
+// page works offline from its service worker, and an input script named in the URL plays.
+// Needs the site (scripts/web.sh --build); SITE points elsewhere.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { close, launch, serve } from './browser.mjs';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const builtSite = process.env.SITE || path.resolve(here, '../../build/web/site');
+const KITCHEN = 'Canvas/Kitchen Panel/';
+const RESTAURANT = 'Canvas/Restaurant Panel/';
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let browser, server, site;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(builtSite, 'index.html')), `no site in ${builtSite}: run scripts/web.sh --build`);
+  // The site with the test's input script beside it, as a player's server would serve one.
+  site = fs.mkdtempSync(path.join(os.tmpdir(), 'restaurant-site-'));
+  fs.cpSync(builtSite, site, { recursive: true });
+  fs.copyFileSync(path.join(here, 'fixtures', 'tutorial.jsonl'), path.join(site, 'tutorial.jsonl'));
+  server = await serve(site);
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await close(browser);
+  if (server) server.stop();
+  if (site) fs.rmSync(site, { recursive: true, force: true });
+});
+
+// A page of its own storage (a fresh player), with its console's errors kept.
+async function openPage(context, query = '') {
+  const page = await context.newPage();
+  page.errors = [];
+  page.lines = [];
+  page.on('console', (m) => {
+    page.lines.push(m.text());
+    if (m.type() === 'error') page.errors.push(m.text());
+  });
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  await page.goto(server.url + query);
+  return page;
+}
+
+async function until(what, check, ms = 30000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+const running = (page) => until('the restaurant to run', () => page.lines.some((l) => l === 'Scene Restaurant runs'));
+const summary = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('restaurant_summary', 'string')));
+
+// Where a named element or object is, in the page's CSS pixels; waits for it to be there.
+async function place(page, target) {
+  return until(`${JSON.stringify(target)} on the screen`, () => page.evaluate((t) => {
+    const at = JSON.parse(Module.ccall('restaurant_target', 'string', ['string'], [JSON.stringify(t)]));
+    if (!Array.isArray(at)) return null;
+    const canvas = document.getElementById('canvas');
+    return [at[0] * canvas.clientWidth / canvas.width, at[1] * canvas.clientHeight / canvas.height];
+  }, target));
+}
+
+async function tap(page, ui) {
+  const [x, y] = await place(page, { ui });
+  await page.touchscreen.touchStart(x, y);
+  await sleep(120);
+  await page.touchscreen.touchEnd();
+  await sleep(400);
+}
+
+async function drag(page, targets) {
+  const points = [];
+  for (const t of targets) points.push(await place(page, t));
+  await page.touchscreen.touchStart(...points[0]);
+  await sleep(120);
+  for (const p of points) {
+    await page.touchscreen.touchMove(...p);
+    await sleep(200);
+  }
+  await page.touchscreen.touchEnd();
+  await sleep(400);
+}
+
+async function tutorialStep(page, step) {
+  await until(`tutorial step ${step}`, async () => (await summary(page)).tutorial?.step >= step);
+}
+
+// How many colours the page's picture holds (one for a blank page).
+async function colours(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const pixels = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return seen.size;
+  }, png);
+}
+
+describe('the browser build', () => {
+  test('a new player draws the restaurant, plays the tutorial by touch, and a reload finds the save as it was; a second tab is refused', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context);
+    await running(page);
+    await sleep(500);
+    assert.ok(await colours(page) > 20, 'the page draws a picture');
+
+    await tap(page, KITCHEN + 'Fry Slot Unlock');
+    await tap(page, 'Purchase Canvas/Fry Slot Panel/Buy');
+    await tutorialStep(page, 3);
+    await tap(page, KITCHEN + 'Buy');
+    await tutorialStep(page, 5);
+    await tap(page, KITCHEN + 'Buy');
+    await tutorialStep(page, 6);
+    await drag(page, [{ ui: KITCHEN + 'Cell 1' }, { ui: KITCHEN + 'Cell 2' }]);
+    await drag(page, [{ ui: KITCHEN + 'Cell 2' }, { ui: KITCHEN + 'Title' }, { object: 'Fry Station/Floor Area' },
+      { object: 'Fry Station/Floor Area' }]);
+    await tap(page, 'Canvas/Restaurant');
+    await tap(page, RESTAURANT + 'Table 5 Slot Unlock');
+    await tap(page, 'Purchase Canvas/Table 5 Slot Panel/Buy');
+    await tap(page, RESTAURANT + 'Buy');
+    await drag(page, [{ ui: RESTAURANT + 'Cell 1' }, { ui: RESTAURANT + 'Title' }, { object: 'Waiter Station/Floor Area' },
+      { object: 'Waiter Station/Floor Area' }]);
+    await until('the end of the tutorial', async () => {
+      const s = await summary(page);
+      return s.tutorial.step === 12 && !s.tutorial.running;
+    });
+
+    // A second tab of the same player is refused while the first one plays.
+    const second = await openPage(context);
+    await until('the refusal', () => second.evaluate(() => document.getElementById('status').textContent)
+      .then((t) => /already running in another tab/.test(t)));
+    await sleep(1000);
+    assert.ok(!second.lines.includes('Scene Restaurant runs'), 'the second tab runs no game');
+    await second.close();
+
+    // What the save holds once its last commit is written through, and what a reload finds.
+    const held = JSON.parse(await page.evaluate(async () => {
+      const s = Module.ccall('restaurant_hold', 'string');
+      await Module.saveWritten();
+      return s;
+    }));
+    assert.equal(held.tutorial.step, 12);
+    await page.reload();
+    page.lines.length = 0;
+    await running(page);
+    const loaded = JSON.parse(await page.evaluate(() => Module.ccall('restaurant_hold', 'string')));
+    assert.equal(loaded.moneyEnd, held.moneyEnd, 'money');
+    assert.equal(loaded.gemsEnd, held.gemsEnd, 'gems');
+    assert.deepEqual(loaded.staff, held.staff, 'boards and rosters');
+    assert.deepEqual(loaded.tutorial, held.tutorial, 'the tutorial');
+    assert.deepEqual(page.errors, [], 'the console holds no error');
+    await context.close();
+  });
+
+  test('the page works offline once it has been loaded', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context);
+    await running(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload();
+    page.lines.length = 0;
+    await running(page);
+    assert.ok(await colours(page) > 20, 'the page draws offline');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('an input script named in the URL plays the tutorial', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, '?input=tutorial.jsonl&seed=7');
+    await until('the end of the tutorial', async () => {
+      if (!page.lines.includes('Scene Restaurant runs')) return false;
+      const s = await summary(page);
+      return s.tutorial.step === 12 && !s.tutorial.running;
+    }, 60000);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('the page refuses an option it does not take', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, '?save=/etc/passwd');
+    await until('the refusal', () => page.evaluate(() => document.getElementById('status').textContent)
+      .then((t) => /does not take/.test(t)));
+    await context.close();
+  });
+});
