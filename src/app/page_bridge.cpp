@@ -50,8 +50,10 @@ EMSCRIPTEN_KEEPALIVE const char* restaurant_target(const char* target) {
     engine::Scene* scene = engine::SceneManager::active();
     if (!scene) throw std::runtime_error("no scene runs");
     const engine::Device& device = scene->device();
-    const glm::vec2 at = app::InputPlayer(script).ScreenPosition(script.events.front(), device, scene);
-    g_answer = nlohmann::json::array({at.x, static_cast<float>(device.screenHeight()) - at.y}).dump();
+    const glm::vec2 at =
+        app::InputPlayer(script).ScreenPosition(script.events.front(), device, scene);
+    g_answer =
+        nlohmann::json::array({at.x, static_cast<float>(device.screenHeight()) - at.y}).dump();
   } catch (const std::exception& e) {
     g_answer = nlohmann::json{{"error", e.what()}}.dump();
   }
