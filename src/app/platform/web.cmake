@@ -19,7 +19,9 @@ set_target_properties(restaurant_node PROPERTIES SUFFIX ".js")
 target_include_directories(restaurant_node PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(restaurant_node PRIVATE game window app_script app_report app_autoplay)
 target_compile_definitions(restaurant_node PRIVATE CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
-target_link_options(restaurant_node PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+target_link_options(restaurant_node PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  # Compiled at once from the file: this emscripten would fetch it, which node's fetch cannot.
+  -sWASM_ASYNC_COMPILATION=0)
 
 # The site: the page, its manifest, icons and service worker beside the program, each also
 # compressed (scripts/web/make_site.mjs).
