@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "core/ui/safe_area.h"
@@ -32,9 +33,17 @@ void WriteThrough() {
   });
 }
 
+// What the browser's frames cost, for the page's figures (restaurant_frames).
+struct FrameFigures {
+  std::int64_t frames = 0;
+  double drawMilliseconds = 0.0;
+};
+FrameFigures g_figures;
+
 void Frame() {
   if (g_hidden) return;
   const bool more = g_frame();
+  if (g_figures.frames++ == 0) EM_ASM({ performance.mark('restaurant-first-frame'); });
   if (g_commits) {
     if (const std::int64_t commits = g_commits(); commits != g_writtenCommits) {
       g_writtenCommits = commits;
@@ -70,6 +79,18 @@ void RunAnimationFrames(std::function<bool()> frame) {
 
 void OnPageShown(std::function<void()> shown) { g_shown = std::move(shown); }
 
+void FrameDrawn(double drawMilliseconds) { g_figures.drawMilliseconds += drawMilliseconds; }
+
+extern "C" {
+// The frames run so far and the milliseconds spent drawing them, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* restaurant_frames() {
+  static char text[96];
+  std::snprintf(text, sizeof text, R"({"frames": %lld, "drawMilliseconds": %.3f})",
+                static_cast<long long>(g_figures.frames), g_figures.drawMilliseconds);
+  return text;
+}
+}
+
 void FitCanvas() {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
@@ -101,6 +122,7 @@ namespace app::platform {
 
 void RunAnimationFrames(std::function<bool()>) { __builtin_trap(); }
 void OnPageShown(std::function<void()>) {}
+void FrameDrawn(double) {}
 void FitCanvas() {}
 void WriteSaveThrough(std::function<std::int64_t()>, std::function<void()>) {}
 

@@ -26,6 +26,9 @@ inline constexpr bool kBrowser = false;
 // Called when the page is shown again after being hidden (none while it is hidden).
 void OnPageShown(std::function<void()> shown);
 
+// The milliseconds that drawing the last frame took, for the page's figures.
+void FrameDrawn(double drawMilliseconds);
+
 // Sizes the canvas's pixels to its size on the page times the device's pixel ratio, capped so
 // that a frame stays cheap on a phone's dense screen; reports the screen's safe area.
 void FitCanvas();

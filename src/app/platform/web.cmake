@@ -23,6 +23,12 @@ target_link_options(restaurant_node PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=nod
   # Compiled at once from the file: this emscripten would fetch it, which node's fetch cannot.
   -sWASM_ASYNC_COMPILATION=0)
 
+# restaurant-node runs it as a program, for scripts that take one (bench/wall_hour.sh).
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/restaurant-node CONTENT
+     "#!/bin/sh\nexec node \"$(dirname \"$0\")/restaurant_node.js\" \"$@\"\n" @ONLY)
+file(CHMOD ${CMAKE_CURRENT_BINARY_DIR}/restaurant-node PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # The site: the page, its manifest, icons and service worker beside the program, each also
 # compressed (scripts/web/make_site.mjs).
 add_custom_target(site ALL

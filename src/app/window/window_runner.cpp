@@ -597,7 +597,9 @@ class WindowLoop {
 
   bool BrowserFrame() {
     if (!slicing_) {
-      if (InteractiveFrame(false)) return true;
+      const bool more = InteractiveFrame(false);
+      platform::FrameDrawn(stats_.drawMilliseconds);
+      if (more) return true;
       EndInteractive();
       return false;
     }

@@ -16,13 +16,14 @@
   }
 
   // The program's options from the URL: ?input=FILE (an input script served beside the page),
-  // ?autoplay, ?seed=N, ?record. Anything else is refused, so a link cannot pass other options.
+  // ?autoplay, ?seed=N, ?scene=NAME (a scene of the content, e.g. restaurant_demo). Anything else is refused, so a link cannot pass other options.
   function optionsOf(params) {
     const args = [];
     let input = null;
     for (const [name, value] of params) {
       if (name === 'autoplay') args.push('--autoplay');
       else if (name === 'seed' && /^\d{1,10}$/.test(value)) args.push('--seed', value);
+      else if (name === 'scene' && /^[a-z_]{1,40}$/.test(value)) args.push('--scene', '/content/scenes/' + value + '.json');
       else if (name === 'input' && /^[A-Za-z0-9_\-][A-Za-z0-9_\-./]*$/.test(value) && !value.includes('..')) {
         input = value;
         args.push('--input', '/input/' + value.split('/').pop());
