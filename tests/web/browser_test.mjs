@@ -171,6 +171,31 @@ describe('the browser build', () => {
     await context.close();
   });
 
+  test('a hidden page runs no frame, and once shown again it runs the time away and welcomes the player back', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context);
+    await running(page);
+    const frames = async () => JSON.parse(await page.evaluate(() => Module.ccall('restaurant_frames', 'string'))).frames;
+    const setHidden = (hidden, minutesLater) => page.evaluate((h, m) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      // The wall clock of the player's return.
+      const now = Date.now.bind(Date);
+      if (m) Date.now = () => now() + m * 60000;
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden, minutesLater);
+    await setHidden(true, 0);
+    const hiddenAt = await frames();
+    await sleep(1000);
+    assert.equal(await frames(), hiddenAt, 'no frame runs while the page is hidden');
+    await setHidden(false, 10);
+    await until('the welcome-back panel', () => page.lines.includes('The welcome-back panel is up'));
+    assert.ok(page.lines.some((l) => l.startsWith('Welcome back! While you were away')), page.lines.join('\n'));
+    assert.ok(await frames() > hiddenAt, 'frames run again');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('the page works offline once it has been loaded', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context);
