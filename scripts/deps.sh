@@ -10,6 +10,8 @@ PLAY=(
   librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
 )
 TEST=(libgtest-dev libgmock-dev xvfb)  # the window tests draw into a private X server
+# The second compiler with its fuzzer and sanitizer runtimes, and the other standard library.
+TEST+=(clang libclang-rt-14-dev libc++-dev libc++abi-dev)
 BENCH=(libbenchmark-dev valgrind)      # the benchmarks' headers give callgrind commands
 # The browser build (scripts/web.sh): the wasm compiler, the tools that unpack the libraries'
 # source packages and make SQLite's one-file source, node for the site and its server, and the

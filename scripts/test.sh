@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. PRESET=asan runs them under the sanitizers.
+# Sets up, builds and runs every test. PRESET=asan runs them under the sanitizers, PRESET=clang
+# builds them and the fuzz harnesses with clang, PRESET=libcxx builds the game alone on libc++
+# and replays a session on it and on the ci build (which it needs built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test

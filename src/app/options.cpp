@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/compat/compat.h"
+
 namespace app {
 namespace {
 
@@ -26,7 +28,7 @@ bool PlainNumber(const std::string& text) {
 bool ParseDouble(const std::string& text, double& out) {
   if (!PlainNumber(text)) return false;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  auto [ptr, ec] = engine::compat::FromChars(text.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "core/compat/compat.h"
 #include "core/content/content_error.h"
 #include "core/scene/game_object.h"
 #include "core/scene/log.h"
@@ -72,7 +73,8 @@ std::array<int, 5> TablePricedSlots(const engine::Scene& scene, std::string_view
   for (const auto& object : scene.objects()) {
     if (object->isTemplate()) continue;
     for (const auto& component : object->components()) {
-      const engine::ComponentType* type = registry.Find(typeid(*component));
+      const engine::Component& shown = *component;
+      const engine::ComponentType* type = registry.Find(typeid(shown));
       if (!type || type->name != slotType) continue;
       SlotReader reader;
       component->Visit(reader);
@@ -116,7 +118,7 @@ std::optional<float> ParseTableNumber(std::string_view piece) {
   float value = 0.0f;
   const char* first = plain.data();
   const char* last = plain.data() + plain.size();
-  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  const auto [end, error] = engine::compat::FromChars(first, last, value);
   // NaN and the infinities are no balancing figure: they stop the table like any other word.
   if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
   return value;
@@ -129,7 +131,7 @@ namespace {
 bool NonFiniteNumber(std::string_view text) {
   const std::string plain(Trim(text));
   float value = 0.0f;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  const auto [end, error] = engine::compat::FromChars(plain.data(), plain.data() + plain.size(), value);
   return !plain.empty() && end == plain.data() + plain.size() &&
          (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)));
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/compat/compat.h"
 #include "core/scene/fields.h"
 #include "core/save/save_store.h"
 #include "core/scene/scene.h"
@@ -58,7 +59,7 @@ namespace {
 std::string WholeDigits(double whole) {
   if (whole == 0.0) return "0";
   char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
+  auto result = engine::compat::ToCharsWhole(buffer, buffer + sizeof buffer, whole);
   return std::string(buffer, result.ptr);
 }
 
@@ -77,7 +78,7 @@ std::vector<engine::SaveValueRule> SavedBalanceRules() {
 std::string GemLabel(float gem) {
   if (std::isfinite(gem) && std::trunc(gem) == gem) return WholeDigits(gem);
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, gem);
+  auto result = engine::compat::ToChars(buffer, buffer + sizeof buffer, gem);
   return std::string(buffer, result.ptr);
 }
 

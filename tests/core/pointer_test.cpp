@@ -24,8 +24,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr int kMouse = engine::kMousePointer;
-
 // Records the pointer events of its object as "down 3", "move 3", ...
 class PointerLog final : public engine::Component, public engine::PointerHandler {
  public:

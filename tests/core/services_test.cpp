@@ -1,6 +1,8 @@
 // Random numbers, the log, preferences, animator values and the camera mapping.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/scene/animator.h"
 #include "core/scene/camera.h"
 #include "core/scene/log.h"
@@ -28,6 +30,15 @@ TEST(Random, IntegerRangeExcludesMaxFloatRangeIncludesBothEnds) {
   EXPECT_EQ(random.Range(3, 3), 3);
   engine::Random a(42), b(42);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000)) << "same seed, same run";
+}
+
+// The draws are the game's own arithmetic on mt19937, which is the same on every standard
+// library: these figures hold for every build, so a seed plays the same game everywhere.
+TEST(Random, DrawsTheSameFiguresOnEveryBuild) {
+  engine::Random random(7);
+  for (int want : {615, 892, 721, 286, 283}) EXPECT_EQ(random.Range(0, 1000), want);
+  for (float want : {0.425046504f, 0.207075f, 0.62972945f}) EXPECT_EQ(random.Range(0.0f, 1.0f), want);
+  EXPECT_EQ(random.Range(INT32_MIN, INT32_MAX), 2052949340) << "the widest range";
 }
 
 TEST(Log, KeepsPlainLinesAndPassesThemToTheSink) {

@@ -21,7 +21,10 @@ struct Step {
 // The types and targets of an agent's queued orders.
 std::vector<Step> Queue(const game::AI& ai) {
   std::vector<Step> steps;
-  for (const auto& o : ai.Orders) steps.push_back({&typeid(*o->task), o->direction});
+  for (const auto& o : ai.Orders) {
+    const game::AIState& task = *o->task;
+    steps.push_back({&typeid(task), o->direction});
+  }
   return steps;
 }
 
@@ -187,7 +190,8 @@ TEST(Dispatcher, CleaningBeforePaymentBeforeMealWhateverTheirAge) {
     game::AI* waiter = r.FreeWaiter(c.waiter);
     r.Run(1);
     ASSERT_GE(waiter->Orders.size(), 2u) << c.waiter;
-    EXPECT_EQ(typeid(*waiter->Orders[1]->task), *c.job) << c.waiter;
+    const game::AIState& second = *waiter->Orders[1]->task;
+    EXPECT_EQ(typeid(second), *c.job) << c.waiter;
     EXPECT_EQ(waiter->Orders[0]->direction, c.target) << c.waiter;
   }
   EXPECT_TRUE(r.manager->cleanList.empty());

@@ -14,7 +14,7 @@ using test::Restaurant;
 // Two tables, six waiters, a fry station with its chef and a burger station without one: every
 // burger order waits for good, and the waiters that take those jobs crowd the counter.
 TEST(ServiceStall, AFoodNobodyCooksStallsNeitherPaymentsNorTheOtherMeals) {
-  for (std::uint32_t seed : {3u, 5u, 8u}) {
+  for (std::uint32_t seed : {4u, 5u, 8u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Restaurant r(seed);
     auto fry = r.MakeKitchen("Fry", 1, {-6, 0, 8});

@@ -50,7 +50,13 @@ void AutoPlayer::Think() {
   nextStep_ = 0;
 }
 
-double AutoPlayer::Pause() { return std::uniform_real_distribution<double>(kMinPause, kMaxPause)(random_); }
+// Drawn here rather than by a standard distribution, which differs between standard libraries:
+// 53 random bits, so that a seed plays the same game on every build.
+double AutoPlayer::Pause() {
+  const std::uint64_t high = random_() >> 5, low = random_() >> 6;
+  const double unit = static_cast<double>((high << 26) | low) / 9007199254740992.0;  // [0, 1)
+  return kMinPause + (kMaxPause - kMinPause) * unit;
+}
 
 nlohmann::json AutoPlayer::Counts() const {
   nlohmann::json counts = nlohmann::json::object();

@@ -103,7 +103,8 @@ Object* ResolveReference(const PendingRef& ref, TemplateSource& templates) {
   }
   for (const auto& c : object->components()) {
     if (wanted) {
-      if (std::type_index(typeid(*c)) != wanted->type) continue;
+      const Component& component = *c;
+      if (std::type_index(typeid(component)) != wanted->type) continue;
       if (!type.accepts(c.get()))
         fail(ref.pointer + "/component",
              "a " + wanted->name + " does not fit a reference to " + TypeName(*type.type));

@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/compat/portable_math.h"
 #include "core/nav/nav_system_impl.h"
 
 namespace engine {
@@ -146,14 +147,15 @@ inline void NavigationSystem::Impl::Turn(NavMeshAgent& a, glm::vec3 velocity, fl
   const float cross = forward.x * velocity.z - forward.z * velocity.x;
   const float dot = forward.x * velocity.x + forward.z * velocity.z;
   if (dot > 0.0f && std::fabs(cross) <= 2e-4f * dot) return;
-  const float current = std::atan2(forward.x, forward.z);
-  const float wanted = std::atan2(velocity.x, velocity.z);
+  const float current = compat::Atan2(forward.x, forward.z);
+  const float wanted = compat::Atan2(velocity.x, velocity.z);
   float turn = wanted - current;
   while (turn > glm::pi<float>()) turn -= glm::two_pi<float>();
   while (turn < -glm::pi<float>()) turn += glm::two_pi<float>();
   const float most = glm::radians(std::max(a.angularSpeed, 0.0f)) * dt;
   turn = std::clamp(turn, -most, most);
-  t.rotation(glm::angleAxis(current + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+  const float half = 0.5f * (current + turn);
+  t.rotation(glm::quat(compat::Cos(half), 0.0f, compat::Sin(half), 0.0f));  // about the y axis
 }
 
 // An agent without a path stands still: the crowd leaves it out of its own step (no

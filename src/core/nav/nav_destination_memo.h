@@ -4,13 +4,14 @@
 // on the same mesh always finds the same point, so a kept answer is the answer.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstddef>
 #include <unordered_map>
 
 #include <DetourNavMesh.h>
 #include <glm/glm.hpp>
+
+#include "core/compat/compat.h"
 
 namespace engine::nav {
 
@@ -59,8 +60,8 @@ class DestinationMemo {
     }
   };
   static Key KeyOf(glm::vec3 v) {
-    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
-            std::bit_cast<std::uint32_t>(v.z)};
+    return {compat::BitCast<std::uint32_t>(v.x), compat::BitCast<std::uint32_t>(v.y),
+            compat::BitCast<std::uint32_t>(v.z)};
   }
 
   unsigned generation_ = ~0u;

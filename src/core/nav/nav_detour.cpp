@@ -8,6 +8,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/compat/portable_math.h"
 #include "core/nav/nav_system_impl.h"
 
 namespace engine {
@@ -46,8 +47,8 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 glm::vec2 Tangent(glm::vec2 x, glm::vec2 s, float radius, float sign) {
   const glm::vec2 v = s - x;
   const float d = glm::length(v);
-  const float angle = sign * std::asin(std::min(radius / d, 1.0f));
-  const float c = std::cos(angle), n = std::sin(angle);
+  const float angle = sign * compat::Asin(std::min(radius / d, 1.0f));
+  const float c = compat::Cos(angle), n = compat::Sin(angle);
   const glm::vec2 u = v / d;
   return {u.x * c - u.y * n, u.x * n + u.y * c};
 }

@@ -101,7 +101,7 @@ class Behaviour : public Component {
   // lookup finds Behaviour::Update itself counts as keeping it; anything else is visited.
   template <class T>
   static void NoteUpdateOf(T& behaviour) {
-    static_cast<Behaviour&>(behaviour).noUpdate_ = !OwnUpdate<T>::value;
+    static_cast<Behaviour&>(behaviour).noUpdate_ = !OwnUpdate<T>(0);
   }
 
   // Leaves the frame's Update until list wakes it, or until it is enabled again (see
@@ -130,12 +130,17 @@ class Behaviour : public Component {
   const WakeList* wakeList_ = nullptr;  // the list it last slept on, until that list woke it
 
   // Whether T declares (or inherits from a class below Behaviour) an Update of its own. An
-  // override that is not public cannot be named here, which also counts as one of its own.
-  template <class T, class = void>
-  struct OwnUpdate : std::true_type {};
+  // override that is not public cannot be named here, which also counts as one of its own. A
+  // pair of overloads rather than a partial specialisation: an inaccessible member in a partial
+  // specialisation's arguments is a hard error for clang, not a failed match.
   template <class T>
-  struct OwnUpdate<T, std::void_t<decltype(&T::Update)>>
-      : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>> {};
+  static constexpr auto OwnUpdate(int) -> decltype(&T::Update, bool()) {
+    return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+  }
+  template <class T>
+  static constexpr bool OwnUpdate(...) {
+    return true;
+  }
 };
 
 inline Behaviour* Component::AsBehaviour() {

@@ -1,12 +1,12 @@
 #include "core/scene/physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "core/compat/compat.h"
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
 #include "core/scene/scene.h"
@@ -65,7 +65,7 @@ float RaySphere(glm::vec3 origin, glm::vec3 dir, glm::vec3 center, float radius)
 namespace {
 
 bool SameFloat(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  return compat::BitCast<std::uint32_t>(a) == compat::BitCast<std::uint32_t>(b);
 }
 
 bool SameVec(glm::vec3 a, glm::vec3 b) {

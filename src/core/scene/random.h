@@ -20,6 +20,9 @@ class Random {
   static Random& Current();
 
  private:
+  // An integer in [0, bound), every value equally likely; bound > 0.
+  std::uint32_t Below(std::uint32_t bound);
+
   std::mt19937 engine_;
 };
 

@@ -11,9 +11,10 @@
 // destroyed, when its component is destroyed or its object deactivated.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "core/compat/compat.h"
 
 namespace engine {
 
@@ -28,23 +29,23 @@ class Routine {
     float waitSeconds = 0.0f;  // what the routine waits for at its current suspension
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(compat::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    compat::suspend_always initial_suspend() noexcept { return {}; }
+    compat::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
 
-    std::suspend_always await_transform(WaitForSeconds wait) {
+    compat::suspend_always await_transform(WaitForSeconds wait) {
       waitSeconds = wait.seconds;
       return {};
     }
-    std::suspend_always await_transform(NextFrame) {
+    compat::suspend_always await_transform(NextFrame) {
       waitSeconds = 0.0f;
       return {};
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = compat::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle handle) : handle_(handle) {}

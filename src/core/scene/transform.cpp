@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/euler_angles.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "core/compat/portable_math.h"
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
 
@@ -20,17 +21,40 @@ float WrapDegrees(float degrees) {
   return wrapped;
 }
 
+// The rotation about y (yaw), then x (pitch), then z (roll), as glm's eulerAngleYXZ builds it,
+// with the game's own sine and cosine: an object's placement must not depend on the C library.
+glm::mat3 RotationYXZ(float yaw, float pitch, float roll) {
+  const float ch = compat::Cos(yaw), sh = compat::Sin(yaw);
+  const float cp = compat::Cos(pitch), sp = compat::Sin(pitch);
+  const float cb = compat::Cos(roll), sb = compat::Sin(roll);
+  glm::mat3 m;
+  m[0] = {ch * cb + sh * sp * sb, sb * cp, -sh * cb + ch * sp * sb};
+  m[1] = {-ch * sb + sh * sp * cb, cb * cp, sb * sh + ch * sp * cb};
+  m[2] = {sh * cp, -sp, ch * cp};
+  return m;
+}
+
+// The inverse of RotationYXZ, as glm's extractEulerAngleYXZ computes it.
+glm::vec3 YawPitchRoll(const glm::mat3& m) {
+  const float yaw = compat::Atan2(m[2][0], m[2][2]);
+  const float c2 = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+  const float pitch = compat::Atan2(-m[2][1], c2);
+  const float s1 = compat::Sin(yaw), c1 = compat::Cos(yaw);
+  const float roll = compat::Atan2(s1 * m[1][2] - c1 * m[1][0], c1 * m[0][0] - s1 * m[0][2]);
+  return {yaw, pitch, roll};
+}
+
 }  // namespace
 
 glm::quat EulerToQuat(glm::vec3 degrees) {
   const glm::vec3 r = glm::radians(degrees);
-  return glm::normalize(glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
+  return glm::normalize(glm::quat_cast(RotationYXZ(r.y, r.x, r.z)));
 }
 
 glm::vec3 QuatToEuler(glm::quat rotation) {
-  float y = 0, x = 0, z = 0;
-  glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(rotation)), y, x, z);
-  return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+  const glm::vec3 ypr = YawPitchRoll(glm::mat3_cast(glm::normalize(rotation)));
+  return {WrapDegrees(glm::degrees(ypr.y)), WrapDegrees(glm::degrees(ypr.x)),
+          WrapDegrees(glm::degrees(ypr.z))};
 }
 
 glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
