@@ -79,6 +79,20 @@ async function tap(page, ui) {
   await sleep(400);
 }
 
+// Taps ui until next shows up, as a player taps again when a view is still on its way in.
+async function tapFor(page, ui, next) {
+  for (let tries = 0; ; ++tries) {
+    await tap(page, ui);
+    try {
+      return await until(`${next} on the screen`, () => page.evaluate((t) =>
+        Array.isArray(JSON.parse(Module.ccall('restaurant_target', 'string', ['string'], [JSON.stringify(t)]))),
+      { ui: next }), 3000);
+    } catch (e) {
+      if (tries === 2) throw e;
+    }
+  }
+}
+
 async function drag(page, targets) {
   const points = [];
   for (const t of targets) points.push(await place(page, t));
@@ -123,7 +137,7 @@ describe('the browser build', () => {
     await sleep(500);
     assert.ok(await colours(page) > 20, 'the page draws a picture');
 
-    await tap(page, KITCHEN + 'Fry Slot Unlock');
+    await tapFor(page, KITCHEN + 'Fry Slot Unlock', 'Purchase Canvas/Fry Slot Panel/Buy');
     await tap(page, 'Purchase Canvas/Fry Slot Panel/Buy');
     await tutorialStep(page, 3);
     await tap(page, KITCHEN + 'Buy');
@@ -134,7 +148,7 @@ describe('the browser build', () => {
     await drag(page, [{ ui: KITCHEN + 'Cell 2' }, { ui: KITCHEN + 'Title' }, { object: 'Fry Station/Floor Area' },
       { object: 'Fry Station/Floor Area' }]);
     await tap(page, 'Canvas/Restaurant');
-    await tap(page, RESTAURANT + 'Table 5 Slot Unlock');
+    await tapFor(page, RESTAURANT + 'Table 5 Slot Unlock', 'Purchase Canvas/Table 5 Slot Panel/Buy');
     await tap(page, 'Purchase Canvas/Table 5 Slot Panel/Buy');
     await tap(page, RESTAURANT + 'Buy');
     await drag(page, [{ ui: RESTAURANT + 'Cell 1' }, { ui: RESTAURANT + 'Title' }, { object: 'Waiter Station/Floor Area' },
