@@ -517,7 +517,8 @@ class WindowLoop {
   }
 
   // One pass of the interactive loop: events, the game's steps, the picture, then (when pace is
-  // set) the wait for the next frame. False once the window is to close.
+  // set) the wait for the next frame; without it the caller waits loop_.interval. False once the
+  // window is to close.
   bool InteractiveFrame(bool pace) {
     if (StopWanted(options_) || !PollEvents(true)) return false;
     UpdateSizes();
@@ -535,18 +536,16 @@ class WindowLoop {
       RunFrame(std::min(dt, kMaxFrameTime));
       loop_.gameSeconds += std::min(dt, kMaxFrameTime);
     }
-    if (pacer_.drawing() || !pace) {
+    if (pacer_.drawing()) {
       Draw(ActiveScene());
       SDL_GL_SwapWindow(platform_.window);
       pacer_.Drawn(Now(), signature_);
     }
-    if (pace) {
-      const double interval = pacer_.Interval(Now());
-      loop_.throttled = interval > 0.0;
-      if (loop_.throttled) {
-        const double spent = static_cast<double>(Seconds(loop_.last, SDL_GetPerformanceCounter()));
-        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
-      }
+    loop_.interval = pacer_.Interval(Now());
+    loop_.throttled = loop_.interval > 0.0;
+    if (pace && loop_.throttled) {
+      const double spent = static_cast<double>(Seconds(loop_.last, SDL_GetPerformanceCounter()));
+      if (spent < loop_.interval) SDL_Delay(static_cast<Uint32>((loop_.interval - spent) * 1000.0));
     }
 
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -597,6 +596,11 @@ class WindowLoop {
 
   bool BrowserFrame() {
     if (!slicing_) {
+      // A still picture is drawn at a lower rate: the animation frames in between run nothing.
+      // (A frame comes a little early or late; half a display frame of slack keeps 30 of 60.)
+      if (loop_.throttled &&
+          Seconds(loop_.last, SDL_GetPerformanceCounter()) < loop_.interval - kFrameSlack)
+        return true;
       const bool more = InteractiveFrame(false);
       platform::FrameDrawn(stats_.drawMilliseconds);
       if (more) return true;
@@ -624,6 +628,7 @@ class WindowLoop {
   // Wall seconds of game frames a slice of the time away runs: with the bar's own drawing it
   // keeps a browser frame (and the audio that runs between frames) within its 16 ms.
   static constexpr double kRunInSliceSeconds = 0.010;
+  static constexpr double kFrameSlack = 0.008;
   bool slicing_ = false, sliceSkip_ = false, progressLogged_ = false;
 #endif
 
@@ -633,6 +638,7 @@ class WindowLoop {
     double gameSeconds = 0.0;
     float measured = 1.0f / 60.0f;  // the first frame has nothing to measure
     bool throttled = false;
+    double interval = 0.0;  // the pacer's least time to the next frame; 0 at full rate
   };
   LoopState loop_;
 
