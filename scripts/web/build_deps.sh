@@ -31,12 +31,15 @@ if [ -f "$prefix/done" ]; then
 fi
 
 work="$(mktemp -d)"
-chmod 755 "$work"  # apt-get source downloads as its own user
 trap 'rm -rf "$work"' EXIT
 rm -rf "$prefix"
 mkdir -p "$prefix/include" "$prefix/lib"
 echo "Building the libraries for WebAssembly into $prefix ($key_text)" >&2
-(cd "$work" && for p in "${PACKAGES[@]}"; do apt-get source -qq --only-source "$p" >/dev/null; done)
+# apt's own user cannot write into the work folder, so apt downloads as root and says so: its
+# output is shown only when a download fails.
+(cd "$work" && for p in "${PACKAGES[@]}"; do
+  apt-get source -qq --only-source "$p" >"$work/apt-$p.log" 2>&1 || { cat "$work/apt-$p.log" >&2; exit 1; }
+done)
 src() { find "$work" -maxdepth 1 -type d -name "$1-*" | head -1; }
 
 # Same optimisation as the game's release build; no exceptions outside the game itself.
