@@ -210,6 +210,22 @@ describe('the browser build', () => {
     await context.close();
   });
 
+  test('on a dense phone screen the canvas fills it at a pixel ratio of at most two', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 360, height: 740, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(server.url);
+    await until('the restaurant to run', () => lines.includes('Scene Restaurant runs'));
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.clientWidth, c.clientHeight, c.width, c.height];
+    });
+    assert.deepEqual(size, [360, 740, 720, 1480]);
+    await context.close();
+  });
+
   test('the page works offline once it has been loaded', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context);
