@@ -22,7 +22,8 @@ before(async () => {
   // The site with the test's input script beside it, as a player's server would serve one.
   site = fs.mkdtempSync(path.join(os.tmpdir(), 'restaurant-site-'));
   fs.cpSync(builtSite, site, { recursive: true });
-  fs.copyFileSync(path.join(here, 'fixtures', 'tutorial.jsonl'), path.join(site, 'tutorial.jsonl'));
+  for (const name of ['tutorial.jsonl', 'nothing.jsonl'])
+    fs.copyFileSync(path.join(here, 'fixtures', name), path.join(site, name));
   server = await serve(site);
   browser = await launch();
 });
@@ -249,6 +250,15 @@ describe('the browser build', () => {
       return s.tutorial.step === 12 && !s.tutorial.running;
     }, 60000);
     assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('an input script whose target names nothing stops the game with its file and line', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, '?input=nothing.jsonl');
+    await until('the stop', () => page.evaluate(() => document.getElementById('status').textContent)
+      .then((t) => /The game has stopped: .*nothing\.jsonl:1: /.test(t)));
+    assert.ok(page.errors.some((e) => /^restaurant: input script .*nothing\.jsonl:1: /.test(e)), page.errors.join('\n'));
     await context.close();
   });
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "core/ui/safe_area.h"
@@ -42,7 +43,19 @@ FrameFigures g_figures;
 
 void Frame() {
   if (g_hidden) return;
-  const bool more = g_frame();
+  bool more = false;
+  try {
+    more = g_frame();
+  } catch (const std::exception& e) {
+    // What the desktop prints before it exits (a bad input script's target, a content error):
+    // the page's console shows it, and the page says the game has stopped.
+    std::fprintf(stderr, "restaurant: %s\n", e.what());
+    EM_ASM(
+        {
+          if (Module.stopped) Module.stopped(UTF8ToString($0));
+        },
+        e.what());
+  }
   if (g_figures.frames++ == 0) EM_ASM({ performance.mark('restaurant-first-frame'); });
   if (g_commits) {
     if (const std::int64_t commits = g_commits(); commits != g_writtenCommits) {

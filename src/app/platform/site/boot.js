@@ -113,6 +113,7 @@
         }
       }],
       onRuntimeInitialized: () => show(''),
+      stopped: (why) => show('The game has stopped: ' + why),
     };
     const script = document.createElement('script');
     script.src = 'restaurant.js';
