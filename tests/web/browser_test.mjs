@@ -253,6 +253,17 @@ describe('the browser build', () => {
     await context.close();
   });
 
+  test('the robot plays in the page through the same input path', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, '?autoplay&seed=2');
+    await until('the robot to unlock the first station', async () => {
+      if (!page.lines.includes('Scene Restaurant runs')) return false;
+      return (await summary(page)).tutorial.step >= 3;
+    }, 60000);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('an input script whose target names nothing stops the game with its file and line', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context, '?input=nothing.jsonl');
