@@ -26,10 +26,25 @@ std::string Standard(float v) {
 }
 
 TEST(Compat, ShortestFloatTextIsTheStandardOne) {
-  const float cases[] = {0.0f, -0.0f, 1.0f, 2.5f, 0.1f, 1.0f / 3.0f, 100.0f, 1e10f, 123456792.0f,
-                         1e-3f, 1.5e-7f, 16777216.0f, 3.4028235e38f,
-                         std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
-                         -7.25f, 12345.678f, 1e15f, 5e-5f};
+  const float cases[] = {0.0f,
+                         -0.0f,
+                         1.0f,
+                         2.5f,
+                         0.1f,
+                         1.0f / 3.0f,
+                         100.0f,
+                         1e10f,
+                         123456792.0f,
+                         1e-3f,
+                         1.5e-7f,
+                         16777216.0f,
+                         3.4028235e38f,
+                         std::numeric_limits<float>::min(),
+                         std::numeric_limits<float>::denorm_min(),
+                         -7.25f,
+                         12345.678f,
+                         1e15f,
+                         5e-5f};
   for (float v : cases) EXPECT_EQ(Ours(v), Standard(v)) << Standard(v);
   // Every 4099th float bit pattern of the positive finite ones.
   for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 4099u * 257u) {
@@ -47,14 +62,39 @@ TEST(Compat, WholeDigitsAreExact) {
     const auto b = std::to_chars(theirs, theirs + sizeof theirs, v, std::chars_format::fixed, 0);
     EXPECT_EQ(std::string(buffer, a.ptr), std::string(theirs, b.ptr));
   }
-  EXPECT_EQ(engine::compat::ToCharsWhole(buffer, buffer + 3, 12345.0).ec, std::errc::value_too_large);
+  EXPECT_EQ(engine::compat::ToCharsWhole(buffer, buffer + 3, 12345.0).ec,
+            std::errc::value_too_large);
 }
 
 TEST(Compat, FloatParsingMatchesTheStandardOne) {
-  const char* cases[] = {"0",     "-0",   "1.5",     "0.1",   ".5",     "5.",  "1e3",    "1E-3",
-                         "1e",    "1e+",  "12abc",   "1e99",  "1e-99",  "1e-40", "inf",  "-Infinity",
-                         "nan",   "nan(1)", "",      "-",     ".",      "+1",  " 1",    "0x10",
-                         "3.4028235e38", "16777217", "2.0000001", "1.00000005960464477539062500001"};
+  const char* cases[] = {"0",
+                         "-0",
+                         "1.5",
+                         "0.1",
+                         ".5",
+                         "5.",
+                         "1e3",
+                         "1E-3",
+                         "1e",
+                         "1e+",
+                         "12abc",
+                         "1e99",
+                         "1e-99",
+                         "1e-40",
+                         "inf",
+                         "-Infinity",
+                         "nan",
+                         "nan(1)",
+                         "",
+                         "-",
+                         ".",
+                         "+1",
+                         " 1",
+                         "0x10",
+                         "3.4028235e38",
+                         "16777217",
+                         "2.0000001",
+                         "1.00000005960464477539062500001"};
   for (const char* text : cases) {
     const char* last = text + std::strlen(text);
     float ours = -1.0f, theirs = -1.0f;
@@ -89,9 +129,11 @@ TEST(PortableMath, RoundsLikeTheExactValue) {
     const float unit = std::fmod(x, 1.0f);
     ASSERT_EQ(engine::compat::Sin(x), static_cast<float>(std::sin(static_cast<double>(x)))) << x;
     ASSERT_EQ(engine::compat::Cos(x), static_cast<float>(std::cos(static_cast<double>(x)))) << x;
-    ASSERT_EQ(engine::compat::Atan2(y, x), static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x))))
+    ASSERT_EQ(engine::compat::Atan2(y, x),
+              static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x))))
         << y << ", " << x;
-    ASSERT_EQ(engine::compat::Asin(unit), static_cast<float>(std::asin(static_cast<double>(unit)))) << unit;
+    ASSERT_EQ(engine::compat::Asin(unit), static_cast<float>(std::asin(static_cast<double>(unit))))
+        << unit;
   }
   struct Case {
     float y, x, want;
