@@ -92,6 +92,19 @@ void RunAnimationFrames(std::function<bool()> frame) {
 
 void OnPageShown(std::function<void()> shown) { g_shown = std::move(shown); }
 
+bool DrawsOnTheProcessor() {
+  // clang-format off
+  return EM_ASM_INT({
+    const gl = document.createElement('canvas').getContext('webgl2');
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    const lose = gl && gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return /SwiftShader|llvmpipe|softpipe|Software/.test(name) ? 1 : 0;
+  }) != 0;
+  // clang-format on
+}
+
 void FrameDrawn(double drawMilliseconds) { g_figures.drawMilliseconds += drawMilliseconds; }
 
 extern "C" {
@@ -135,6 +148,7 @@ namespace app::platform {
 
 void RunAnimationFrames(std::function<bool()>) { __builtin_trap(); }
 void OnPageShown(std::function<void()>) {}
+bool DrawsOnTheProcessor() { return false; }
 void FrameDrawn(double) {}
 void FitCanvas() {}
 void WriteSaveThrough(std::function<std::int64_t()>, std::function<void()>) {}

@@ -26,6 +26,10 @@ inline constexpr bool kBrowser = false;
 // Called when the page is shown again after being hidden (none while it is hidden).
 void OnPageShown(std::function<void()> shown);
 
+// Whether the browser's WebGL draws on the processor (no graphics card, as on a test machine),
+// where every sample of multisampling costs processor time.
+bool DrawsOnTheProcessor();
+
 // The milliseconds that drawing the last frame took, for the page's figures.
 void FrameDrawn(double drawMilliseconds);
 

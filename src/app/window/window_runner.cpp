@@ -113,7 +113,10 @@ class Platform {
       }
     }
     auto platform = std::unique_ptr<Platform>(new Platform);
-    for (int samples : {kMultisamples, 0}) {
+    // The browser hides which renderer draws a context, and a canvas keeps the samples of its
+    // first one: the page asks before the window opens.
+    const int wanted = platform::kBrowser && platform::DrawsOnTheProcessor() ? 0 : kMultisamples;
+    for (int samples : {wanted, 0}) {
       if (platform->OpenWindow(size, samples, error)) {
         SDL_GL_MakeCurrent(platform->window, platform->context);
         // A software renderer pays for every sample on the processor: a third of the frame
