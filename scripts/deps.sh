@@ -13,14 +13,23 @@ TEST=(libgtest-dev libgmock-dev xvfb)  # the window tests draw into a private X 
 # The second compiler with its fuzzer and sanitizer runtimes, and the other standard library.
 TEST+=(clang libclang-rt-14-dev libc++-dev libc++abi-dev)
 BENCH=(libbenchmark-dev valgrind)      # the benchmarks' headers give callgrind commands
+# The browser build (scripts/web.sh): the wasm compiler, the tools that unpack the libraries'
+# source packages and make SQLite's one-file source, node for the site and its server, and the
+# browser its test runs in. The header-only libraries come from PLAY's -dev packages.
+WEB=(emscripten dpkg-dev tcl nodejs chromium "${PLAY[@]}")
 
 case "${1:-all}" in
   play) PACKAGES=("${PLAY[@]}") ;;
   test) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${BENCH[@]}") ;;  # the test build compiles the benchmarks too
   bench) PACKAGES=("${PLAY[@]}" "${BENCH[@]}") ;;
+  web)
+    PACKAGES=("${WEB[@]}")
+    # npm comes with some node packages and from Debian's npm package with Debian's node.
+    command -v npm >/dev/null || PACKAGES+=(npm)
+    ;;
   all) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${BENCH[@]}") ;;
   *)
-    echo "usage: $0 [play|test|bench]" >&2
+    echo "usage: $0 [play|test|bench|web]" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,13 +99,27 @@ int main(int argc, char** argv) {
       if (!startup.SavesToFile())
         settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";
       // The time away runs in the window, which shows its progress and then what it earned.
-      settings.runIn =
-          [&startup](const app::RunInHooks& hooks) -> std::optional<app::window::WelcomeBack> {
-        const app::AwayReport& away = startup.RunTimeAway({hooks.skip, hooks.progress});
+      const auto welcome = [](const app::AwayReport& away) -> std::optional<app::window::WelcomeBack> {
         if (away.away <= 0.0) return std::nullopt;
         return app::window::WelcomeBack{away.away, away.money, away.gems,
                                         static_cast<long long>(away.customersServed)};
       };
+      settings.runIn = [&startup, welcome](const app::RunInHooks& hooks) {
+        return welcome(startup.RunTimeAway({hooks.skip, hooks.progress}));
+      };
+      // In the browser the time away runs in slices, between which the page draws its progress.
+      auto awayRun = std::make_shared<std::unique_ptr<app::AwayRun>>();
+      settings.runInSlices.begin = [&startup, awayRun] {
+        return (*awayRun = startup.BeginTimeAway()) != nullptr;
+      };
+      settings.runInSlices.slice = [awayRun](double seconds, bool skip, double& fraction) {
+        app::AwayRun& run = **awayRun;
+        if (skip) run.Skip();
+        run.RunFor(seconds);
+        fraction = run.fraction();
+        return run.done();
+      };
+      settings.runInSlices.end = [&startup, awayRun, welcome] { return welcome(startup.EndTimeAway(**awayRun)); };
       code = app::RunWindowed(settings);
       if (audit) audit->Finish();
       if (code == 0 && options->json) {

@@ -175,15 +175,33 @@ const AwayReport& Startup::RunTimeAway(const AwayHooks& hooks) {
   if (awayRun_) return away_;
   awayRun_ = true;
   away_ = SimulateTimeAway(*store_, WallClockSeconds(), hooks);
-  if (away_.away <= 0.0) return away_;
-  engine::Log::Write(WelcomeBackText(away_));
-  char ran[160];
-  std::snprintf(ran, sizeof ran, "The time away: %.0f of %.0f game seconds run in %.2f s%s", away_.simulated,
-                away_.away, away_.wallSeconds, away_.skipped ? ", the rest credited at the rate measured" : "");
-  engine::Log::Write(ran);
-  if (away_.skipped) StopRequested().store(false);
-  game::BeginSummary();  // the run's summary counts what the player saw being earned
+  Report(away_);
   return away_;
+}
+
+std::unique_ptr<AwayRun> Startup::BeginTimeAway() {
+  auto run = std::make_unique<AwayRun>(*store_, WallClockSeconds());
+  if (run->done()) return nullptr;
+  return run;
+}
+
+const AwayReport& Startup::EndTimeAway(AwayRun& run) {
+  awayRun_ = true;
+  away_ = run.Finish();
+  Report(away_);
+  return away_;
+}
+
+void Startup::Report(const AwayReport& away) {
+  if (away.away <= 0.0) return;
+  engine::Log::Write(WelcomeBackText(away));
+  char ran[160];
+  std::snprintf(ran, sizeof ran, "The time away: %.0f of %.0f game seconds run in %.2f s%s",
+                away.simulated, away.away, away.wallSeconds,
+                away.skipped ? ", the rest credited at the rate measured" : "");
+  engine::Log::Write(ran);
+  if (away.skipped) StopRequested().store(false);
+  game::BeginSummary();  // the run's summary counts what the player saw being earned
 }
 
 Startup::~Startup() { Shutdown(); }

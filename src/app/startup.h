@@ -58,12 +58,19 @@ class Startup {
   // The same with the progress printed to the terminal when showProgress is set.
   const AwayReport& RunTimeAwayOnTerminal(bool showProgress);
 
+  // The time away in slices, for the browser, which runs it again whenever the page is shown after
+  // being hidden: nullptr when there is nothing to run. EndTimeAway logs what the run earned and
+  // returns its report (nothing run: away is 0).
+  std::unique_ptr<AwayRun> BeginTimeAway();
+  const AwayReport& EndTimeAway(AwayRun& run);
+
   // What the time away earned (nothing run when the save was fresh or committed within a
   // minute, or in a headless run without --away), for the welcome-back panel.
   const AwayReport& away() const { return away_; }
 
  private:
   bool Shutdown();
+  void Report(const AwayReport& away);
   bool awayRun_ = false;
   bool saved_ = true;
   AwayReport away_;

@@ -20,23 +20,6 @@ constexpr std::int64_t kEpoch2000 = 946684800;
 // Frames run at most before the restaurant's wallet is up (the start-up scene loads it).
 constexpr int kFramesToFindTheWallet = 600;
 
-struct Earned {
-  double money = 0.0;
-  float gems = 0.0f;
-  std::int64_t served = 0;
-};
-
-Earned Now() {
-  Earned e;
-  if (game::GameData* wallet = game::GameData::instance.Get()) {
-    e.money = wallet->totalMoney;
-    e.gems = wallet->totalGem;
-  }
-  if (engine::Scene* scene = engine::SceneManager::active())
-    if (auto* counts = scene->FindSystem<game::ServiceCounts>()) e.served = counts->customersServed;
-  return e;
-}
-
 bool WalletLoaded() {
   const game::GameData* wallet = game::GameData::instance.Get();
   return wallet && wallet->started();
@@ -75,60 +58,111 @@ double AwayTime(std::int64_t saved, std::int64_t now) {
 }
 
 AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHooks hooks) {
-  AwayReport report;
-  if (!store.HasKey(kLastCommitKey)) return report;
-  report.away = AwayTime(store.GetInt(kLastCommitKey), now);
-  if (report.away <= 0.0) return report;
-
+  AwayRun run(store, now);
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto lastProgress = start;
-  // Counted in frames, so that the rate of a skip is a ratio of whole frames: game seconds
-  // summed from the float step drift by a few millionths and could cost a floored unit.
-  const auto frames = static_cast<std::int64_t>(std::llround(report.away / kAwayStep));
-  std::int64_t run = 0;
-  // The wallet comes with the restaurant, which the start-up scene may load a few frames in,
-  // and reads the saved balances in its Start: what it holds before then is not the player's.
-  for (; run < kFramesToFindTheWallet && run < frames && !WalletLoaded(); ++run)
-    engine::SceneManager::Frame(kAwayStep);
-  const Earned before = Now();
-  const std::int64_t measuredFrom = run;
-  for (; run < frames; ++run) {
+  while (!run.done()) {
     if (hooks.stop && hooks.stop()) {
-      report.skipped = true;
+      run.Skip();
       break;
     }
-    engine::SceneManager::Frame(kAwayStep);
+    run.RunFor(0.0);  // one frame
     const auto wall = Clock::now();
     if (hooks.progress && wall - start > std::chrono::milliseconds(500) &&
         wall - lastProgress > std::chrono::milliseconds(500)) {
       lastProgress = wall;
-      hooks.progress(static_cast<double>(run + 1) / static_cast<double>(frames));
+      hooks.progress(run.fraction());
     }
   }
-  report.simulated = report.away * static_cast<double>(run) / static_cast<double>(frames);
-  report.measured =
-      report.away * static_cast<double>(run - measuredFrom) / static_cast<double>(frames);
-  const Earned after = Now();
-  report.money = after.money - before.money;
-  report.gems = after.gems - before.gems;
-  report.customersServed = after.served - before.served;
-  if (report.skipped && run > measuredFrom) {
+  return run.Finish();
+}
+
+namespace {
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+AwayRun::AwayRun(engine::SaveStore& store, std::int64_t now)
+    : store_(store), now_(now), startedAt_(SteadySeconds()) {
+  if (!store.HasKey(kLastCommitKey)) return;
+  report_.away = AwayTime(store.GetInt(kLastCommitKey), now);
+  // Counted in frames, so that the rate of a skip is a ratio of whole frames: game seconds
+  // summed from the float step drift by a few millionths and could cost a floored unit.
+  frames_ = static_cast<std::int64_t>(std::llround(report_.away / kAwayStep));
+}
+
+double AwayRun::wallSeconds() const { return SteadySeconds() - startedAt_; }
+
+AwayRun::Earned AwayRun::Count() {
+  Earned e;
+  if (game::GameData* wallet = game::GameData::instance.Get()) {
+    e.money = wallet->totalMoney;
+    e.gems = wallet->totalGem;
+  }
+  if (engine::Scene* scene = engine::SceneManager::active())
+    if (auto* counts = scene->FindSystem<game::ServiceCounts>()) e.served = counts->customersServed;
+  return e;
+}
+
+// The wallet comes with the restaurant, which the start-up scene may load a few frames in,
+// and reads the saved balances in its Start: what it holds before then is not the player's.
+void AwayRun::FindTheWallet() {
+  for (; run_ < kFramesToFindTheWallet && run_ < frames_ && !WalletLoaded(); ++run_)
+    engine::SceneManager::Frame(kAwayStep);
+  before_ = Count();
+  measuredFrom_ = run_;
+  counting_ = true;
+}
+
+void AwayRun::RunFor(double seconds) {
+  if (done()) return;
+  if (!counting_) FindTheWallet();
+  const double until = SteadySeconds() + seconds;
+  do {
+    if (run_ >= frames_) break;
+    engine::SceneManager::Frame(kAwayStep);
+    ++run_;
+  } while (SteadySeconds() < until);
+}
+
+void AwayRun::Skip() {
+  if (!done()) report_.skipped = true;
+  finished_ = true;
+}
+
+AwayReport AwayRun::Finish() {
+  if (report_.away <= 0.0) return report_;
+  if (!counting_) FindTheWallet();
+  finished_ = true;
+  report_.simulated = report_.away * static_cast<double>(run_) / static_cast<double>(frames_);
+  report_.measured =
+      report_.away * static_cast<double>(run_ - measuredFrom_) / static_cast<double>(frames_);
+  const Earned after = Count();
+  report_.money = after.money - before_.money;
+  report_.gems = after.gems - before_.gems;
+  report_.customersServed = after.served - before_.served;
+  if (report_.skipped && run_ > measuredFrom_) {
     // What was not run is credited at the rate measured so far (over the frames since the
     // wallet loaded); customers are not made up.
-    const double rest = static_cast<double>(frames - run) / static_cast<double>(run - measuredFrom);
-    const double money = std::floor(report.money * rest);
-    const auto gems = static_cast<float>(std::floor(report.gems * rest));
+    const double rest =
+        static_cast<double>(frames_ - run_) / static_cast<double>(run_ - measuredFrom_);
+    const double money = std::floor(report_.money * rest);
+    const auto gems = static_cast<float>(std::floor(report_.gems * rest));
     if (game::GameData* wallet = game::GameData::instance.Get()) {
       if (money > 0.0) wallet->SetMoney(static_cast<float>(money));
       if (gems > 0.0f) wallet->SetGem(gems);
-      report.money += money;
-      report.gems += gems;
+      report_.money += money;
+      report_.gems += gems;
     }
   }
-  StampCommitTime(store, now);
-  report.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return report;
+  StampCommitTime(store_, now_);
+  report_.wallSeconds = wallSeconds();
+  return report_;
 }
 
 std::string WelcomeBackText(const AwayReport& report) {

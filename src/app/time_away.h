@@ -75,6 +75,41 @@ struct AwayHooks {
 };
 AwayReport SimulateTimeAway(engine::SaveStore& store, std::int64_t now, AwayHooks hooks = {});
 
+// The same run in slices, for a caller that must hand control back between them (the browser,
+// whose page draws only between calls). Begins at construction; RunFor runs frames until the wall
+// clock has moved on by the seconds given or the run is done; Skip credits the rest at the rate
+// measured so far. Finish stamps the commit time and returns the report, once.
+class AwayRun {
+ public:
+  AwayRun(engine::SaveStore& store, std::int64_t now);
+  bool done() const { return finished_ || run_ >= frames_; }
+  double fraction() const {
+    return frames_ > 0 ? static_cast<double>(run_) / static_cast<double>(frames_) : 1.0;
+  }
+  double wallSeconds() const;
+  void RunFor(double wallSeconds);
+  void Skip();
+  AwayReport Finish();
+
+ private:
+  struct Earned {
+    double money = 0.0;
+    float gems = 0.0f;
+    std::int64_t served = 0;
+  };
+  static Earned Count();
+  void FindTheWallet();
+
+  engine::SaveStore& store_;
+  std::int64_t now_;
+  double startedAt_;
+  AwayReport report_;
+  std::int64_t frames_ = 0, run_ = 0;
+  std::int64_t measuredFrom_ = 0;  // the frame the wallet had loaded the save by
+  bool counting_ = false, finished_ = false;
+  Earned before_;
+};
+
 // "Welcome back! While you were away ..." with the report's figures, for the log and the panel.
 std::string WelcomeBackText(const AwayReport& report);
 // The report for the run's --json summary: "seconds" owed, "simulated", "skipped", and the

@@ -2,6 +2,8 @@
 // them to the edge), and the settings panel's switch and preference toggles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/scene/preferences.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
@@ -30,6 +32,20 @@ TEST(SafeArea, MarginsComeFromScreensTallerThanSixteenByNine) {
     EXPECT_NEAR(insets.top, c.top, 0.01f);
     EXPECT_NEAR(insets.bottom, c.bottom, 0.01f);
   }
+}
+
+TEST(SafeArea, AScreenThatReportsItsMarginsGetsThemAtItsSizeOnly) {
+  engine::ReportSafeInsets(1170, 2532, {141.0f, 102.0f});  // a phone's notch, in its pixels
+  const engine::SafeInsets reported = engine::SafeInsetsOf(1170, 2532);
+  EXPECT_FLOAT_EQ(reported.top, 141.0f);
+  EXPECT_FLOAT_EQ(reported.bottom, 102.0f);
+  // A screen with no notch reports none: the aspect's guess is not used then.
+  engine::ReportSafeInsets(1080, 2340, {});
+  EXPECT_FLOAT_EQ(engine::SafeInsetsOf(1080, 2340).top, 0.0f);
+  // Another size (the canvas was resized since) falls back to the aspect's margins.
+  EXPECT_NEAR(engine::SafeInsetsOf(1170, 2532).top,
+              std::min((2532 - 1170 * 16.0f / 9.0f) * 0.5f, 2532 * 0.06f), 0.01f);
+  engine::ReportSafeInsets(0, 0, {});
 }
 
 TEST(SafeArea, ElementsKeepBelowTheNotchAndABarGrowsBehindIt) {

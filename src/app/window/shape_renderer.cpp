@@ -125,7 +125,7 @@ void FloatAttribute(unsigned location, int components, std::size_t stride, std::
 }  // namespace
 
 std::string ShaderSource(const char* body, bool /*fragment*/) {
-  return std::string("#version 330 core\n") + body;
+  return std::string(kShaderHeader) + body;
 }
 
 ShapeRenderer::ShapeRenderer() {

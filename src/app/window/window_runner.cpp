@@ -7,14 +7,17 @@
 #include <memory>
 #include <string>
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "app/platform/browser.h"
 #include "app/window/audio_mixer.h"
 #include "app/window/audio_output.h"
 #include "app/window/debug_overlay.h"
@@ -22,6 +25,7 @@
 #include "app/window/frame_pacer.h"
 #include "app/window/gl.h"
 #include "app/window/haptics.h"
+#include "app/window/imgui_draw.h"
 #include "app/window/input_mapper.h"
 #include "app/window/run_in_panels.h"
 #include "app/window/screenshot.h"
@@ -30,6 +34,7 @@
 #include "app/window/ui_items.h"
 #include "app/window/ui_painter.h"
 #include "core/input/device.h"
+#include "core/save/save_store.h"
 #include "core/scene/camera.h"
 #include "core/scene/camera_system.h"
 #include "core/scene/log.h"
@@ -73,12 +78,14 @@ bool IsSoftwareRenderer() {
 // apart from ours (their code is gone). Kept loaded, they are named and suppressed below; and
 // a second window in the same process does not load them again.
 void PinLoadedLibraries() {
+#ifndef __EMSCRIPTEN__
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
         if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);
+#endif
 }
 
 // The SDL window, its GL context and ImGui's context with its two back ends, made and undone
@@ -106,7 +113,10 @@ class Platform {
       }
     }
     auto platform = std::unique_ptr<Platform>(new Platform);
-    for (int samples : {kMultisamples, 0}) {
+    // The browser hides which renderer draws a context, and a canvas keeps the samples of its
+    // first one: the page asks before the window opens.
+    const int wanted = platform::kBrowser && platform::DrawsOnTheProcessor() ? 0 : kMultisamples;
+    for (int samples : {wanted, 0}) {
       if (platform->OpenWindow(size, samples, error)) {
         SDL_GL_MakeCurrent(platform->window, platform->context);
         // A software renderer pays for every sample on the processor: a third of the frame
@@ -118,7 +128,9 @@ class Platform {
     if (!platform->context) return nullptr;
     PinLoadedLibraries();
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+#ifndef __EMSCRIPTEN__
     if (platform->samples > 0) glEnable(GL_MULTISAMPLE);
+#endif
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -126,22 +138,29 @@ class Platform {
     ImGui::GetIO().IniFilename = nullptr;  // the overlay's layout is not worth a file
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(platform->window, platform->context);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(platform::kBrowser ? "#version 300 es" : "#version 330 core");
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     return platform;
   }
 
   bool OpenWindow(glm::ivec2 size, int wantedSamples, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    if (platform::kBrowser) {  // WebGL 2
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    } else {
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, wantedSamples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, wantedSamples);
-    window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The page sizes its canvas's pixels itself (platform::FitCanvas), at a capped pixel ratio.
+    const Uint32 highDpi = platform::kBrowser ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
+    window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                              size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | highDpi);
     if (!window) {
       error = SDL_GetError();
       return false;
@@ -194,6 +213,12 @@ class WindowLoop {
       audio_ = std::make_unique<window::AudioOutput>(mixer_);
       haptics_ = std::make_unique<window::Haptics>();
     }
+#ifdef __EMSCRIPTEN__
+    if (options_.screenshotPath.empty()) {
+      RunInBrowser();
+      return 0;
+    }
+#endif
     if (options_.runIn && !RunIn()) return 0;
     if (!options_.screenshotPath.empty()) return RunScreenshot();
     return RunInteractive();
@@ -201,6 +226,7 @@ class WindowLoop {
 
  private:
   void UpdateSizes() {
+    platform::FitCanvas();
     SDL_GetWindowSize(platform_.window, &windowSize_.x, &windowSize_.y);
     SDL_GL_GetDrawableSize(platform_.window, &drawableSize_.x, &drawableSize_.y);
     input_.SetSizes(windowSize_, drawableSize_);
@@ -369,7 +395,7 @@ class WindowLoop {
       window::CollectShapes(*scene, scene->time(), batches_);
       renderer_.Draw(batches_, camera->viewMatrix(), camera->projectionMatrix());
     }
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    imguiDrawer_.Draw(ImGui::GetDrawData());
     SDL_GL_SwapWindow(platform_.window);
     return skip;
   }
@@ -431,7 +457,11 @@ class WindowLoop {
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
     const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
     glClearColor(background.x, background.y, background.z, 1.0f);
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(1.0f);
+#else
     glClearDepth(1.0);
+#endif
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     batches_.clear();
@@ -443,7 +473,7 @@ class WindowLoop {
       drawCalls = renderer_.drawCalls();
       renderer_.DrawLines(overlay_.Lines(*scene), projection * view);
     }
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    imguiDrawer_.Draw(ImGui::GetDrawData());
 
     stats_.drawMilliseconds = Seconds(start, SDL_GetPerformanceCounter()) * 1000.0f;
     stats_.shapes = batches_.count();
@@ -485,7 +515,9 @@ class WindowLoop {
     if (PanelUp()) Draw(ActiveScene());
     Draw(ActiveScene());
     glFinish();
-    glReadBuffer(GL_BACK);
+#ifndef __EMSCRIPTEN__
+    glReadBuffer(GL_BACK);  // WebGL reads the canvas's own picture
+#endif
     std::string error;
     if (!window::WriteScreenshot(options_.screenshotPath, drawableSize_.x, drawableSize_.y, error)) {
       std::fprintf(stderr, "restaurant: screenshot: %s\n", error.c_str());
@@ -499,52 +531,64 @@ class WindowLoop {
   }
 
   int RunInteractive() {
-    const Uint64 begin = SDL_GetPerformanceCounter();
-    Uint64 last = begin, statsStart = begin;
-    int statsFrames = 0;
-    double gameSeconds = 0.0;
-    float measured = 1.0f / 60.0f;  // the first frame has nothing to measure
-    bool throttled = false;
-    while (!StopWanted(options_) && PollEvents(true)) {
-      UpdateSizes();
-      // At full rate a long frame is a hitch and the game's step is clamped; at a lowered rate
-      // the time between frames is made up in steps, so that the game runs at its own pace.
-      // A recording runs one fixed step a frame, so that its replay runs the same frames.
-      const int steps = throttled && !options_.fixedStep
-                            ? std::clamp(static_cast<int>(std::ceil(measured / kMaxFrameTime)), 1, 10)
-                            : 1;
-      const float dt = options_.fixedStep ? options_.step
-                       : throttled        ? measured / static_cast<float>(steps)
-                                          : std::min(measured, kMaxFrameTime);
-      for (int i = 0; i < steps; ++i) {
-        RunFrame(std::min(dt, kMaxFrameTime));
-        gameSeconds += std::min(dt, kMaxFrameTime);
-      }
-      if (pacer_.drawing()) {
-        Draw(ActiveScene());
-        SDL_GL_SwapWindow(platform_.window);
-        pacer_.Drawn(Now(), signature_);
-      }
-      const double interval = pacer_.Interval(Now());
-      throttled = interval > 0.0;
-      if (throttled) {
-        const double spent = static_cast<double>(Seconds(last, SDL_GetPerformanceCounter()));
-        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
-      }
-
-      const Uint64 now = SDL_GetPerformanceCounter();
-      measured = Seconds(last, now);
-      last = now;
-      ++statsFrames;
-      if (const float span = Seconds(statsStart, now); span >= 0.5f) {
-        stats_.framesPerSecond = static_cast<float>(statsFrames) / span;
-        stats_.frameMilliseconds = span * 1000.0f / static_cast<float>(statsFrames);
-        statsStart = now;
-        statsFrames = 0;
-      }
-      if (options_.seconds >= 0 && gameSeconds >= options_.seconds - 1e-9) break;
+    BeginInteractive();
+    while (InteractiveFrame(true)) {
     }
-    const double wall = static_cast<double>(Seconds(begin, SDL_GetPerformanceCounter()));
+    return EndInteractive();
+  }
+
+  void BeginInteractive() {
+    loop_ = {};
+    loop_.begin = loop_.last = loop_.statsStart = SDL_GetPerformanceCounter();
+  }
+
+  // One pass of the interactive loop: events, the game's steps, the picture, then (when pace is
+  // set) the wait for the next frame; without it the caller waits loop_.interval. False once the
+  // window is to close.
+  bool InteractiveFrame(bool pace) {
+    if (StopWanted(options_) || !PollEvents(true)) return false;
+    UpdateSizes();
+    // At full rate a long frame is a hitch and the game's step is clamped; at a lowered rate
+    // the time between frames is made up in steps, so that the game runs at its own pace.
+    // A recording runs one fixed step a frame, so that its replay runs the same frames.
+    const int steps =
+        loop_.throttled && !options_.fixedStep
+            ? std::clamp(static_cast<int>(std::ceil(loop_.measured / kMaxFrameTime)), 1, 10)
+            : 1;
+    const float dt = options_.fixedStep ? options_.step
+                     : loop_.throttled  ? loop_.measured / static_cast<float>(steps)
+                                        : std::min(loop_.measured, kMaxFrameTime);
+    for (int i = 0; i < steps; ++i) {
+      RunFrame(std::min(dt, kMaxFrameTime));
+      loop_.gameSeconds += std::min(dt, kMaxFrameTime);
+    }
+    if (pacer_.drawing()) {
+      Draw(ActiveScene());
+      SDL_GL_SwapWindow(platform_.window);
+      pacer_.Drawn(Now(), signature_);
+    }
+    loop_.interval = pacer_.Interval(Now());
+    loop_.throttled = loop_.interval > 0.0;
+    if (pace && loop_.throttled) {
+      const double spent = static_cast<double>(Seconds(loop_.last, SDL_GetPerformanceCounter()));
+      if (spent < loop_.interval) SDL_Delay(static_cast<Uint32>((loop_.interval - spent) * 1000.0));
+    }
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    loop_.measured = Seconds(loop_.last, now);
+    loop_.last = now;
+    ++loop_.statsFrames;
+    if (const float span = Seconds(loop_.statsStart, now); span >= 0.5f) {
+      stats_.framesPerSecond = static_cast<float>(loop_.statsFrames) / span;
+      stats_.frameMilliseconds = span * 1000.0f / static_cast<float>(loop_.statsFrames);
+      loop_.statsStart = now;
+      loop_.statsFrames = 0;
+    }
+    return !(options_.seconds >= 0 && loop_.gameSeconds >= options_.seconds - 1e-9);
+  }
+
+  int EndInteractive() {
+    const double wall = static_cast<double>(Seconds(loop_.begin, SDL_GetPerformanceCounter()));
     // Frame figures are for measured runs (--seconds); a player closing the window sees nothing.
     if (options_.seconds >= 0 && drawnFrames_ > 0 && wall > 0)
       std::printf("Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu shapes\n",
@@ -553,9 +597,81 @@ class WindowLoop {
     return 0;
   }
 
+#ifdef __EMSCRIPTEN__
+ public:
+  // The browser drives the frames: one call per animation frame, which the display paces and a
+  // hidden page does not get. The time away runs in slices of a frame's budget, with its progress
+  // bar and Skip drawn between them, at the start and whenever the page is shown again.
+  void RunInBrowser() {
+    BeginInteractive();
+    if (options_.runInSlices.begin) StartSlicedRunIn();
+    platform::OnPageShown([this] {
+      if (options_.runInSlices.begin) StartSlicedRunIn();
+      loop_.last = SDL_GetPerformanceCounter();  // the time away is run; not one long frame
+    });
+    platform::WriteSaveThrough([] { return engine::SaveStore::Current().Commits(); },
+                               [] { engine::SaveStore::Current().Flush(); });
+    platform::RunAnimationFrames([this] { return BrowserFrame(); });
+  }
+
+ private:
+  void StartSlicedRunIn() {
+    slicing_ = options_.runInSlices.begin();
+    skipKeyDown_ = panelTapped_ = false;
+  }
+
+  bool BrowserFrame() {
+    if (!slicing_) {
+      // A still picture is drawn at a lower rate: the animation frames in between run nothing.
+      // (A frame comes a little early or late; half a display frame of slack keeps 30 of 60.)
+      if (loop_.throttled &&
+          Seconds(loop_.last, SDL_GetPerformanceCounter()) < loop_.interval - kFrameSlack)
+        return true;
+      const bool more = InteractiveFrame(false);
+      platform::FrameDrawn(stats_.drawMilliseconds);
+      if (more) return true;
+      EndInteractive();
+      return false;
+    }
+    PollEvents(false);
+    const bool skip = skipKeyDown_ || panelTapped_ || sliceSkip_;
+    double fraction = 0.0;
+    if (!options_.runInSlices.slice(kRunInSliceSeconds, skip, fraction)) {
+      if (!progressLogged_) engine::Log::Write("The time away's progress bar is up");
+      progressLogged_ = true;
+      sliceSkip_ = DrawProgress(fraction);
+      return true;
+    }
+    slicing_ = false;
+    sliceSkip_ = progressLogged_ = false;
+    skipKeyDown_ = panelTapped_ = panelShown_ = false;
+    panel_ = options_.runInSlices.end();
+    if (PanelUp()) engine::Log::Write("The welcome-back panel is up");
+    loop_.last = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  // Wall seconds of game frames a slice of the time away runs: with the bar's own drawing it
+  // keeps a browser frame (and the audio that runs between frames) within its 16 ms.
+  static constexpr double kRunInSliceSeconds = 0.010;
+  static constexpr double kFrameSlack = 0.008;
+  bool slicing_ = false, sliceSkip_ = false, progressLogged_ = false;
+#endif
+
+  struct LoopState {
+    Uint64 begin = 0, last = 0, statsStart = 0;
+    int statsFrames = 0;
+    double gameSeconds = 0.0;
+    float measured = 1.0f / 60.0f;  // the first frame has nothing to measure
+    bool throttled = false;
+    double interval = 0.0;  // the pacer's least time to the next frame; 0 at full rate
+  };
+  LoopState loop_;
+
   const WindowSettings& options_;
   Platform& platform_;
   window::ShapeRenderer renderer_;
+  window::ImGuiDrawer imguiDrawer_;
   window::FontCache fonts_;
   engine::Device device_;
   window::InputMapper input_;
@@ -598,6 +714,13 @@ int RunWindowed(const WindowSettings& settings) {
     std::fflush(stdout);
     return kNoDisplay;
   }
+#ifdef __EMSCRIPTEN__
+  // The page outlives this call: the browser calls the loop's frames from now on (the call does
+  // not return), so the loop, the window and the settings it reads live as long as the page.
+  auto* kept = new WindowSettings(settings);
+  auto* browserLoop = new WindowLoop(*kept, *platform.release());
+  return browserLoop->Run();
+#endif
   // Errors of the game's frames and of the renderer's start go to the caller, after the window
   // has been closed.
   WindowLoop loop(settings, *platform);

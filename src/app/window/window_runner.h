@@ -57,6 +57,17 @@ struct WindowSettings {
   // (none: no panel). A window closed, or a stop flag set, during the run-in closes once it
   // returns, before any game frame.
   std::function<std::optional<window::WelcomeBack>(const RunInHooks&)> runIn = nullptr;
+  // The same work in slices, where the browser drives the frames (runIn is not used there):
+  // begin starts one (false: nothing to run) at the page's start and whenever it is shown again
+  // after being hidden; slice runs about the wall seconds given, or credits the rest when skip is
+  // set, and returns true once done, with the fraction done so far; end returns what the
+  // welcome-back panel tells (none: no panel).
+  struct RunInSlices {
+    std::function<bool()> begin;
+    std::function<bool(double seconds, bool skip, double& fraction)> slice;
+    std::function<std::optional<window::WelcomeBack>()> end;
+  };
+  RunInSlices runInSlices = {};
   // Open the audio device (sound and music as the settings say). Off for tests and measured
   // runs; without a device the window runs silent.
   bool audio = false;

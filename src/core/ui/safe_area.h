@@ -23,8 +23,12 @@ struct SafeInsets {
   float bottom = 0.0f;  // screen pixels
 };
 
-// The margins of a screen of width x height pixels.
+// The margins of a screen of width x height pixels: those that its platform reported for that
+// size, else the ones its aspect suggests.
 SafeInsets SafeInsetsOf(int width, int height);
+// A platform that knows its screen's safe area (the browser, from CSS env(safe-area-inset-*))
+// reports it here for the screen's size in pixels.
+void ReportSafeInsets(int width, int height, SafeInsets insets);
 
 class SafeArea final : public Component {
  public:
