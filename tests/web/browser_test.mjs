@@ -177,7 +177,17 @@ describe('the browser build', () => {
     await page.reload();
     page.lines.length = 0;
     await running(page);
-    const loaded = JSON.parse(await page.evaluate(() => Module.ccall('restaurant_hold', 'string')));
+    // The stations bring their staff back a few frames after the start: wait for the rosters.
+    const hold = async () => JSON.parse(await page.evaluate(() => Module.ccall('restaurant_hold', 'string')));
+    let loaded = await hold();
+    try {
+      await until('the staff brought back', async () => {
+        loaded = await hold();
+        return JSON.stringify(loaded.staff) === JSON.stringify(held.staff);
+      }, 10000);
+    } catch {
+      // the comparison below says what differs
+    }
     assert.equal(loaded.moneyEnd, held.moneyEnd, 'money');
     assert.equal(loaded.gemsEnd, held.gemsEnd, 'gems');
     assert.deepEqual(loaded.staff, held.staff, 'boards and rosters');

@@ -50,6 +50,19 @@ namespace app {
 
 namespace {
 
+// Clears the colour to background and the depth to the far plane (WebGL knows only the float
+// form of the depth clear).
+void ClearScreen(const glm::vec4& background) {
+  glClearColor(background.x, background.y, background.z, 1.0f);
+#ifdef __EMSCRIPTEN__
+  glClearDepthf(1.0f);
+#else
+  glClearDepth(1.0);
+#endif
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
@@ -386,10 +399,7 @@ class WindowLoop {
     const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
     const glm::vec4 background =
         camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
-    glClearColor(background.x, background.y, background.z, 1.0f);
-    glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearScreen(background);
     if (camera) {
       batches_.clear();
       window::CollectShapes(*scene, scene->time(), batches_);
@@ -456,14 +466,7 @@ class WindowLoop {
 
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
     const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
-    glClearColor(background.x, background.y, background.z, 1.0f);
-#ifdef __EMSCRIPTEN__
-    glClearDepthf(1.0f);
-#else
-    glClearDepth(1.0);
-#endif
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearScreen(background);
     batches_.clear();
     int drawCalls = 0;
     if (camera) {
