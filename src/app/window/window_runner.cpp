@@ -20,8 +20,10 @@
 #include "app/window/debug_overlay.h"
 #include "app/window/feedback.h"
 #include "app/window/frame_pacer.h"
+#include "app/window/frame_times.h"
 #include "app/window/gl.h"
 #include "app/window/input_mapper.h"
+#include "app/window/multisample_target.h"
 #include "app/window/run_in_panels.h"
 #include "app/window/screenshot.h"
 #include "app/window/shape_batches.h"
@@ -48,6 +50,7 @@ constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
 constexpr int kMultisamples = 4;
+constexpr double kDisplayFrame = 1.0 / 60.0;
 constexpr float kLargeTextScale = 1.2f;
 // Seconds of wall time between the run-in's event polls, and between its progress frames when
 // the player does nothing: drawing costs the run-in its time, and a bar moves slowly anyway.
@@ -105,20 +108,17 @@ class Platform {
         return nullptr;
       }
     }
+    // One window and context, without multisampling: on a hardware renderer the scene is
+    // drawn into a multisampled target of its own (multisample_target.h), so that finding out
+    // which renderer it is never costs a second window and context.
     auto platform = std::unique_ptr<Platform>(new Platform);
-    for (int samples : {kMultisamples, 0}) {
-      if (platform->OpenWindow(size, samples, error)) {
-        SDL_GL_MakeCurrent(platform->window, platform->context);
-        // A software renderer pays for every sample on the processor: a third of the frame
-        // rate for smoother edges is not worth it there.
-        if (samples == 0 || !IsSoftwareRenderer()) break;
-      }
-      platform->CloseWindow();
-    }
-    if (!platform->context) return nullptr;
+    if (!platform->OpenWindow(size, error)) return nullptr;
+    SDL_GL_MakeCurrent(platform->window, platform->context);
+    // A software renderer pays for every sample on the processor: a third of the frame rate
+    // for smoother edges is not worth it there.
+    platform->samples = IsSoftwareRenderer() ? 0 : kMultisamples;
     PinLoadedLibraries();
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-    if (platform->samples > 0) glEnable(GL_MULTISAMPLE);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -131,15 +131,15 @@ class Platform {
     return platform;
   }
 
-  bool OpenWindow(glm::ivec2 size, int wantedSamples, std::string& error) {
+  bool OpenWindow(glm::ivec2 size, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, wantedSamples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, wantedSamples);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -151,7 +151,6 @@ class Platform {
       error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
       return false;
     }
-    samples = wantedSamples;
     return true;
   }
 
@@ -176,7 +175,7 @@ class Platform {
 
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  int samples = 0;  // of multisampling; 0 without
+  int samples = 0;  // of the scene's multisampling; 0 without
   bool imgui = false;
 
  private:
@@ -186,11 +185,19 @@ class Platform {
 class WindowLoop {
  public:
   WindowLoop(const WindowSettings& settings, Platform& platform)
-      : options_(settings), platform_(platform), fonts_(GAME_FONT_PATH), input_(device_), deviceInUse_(device_) {}
+      : options_(settings),
+        platform_(platform),
+        fonts_(GAME_FONT_PATH),
+        input_(device_),
+        deviceInUse_(device_),
+        multisample_(platform.samples) {}
 
   int Run() {
     UpdateSizes();
-    if (options_.audio) audio_ = std::make_unique<window::AudioOutput>(mixer_);
+    if (options_.audio) {
+      mixer_.MakeSoundsInBackground();
+      audio_ = std::make_unique<window::AudioOutput>(mixer_);
+    }
     if (options_.runIn && !RunIn()) return 0;
     if (!options_.screenshotPath.empty()) return RunScreenshot();
     return RunInteractive();
@@ -221,6 +228,11 @@ class WindowLoop {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.CancelAll();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED)
+          repaint_ = true;
       }
       const bool onPanel = TouchOnPanel(event);
       if (!feedGame) continue;
@@ -380,22 +392,42 @@ class WindowLoop {
     ImGui::GetIO().FontGlobalScale = pixelsToImGui;
   }
 
-  void Draw(engine::Scene* scene) {
+  // Gathers what the next picture shows (the UI items, the shapes, the camera) without
+  // drawing, and returns its signature.
+  std::uint64_t Collect(engine::Scene* scene) {
+    items_.clear();
+    camera_ = scene ? engine::LiveCamera(*scene) : nullptr;
+    if (scene) items_ = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
+    if (engine::PreferenceOn(engine::kLargeTextPreference, false))
+      window::EnlargeText(items_, kLargeTextScale);
+    feedback_.Decorate(camera_, glm::vec2(drawableSize_), items_);
+    batches_.clear();
+    if (camera_) window::CollectShapes(*scene, scene->time(), batches_);
+    return window::PictureSignature(batches_, items_);
+  }
+
+  // Whether the collected picture must be drawn: it changed, ImGui shows something of its own
+  // (the overlay or a panel, which answer the pointer), or the window lost what it showed.
+  bool MustDraw(std::uint64_t signature) const {
+    return signature != signature_ || repaint_ || overlay_.open || PanelUp() ||
+           !options_.notice.empty();
+  }
+
+  void Draw(engine::Scene* scene) { Render(scene, Collect(scene)); }
+
+  // Draws the collected picture into the back buffer.
+  void Render(engine::Scene* scene, std::uint64_t signature) {
     const Uint64 start = SDL_GetPerformanceCounter();
     const float pixelsToImGui = PixelsToImGui();
-    // The UI first, so that the font atlas holds every size before the ImGui frame begins.
-    std::vector<window::UiItem> items;
-    const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
-    if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
-    if (engine::PreferenceOn(engine::kLargeTextPreference, false)) window::EnlargeText(items, kLargeTextScale);
-    feedback_.Decorate(camera, glm::vec2(drawableSize_), items);
-    PrepareFonts(items, PanelUp(), pixelsToImGui);
+    // The fonts first, so that every size is built before the ImGui frame begins.
+    PrepareFonts(items_, PanelUp(), pixelsToImGui);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    window::PaintUi(items, fonts_, *ImGui::GetBackgroundDrawList(), pixelsToImGui);
-    overlay_.top = window::TopBarBottom(items, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
+    window::PaintUi(items_, fonts_, *ImGui::GetBackgroundDrawList(), pixelsToImGui);
+    overlay_.top =
+        window::TopBarBottom(items_, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
     if (scene) overlay_.Draw(*scene, stats_);
     if (!options_.notice.empty()) DrawNotice(options_.notice);
     if (PanelUp()) {
@@ -405,26 +437,28 @@ class WindowLoop {
     }
     ImGui::Render();
 
+    const bool multisampled = camera_ && multisample_.Begin(drawableSize_);
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
-    const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    const glm::vec4 background =
+        camera_ ? camera_->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    batches_.clear();
     int drawCalls = 0;
-    if (camera) {
-      const glm::mat4 view = camera->viewMatrix(), projection = camera->projectionMatrix();
-      window::CollectShapes(*scene, scene->time(), batches_);
+    if (camera_) {
+      const glm::mat4 view = camera_->viewMatrix(), projection = camera_->projectionMatrix();
       renderer_.Draw(batches_, view, projection);
       drawCalls = renderer_.drawCalls();
       renderer_.DrawLines(overlay_.Lines(*scene), projection * view);
     }
+    if (multisampled) multisample_.Resolve();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     stats_.drawMilliseconds = Seconds(start, SDL_GetPerformanceCounter()) * 1000.0f;
     stats_.shapes = batches_.count();
-    signature_ = window::PictureSignature(batches_, items);
+    signature_ = signature;
+    repaint_ = false;
     stats_.drawCalls = drawCalls;
     drawnSeconds_ += stats_.drawMilliseconds / 1000.0;
     ++drawnFrames_;
@@ -482,7 +516,9 @@ class WindowLoop {
     double gameSeconds = 0.0;
     float measured = 1.0f / 60.0f;  // the first frame has nothing to measure
     bool throttled = false;
-    while (!StopWanted(options_) && PollEvents(true)) {
+    while (!StopWanted(options_)) {
+      const Uint64 frameStart = SDL_GetPerformanceCounter();
+      if (!PollEvents(true)) break;
       UpdateSizes();
       // At full rate a long frame is a hitch and the game's step is clamped; at a lowered rate
       // the time between frames is made up in steps, so that the game runs at its own pace.
@@ -497,12 +533,25 @@ class WindowLoop {
         RunFrame(std::min(dt, kMaxFrameTime));
         gameSeconds += std::min(dt, kMaxFrameTime);
       }
+      bool drawn = false;
       if (pacer_.drawing()) {
-        Draw(ActiveScene());
-        SDL_GL_SwapWindow(platform_.window);
-        pacer_.Drawn(Now(), signature_);
+        engine::Scene* scene = ActiveScene();
+        const std::uint64_t signature = Collect(scene);
+        if (MustDraw(signature)) {
+          Render(scene, signature);
+          SDL_GL_SwapWindow(platform_.window);
+          drawn = true;
+          frameTimes_.Drawn(Seconds(frameStart, SDL_GetPerformanceCounter()) * 1000.0);
+          if (frameTimes_.drawn() == 1)
+            frameTimes_.FirstFrame(window::MillisecondsSinceProcessStart());
+        } else {
+          frameTimes_.Skipped();
+        }
+        pacer_.Drawn(Now(), signature);
       }
-      const double interval = pacer_.Interval(Now());
+      // A frame left undrawn does not wait for the display: it waits a display frame here.
+      const double interval =
+          drawn ? pacer_.Interval(Now()) : std::max(pacer_.Interval(Now()), kDisplayFrame);
       throttled = interval > 0.0;
       if (throttled) {
         const double spent = static_cast<double>(Seconds(last, SDL_GetPerformanceCounter()));
@@ -522,6 +571,7 @@ class WindowLoop {
       if (options_.seconds >= 0 && gameSeconds >= options_.seconds - 1e-9) break;
     }
     const double wall = static_cast<double>(Seconds(begin, SDL_GetPerformanceCounter()));
+    if (options_.frameTimes) *options_.frameTimes = frameTimes_.Summary(wall);
     // Frame figures are for measured runs (--seconds); a player closing the window sees nothing.
     if (options_.seconds >= 0 && drawnFrames_ > 0 && wall > 0)
       std::printf("Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu shapes\n",
@@ -550,7 +600,12 @@ class WindowLoop {
   bool panelTapped_ = false;       // a touch was lifted on its button
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
-  window::ShapeBatches batches_;
+  window::ShapeBatches batches_;                // of the picture collected last
+  std::vector<window::UiItem> items_;           // of the picture collected last
+  const engine::Camera* camera_ = nullptr;      // of the picture collected last
+  window::MultisampleTarget multisample_;
+  bool repaint_ = true;  // the window lost its picture (first frame, exposed, resized)
+  window::FrameTimes frameTimes_;
   window::FrameStats stats_;
   glm::ivec2 windowSize_{kDefaultWidth, kDefaultHeight};
   glm::ivec2 drawableSize_{kDefaultWidth, kDefaultHeight};

@@ -22,6 +22,8 @@
 #include <functional>
 #include <string>
 
+#include "app/window/frame_times.h"
+
 namespace engine {
 class Device;
 }
@@ -57,6 +59,8 @@ struct WindowSettings {
   // Open the audio device (sound and music as the settings say). Off for tests and measured
   // runs; without a device the window runs silent.
   bool audio = false;
+  // Where a run that ends by itself (seconds >= 0) leaves its frame times; may be null.
+  window::FrameTimeSummary* frameTimes = nullptr;
 };
 
 // Returned when no display can be opened (SDL's offscreen and dummy drivers count as none unless a
