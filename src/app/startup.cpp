@@ -21,12 +21,13 @@
 #include "game_summary.h"
 
 namespace app {
-namespace {
 
 std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("RESTAURANT_CONTENT"); dir && *dir) return dir;
   return CONTENT_DIR;
 }
+
+namespace {
 
 void StartFirstScene(const Options& options) {
   const std::filesystem::path content = ContentDir();

@@ -2,6 +2,7 @@
 // registry, the save store, the scene list and the first scene.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "app/options.h"
@@ -12,6 +13,9 @@ class SaveStore;
 }
 
 namespace app {
+
+// The content folder: RESTAURANT_CONTENT, else the build tree's.
+std::filesystem::path ContentDir();
 
 class Startup {
  public:

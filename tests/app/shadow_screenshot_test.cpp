@@ -61,6 +61,7 @@ TEST(ShadowScreenshot, TheFloorInFrontOfAStaffMembersFeetIsDarkerThanBesideThem)
   app::WindowSettings options;
   options.seconds = 4.0;
   options.screenshotPath = png.string();
+  options.contentDir = content;
   const int code = app::RunWindowed(options);
   if (oldDisplay.empty()) unsetenv("DISPLAY");
   else setenv("DISPLAY", oldDisplay.c_str(), 1);

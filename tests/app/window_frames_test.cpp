@@ -17,10 +17,15 @@
 #include "core/scene/transform.h"
 #include "xvfb.h"
 
+namespace engine {
+class Device;
+}
+
 namespace {
 
-// A camera over a floor and one figure, which walks (its model bobs) or stands.
-std::unique_ptr<engine::Scene> Figure(bool walking) {
+// A camera over a floor and one figure, which walks (the test moves it; its legs swing) or
+// stands with its walk flag set.
+std::unique_ptr<engine::Scene> Figure() {
   auto scene = std::make_unique<engine::Scene>("Figure");
   auto& camera = scene->CreateObject("Main Camera");
   camera.tag("MainCamera");
@@ -32,7 +37,7 @@ std::unique_ptr<engine::Scene> Figure(bool walking) {
   slab.size = {10.0f, 0.2f, 10.0f};
   auto& figure = scene->CreateObject("Figure");
   auto& animator = figure.AddComponent<engine::Animator>();
-  animator.SetBool("Walk", walking);
+  animator.SetBool("Walk", true);
   auto& body = figure.AddComponent<engine::RenderShape>();
   body.shape = engine::RenderShape::Shape::Capsule;
   body.size = {0.5f, 1.2f, 0.5f};
@@ -58,12 +63,17 @@ test::Xvfb* WindowFrames::server_ = nullptr;
 
 TEST_P(WindowFrames, AStillPictureIsDrawnOnceAMovingOneEveryFrame) {
   const bool walking = GetParam();
-  engine::SceneManager::Run(Figure(walking));
+  engine::SceneManager::Run(Figure());
   app::window::FrameTimeSummary frames;
   app::WindowSettings settings;
   settings.seconds = 1.0;
   settings.fixedStep = true;  // 60 game frames, however long each takes
   settings.frameTimes = &frames;
+  if (walking)
+    settings.beforeFrame = [](engine::Device&, float dt) {
+      engine::Transform& t = engine::SceneManager::active()->Find("Figure")->transform();
+      t.position(t.position() + glm::vec3(0.0f, 0.0f, 1.5f * dt));
+    };
   ASSERT_EQ(app::RunWindowed(settings), 0);
 
   const std::int64_t gameFrames = frames.framesDrawn + frames.framesSkipped;

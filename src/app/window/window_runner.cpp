@@ -23,6 +23,8 @@
 #include "app/window/frame_times.h"
 #include "app/window/gl.h"
 #include "app/window/input_mapper.h"
+#include "app/window/model_library.h"
+#include "app/window/motion_tracker.h"
 #include "app/window/multisample_target.h"
 #include "app/window/run_in_panels.h"
 #include "app/window/screenshot.h"
@@ -190,7 +192,8 @@ class WindowLoop {
         fonts_(GAME_FONT_PATH),
         input_(device_),
         deviceInUse_(device_),
-        multisample_(platform.samples) {}
+        multisample_(platform.samples),
+        models_(settings.contentDir / "models") {}
 
   int Run() {
     UpdateSizes();
@@ -402,7 +405,7 @@ class WindowLoop {
       window::EnlargeText(items_, kLargeTextScale);
     feedback_.Decorate(camera_, glm::vec2(drawableSize_), items_);
     batches_.clear();
-    if (camera_) window::CollectShapes(*scene, scene->time(), batches_);
+    if (camera_) window::CollectShapes(*scene, scene->time(), batches_, &models_, &motion_);
     return window::PictureSignature(batches_, items_);
   }
 
@@ -448,7 +451,7 @@ class WindowLoop {
     int drawCalls = 0;
     if (camera_) {
       const glm::mat4 view = camera_->viewMatrix(), projection = camera_->projectionMatrix();
-      renderer_.Draw(batches_, view, projection);
+      renderer_.Draw(batches_, view, projection, &models_);
       drawCalls = renderer_.drawCalls();
       renderer_.DrawLines(overlay_.Lines(*scene), projection * view);
     }
@@ -604,6 +607,8 @@ class WindowLoop {
   std::vector<window::UiItem> items_;           // of the picture collected last
   const engine::Camera* camera_ = nullptr;      // of the picture collected last
   window::MultisampleTarget multisample_;
+  window::ModelLibrary models_;
+  window::MotionTracker motion_;
   bool repaint_ = true;  // the window lost its picture (first frame, exposed, resized)
   window::FrameTimes frameTimes_;
   window::FrameStats stats_;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -59,6 +60,8 @@ struct WindowSettings {
   // Open the audio device (sound and music as the settings say). Off for tests and measured
   // runs; without a device the window runs silent.
   bool audio = false;
+  // The content folder: models come from its models/ folder.
+  std::filesystem::path contentDir = {};
   // Where a run that ends by itself (seconds >= 0) leaves its frame times; may be null.
   window::FrameTimeSummary* frameTimes = nullptr;
 };
