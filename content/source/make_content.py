@@ -396,10 +396,16 @@ def level_text(size):
     return ui_element("Level", [0.5, 0.5], [0, 0], [size, size],
                       [{"type": "Text", "fields": {"text": "", "fontSize": 52, "color": list(DARK)}}])
 
-# The icon pictures by level 0 to 6: a rounded tile in the level's colour (the staff's colours),
-# with the level's number on it.
-ICON_IMAGES = [{"sprite": "round", "color": [round(c / 255, 3) for c in col[:3]] + [1]} for col in LEVEL_COLORS]
-ICON_IMAGES[0] = {"sprite": "round", "color": [0.6, 0.6, 0.6, 1]}
+# The icon pictures by level 0 to 6: a rounded tile in the level's colour (the staff's colours)
+# with a picture of the staff member on it ("chef", "waiter"; "staff" for the carried icon,
+# which may be either), and the level's number, which the window draws in a badge.
+def icon_images(picture):
+    images = [{"sprite": picture, "color": [round(c / 255, 3) for c in col[:3]] + [1]} for col in LEVEL_COLORS]
+    images[0] = {"sprite": picture, "color": [0.6, 0.6, 0.6, 1]}
+    return images
+
+ICON_IMAGES = icon_images("staff")
+STAFF_ICONS = {"Chef": icon_images("chef"), "Waiter": icon_images("waiter")}
 
 def board_collider(near):
     return [{"type": "BoxCollider", "fields": {"isTrigger": True}},
@@ -411,11 +417,11 @@ def board_cell(panel_path, kind, index, x, y, template, keys):
     icon_path = f"{path}/Icon"
     manager = {"object": icon_path, "component": "SlotManager"}
     icon = ui_element("Icon", [0.5, 0.5], [0, 0], [ICON, ICON], [
-        {"type": "Image", "fields": {"sprite": "round", "color": ICON_IMAGES[1]["color"]}},
+        {"type": "Image", "fields": {"sprite": STAFF_ICONS[template][1]["sprite"], "color": ICON_IMAGES[1]["color"]}},
         {"type": "FingerSelectable", "fields": {"onDeselect": [{"target": manager, "action": "DeSellected"}]}},
         {"type": "FingerDownDetector", "fields": {"onFingerDown": [{"target": manager, "action": "SellectedSlot"}]}},
         {"type": "SlotManager", "fields": {"chefPrefab": {"template": template}, "movingParent": "Canvas/Moving",
-                                           "Sprites": ICON_IMAGES, "levelText": f"{icon_path}/Level",
+                                           "Sprites": STAFF_ICONS[template], "levelText": f"{icon_path}/Level",
                                            "layer": 1 << BOARD_LAYER}},
         {"type": "SlotSaveLink"}], [level_text(ICON)], tag="Icon", active=False)
     return ui_element(name, [0.5, 0.5], [x, y], [CELL, CELL], [
@@ -451,7 +457,7 @@ def board_ui(keys):
     """The envoy and the node that dragged icons hang under; the boards themselves are in the
     views' panels (views_ui). keys: the prefix of the cells' save keys."""
     envoy = ui_element("Envoy", [0.5, 0.5], [0, 0], [ICON, ICON], [
-        {"type": "Image", "fields": {"sprite": "round", "raycastTarget": False}},
+        {"type": "Image", "fields": {"sprite": "staff", "raycastTarget": False}},
         {"type": "EnvoyController", "fields": {"video": True, "layer": 1 << BOARD_LAYER, "sprites": ICON_IMAGES,
                                                "levelText": "Canvas/Envoy/Level",
                                                "staffTemplates": [{"template": "Chef"}, {"template": "Waiter"}]}}],
@@ -496,7 +502,7 @@ def label(name, text, size, font, pos=(0, 0), anchor=(0.5, 0.5), color=None, ali
     return obj(name, None, [rect(list(anchor), list(pos), list(size)), {"type": "Text", "fields": fields}])
 
 def button(name, anchor, pos, size, color, actions, children):
-    return obj(name, None, [rect(anchor, pos, size), {"type": "Image", "fields": {"color": list(color)}},
+    return obj(name, None, [rect(anchor, pos, size), {"type": "Image", "fields": {"color": list(color), "sprite": "round"}},
                             {"type": "Button", "fields": {"onClick": actions}}], children)
 
 def action(path, component, name):

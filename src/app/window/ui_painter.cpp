@@ -16,6 +16,8 @@
 
 #include "app/window/gl.h"
 #include "app/window/ui_icons.h"
+#include "core/scene/component.h"
+#include "core/scene/transform.h"
 
 namespace app::window {
 namespace {
@@ -216,22 +218,57 @@ std::size_t FontCache::textureBytes() const {
   return bytes;
 }
 
+namespace {
+
+// Rounded shapes that stand off the screen: panels, tiles and buttons big enough to cast a
+// shadow, opaque, and not held down (a pressed button lies flat).
+bool CastsShadow(const UiItem& item, const std::string& sprite, float shortSide) {
+  const bool rounded = sprite == "round" || sprite == "panel" || IsStaffPicture(sprite);
+  return rounded && !item.pressed && item.color.w > 0.85f && shortSide >= 24.0f;
+}
+
+// A staff picture's level number, in a round badge at the tile's lower right.
+void PaintLevelBadge(const UiItem& item, const ImFont& font, ImDrawList& list, float k) {
+  const float side = std::min(item.max.x - item.min.x, item.max.y - item.min.y) * k;
+  const float r = side * 0.22f;
+  const ImVec2 centre(item.max.x * k - r * 0.9f, item.max.y * k - r * 0.9f);
+  list.AddCircleFilled(centre, r * 1.08f, ToColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f * item.color.w)));
+  list.AddCircleFilled(centre, r, ToColor(glm::vec4(1.0f, 1.0f, 1.0f, item.color.w)));
+  UiItem badge = item;
+  badge.min = glm::vec2(centre.x - r, centre.y - r) / k;
+  badge.max = glm::vec2(centre.x + r, centre.y + r) / k;
+  badge.pixelSize = std::min(item.pixelSize, r * 1.3f / k);
+  badge.alignment = engine::Text::Alignment::Center;
+  PaintText(badge, font, list, k);
+}
+
+}  // namespace
+
 void PaintUi(const std::vector<UiItem>& items, const FontCache& fonts, ImDrawList& list, float k) {
-  for (const UiItem& item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const UiItem& item = items[i];
     if (item.kind == UiItem::Kind::Text) {
       // Each size has a texture of its own: the text binds it, the shapes after it ImGui's.
       ImFont& font = *fonts.Get(item.pixelSize);
       list.PushTextureID(font.ContainerAtlas->TexID);
-      PaintText(item, font, list, k);
+      // The level number of a staff picture: its text is a child of the picture.
+      const UiItem* picture = i > 0 ? &items[i - 1] : nullptr;
+      const bool onPicture = picture && picture->kind == UiItem::Kind::Rect && IsStaffPicture(picture->sprite) &&
+                             picture->source && item.source &&
+                             item.source->transform().parent() == &picture->source->transform();
+      if (onPicture) PaintLevelBadge(item, font, list, k);
+      else PaintText(item, font, list, k);
       list.PopTextureID();
       continue;
     }
     const ImVec2 min(item.min.x * k, item.min.y * k), max(item.max.x * k, item.max.y * k);
+    const std::string sprite = Lower(item.sprite);
+    const float shortSide = std::min(max.x - min.x, max.y - min.y);
+    if (CastsShadow(item, sprite, shortSide))
+      PaintSoftShadow({min.x, min.y}, {max.x, max.y}, shortSide * 0.25f, item.color.w, list);
     if (PaintIcon(item.sprite, {min.x, min.y}, {max.x, max.y}, item.color, list)) continue;
     const ImU32 color = ToColor(item.color);
     // A few built-in sprites by name; any other sprite draws as its plain rectangle.
-    const std::string sprite = Lower(item.sprite);
-    const float shortSide = std::min(max.x - min.x, max.y - min.y);
     if (sprite.find("circle") != std::string::npos) {
       list.AddCircleFilled(ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f), shortSide * 0.5f, color);
     } else if (sprite.find("round") != std::string::npos) {

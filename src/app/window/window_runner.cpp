@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,13 @@ constexpr double kRunInDrawInterval = 0.25;
 constexpr const char* kPanelTitle = "Welcome back";
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
+
+// The game's own rounded font from the content, else the system's plain one.
+std::string FontPath(const std::filesystem::path& contentDir) {
+  const std::filesystem::path own = contentDir / "fonts" / "Comfortaa-Bold.ttf";
+  std::error_code error;
+  return !contentDir.empty() && std::filesystem::exists(own, error) ? own.string() : GAME_FONT_PATH;
+}
 
 // Whether the current GL context draws on the processor (llvmpipe, softpipe and the like).
 bool IsSoftwareRenderer() {
@@ -189,7 +197,7 @@ class WindowLoop {
   WindowLoop(const WindowSettings& settings, Platform& platform)
       : options_(settings),
         platform_(platform),
-        fonts_(GAME_FONT_PATH),
+        fonts_(FontPath(settings.contentDir)),
         input_(device_),
         deviceInUse_(device_),
         multisample_(platform.samples),
@@ -577,9 +585,11 @@ class WindowLoop {
     if (options_.frameTimes) *options_.frameTimes = frameTimes_.Summary(wall);
     // Frame figures are for measured runs (--seconds); a player closing the window sees nothing.
     if (options_.seconds >= 0 && drawnFrames_ > 0 && wall > 0)
-      std::printf("Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu shapes\n",
+      std::printf("Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu shapes, "
+                  "%d draw calls, %zu triangles\n",
                   static_cast<long long>(drawnFrames_), wall, static_cast<double>(drawnFrames_) / wall,
-                  drawnSeconds_ * 1000.0 / static_cast<double>(drawnFrames_), batches_.count());
+                  drawnSeconds_ * 1000.0 / static_cast<double>(drawnFrames_), batches_.count(), stats_.drawCalls,
+                  renderer_.drawnTriangles());
     return 0;
   }
 
