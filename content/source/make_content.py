@@ -726,7 +726,8 @@ def restaurant(all_open, staff=None, customer_time=6.0, keys="staff"):
     objects.append(view_camera("Restaurant View", RESTAURANT_VIEW, 1))
     objects.append(obj("Navigation", None, [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.3, "cellSize": 0.15, "cellHeight": 0.05}}]))
     objects.append(obj("Floor", (0, -0.1, -1), [
-        model("floor_wood", (0, 0.1, 0)),
+        # the planks from the entrance to the counter; the kitchen's tiles lie beyond
+        model("floor_wood", (0, 0.1, -5.0)),
         {"type": "BoxCollider", "fields": {"size": [16, 0.2, 30]}},
         {"type": "NavMeshFloor"}]))
     objects.append(obj("Kitchen Floor", (0, KITCHEN_Y, 8.5), [model("floor_tiles")]))

@@ -434,38 +434,65 @@ def sushi():
 # ---- the room -------------------------------------------------------------------------------------
 
 
+SEAM = 0.03  # the width of the dark line between two planks or tiles
+
+
+def floor_edges(b, width, length, depth, color):
+    """The floor's sides, seen where it ends, down to depth below its top."""
+    w, l = width / 2, length / 2
+    b.quad(((-w, 0, -l), (w, 0, -l), (w, -depth, -l), (-w, -depth, -l)), color)
+    b.quad(((-w, 0, -l), (-w, -depth, -l), (-w, -depth, l), (-w, 0, l)), color)
+    b.quad(((w, 0, -l), (w, 0, l), (w, -depth, l), (w, -depth, -l)), color)
+
+
 def floor_wood():
-    """The dining room's floor: 16 x 30 of planks with staggered joints, its top at y = 0."""
+    """The dining room's floor: 16 x 20 of planks with staggered joints, its top at y = 0.
+    One layer of faces: planks side by side and thin seams over them, so that a software
+    renderer fills each pixel of the floor about once."""
     b = Part("Body")
-    width, length, plank = 16.0, 30.0, 0.5
-    # Shades a few per cent apart: the joints draw the planks, and a shadow stays the darkest
+    width, length, plank = 16.0, 20.0, 0.5
+    # Shades a few per cent apart: the seams draw the planks, and a shadow stays the darkest
     # thing on the floor.
     shades = [WOOD_LIGHT, (0.78, 0.6, 0.4), (0.76, 0.585, 0.385)]
+    seam = (0.5, 0.35, 0.22)
+    z0, z1 = -length / 2, length / 2
     for i in range(int(width / plank)):
-        x0 = -width / 2 + i * plank
-        z = -length / 2
+        x0, x1 = -width / 2 + i * plank, -width / 2 + (i + 1) * plank
         stagger = (i % 3) * 1.0
-        joints = [z] + [z + stagger + 3.0 * k for k in range(1, 11) if z + stagger + 3.0 * k < length / 2] + [length / 2]
+        joints = [z0] + [z0 + stagger + 3.0 * k for k in range(1, 8) if z0 + stagger + 3.0 * k < z1] + [z1]
         for k, (za, zb) in enumerate(zip(joints, joints[1:])):
-            c = shades[(i + k) % 3]
-            b.quad(((x0 + 0.02, 0, za + 0.02), (x0 + 0.02, 0, zb - 0.02), (x0 + plank - 0.02, 0, zb - 0.02),
-                    (x0 + plank - 0.02, 0, za + 0.02)), c)
-    b.box((0, -0.06, 0), (width, 0.1, length), (0.45, 0.3, 0.2))  # the joints' dark ground
+            b.quad(((x0, 0, za), (x0, 0, zb), (x1, 0, zb), (x1, 0, za)), shades[(i + k) % 3])
+            if zb < z1:  # the joint across the plank
+                b.quad(((x0, 0.002, zb - SEAM / 2), (x0, 0.002, zb + SEAM / 2), (x1, 0.002, zb + SEAM / 2),
+                        (x1, 0.002, zb - SEAM / 2)), seam)
+        if i > 0:  # the seam along the plank's left side
+            b.quad(((x0 - SEAM / 2, 0.002, z0), (x0 - SEAM / 2, 0.002, z1), (x0 + SEAM / 2, 0.002, z1),
+                    (x0 + SEAM / 2, 0.002, z0)), seam)
+    floor_edges(b, width, length, 0.2, (0.45, 0.3, 0.2))
     export("floor_wood", [b])
 
 
 def floor_tiles():
-    """The kitchen's floor: 16 x 11 of tiles in a check, its top at y = 0."""
+    """The kitchen's floor: 16 x 11 of tiles in a check, its top at y = 0, in one layer as the
+    planks are."""
     b = Part("Body")
     width, length, tile = 16.0, 11.0, 0.8
+    grout = (0.55, 0.58, 0.62)
+    z0, z1 = -length / 2, length / 2
     for i in range(int(width / tile)):
         for k in range(int(math.ceil(length / tile))):
-            x0, z0 = -width / 2 + i * tile, -length / 2 + k * tile
-            z1 = min(z0 + tile, length / 2)
+            x0, za = -width / 2 + i * tile, z0 + k * tile
+            zb = min(za + tile, z1)
             c = TILE_A if (i + k) % 2 else TILE_B  # a check a few per cent apart, as the planks
-            b.quad(((x0 + 0.02, 0, z0 + 0.02), (x0 + 0.02, 0, z1 - 0.02), (x0 + tile - 0.02, 0, z1 - 0.02),
-                    (x0 + tile - 0.02, 0, z0 + 0.02)), c)
-    b.box((0, -0.003, 0), (width, 0.002, length), (0.4, 0.42, 0.45))  # the grout
+            b.quad(((x0, 0, za), (x0, 0, zb), (x0 + tile, 0, zb), (x0 + tile, 0, za)), c)
+    for i in range(1, int(width / tile)):
+        x = -width / 2 + i * tile
+        b.quad(((x - SEAM / 2, 0.002, z0), (x - SEAM / 2, 0.002, z1), (x + SEAM / 2, 0.002, z1),
+                (x + SEAM / 2, 0.002, z0)), grout)
+    for k in range(1, int(math.ceil(length / tile))):
+        z = z0 + k * tile
+        b.quad(((-width / 2, 0.002, z - SEAM / 2), (-width / 2, 0.002, z + SEAM / 2), (width / 2, 0.002, z + SEAM / 2),
+                (width / 2, 0.002, z - SEAM / 2)), grout)
     export("floor_tiles", [b])
 
 

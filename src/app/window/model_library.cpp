@@ -16,6 +16,12 @@ const Model& ModelLibrary::Get(const std::string& name) {
   return it->second;
 }
 
+void ModelLibrary::LoadAll() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, error))
+    if (entry.path().extension() == ".glb") Get(entry.path().stem().string());
+}
+
 const Mesh* ModelLibrary::MeshOf(int kind) const {
   const int i = kind - kMeshKinds;
   return i >= 0 && i < static_cast<int>(meshes_.size()) ? meshes_[static_cast<std::size_t>(i)] : nullptr;

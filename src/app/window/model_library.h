@@ -23,6 +23,8 @@ class ModelLibrary {
 
   // Throws engine::ContentError naming the file when it is missing or malformed.
   const Model& Get(const std::string& name);
+  // Loads every model of the folder that is not loaded yet (a missing folder loads nothing).
+  void LoadAll();
   // The mesh of a mesh kind at or past kMeshKinds; nullptr for others.
   const Mesh* MeshOf(int kind) const;
   int kindCount() const;  // built-in kinds and every part loaded so far

@@ -200,6 +200,10 @@ void ShapeRenderer::UploadModels(const ModelLibrary& models, std::size_t kinds) 
   }
 }
 
+void ShapeRenderer::Upload(const ModelLibrary& models) {
+  UploadModels(models, static_cast<std::size_t>(models.kindCount()));
+}
+
 ShapeRenderer::~ShapeRenderer() {
   for (KindBuffers& k : kinds_) {
     glDeleteBuffers(1, &k.vertices);

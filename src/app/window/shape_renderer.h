@@ -39,6 +39,9 @@ class ShapeRenderer {
   // Lines drawn over everything (no depth test), for the debug view.
   void DrawLines(const std::vector<DebugLine>& lines, const glm::mat4& viewProjection);
 
+  // Uploads the meshes of every model part loaded so far that has not been drawn yet.
+  void Upload(const ModelLibrary& models);
+
   int drawCalls() const { return drawCalls_; }  // of the last Draw
   std::size_t drawnTriangles() const { return drawnTriangles_; }  // of the last Draw
   std::size_t meshTriangles() const { return triangles_; }  // of every mesh uploaded
