@@ -125,13 +125,17 @@ void StaffPicture(ImVec2 min, ImVec2 max, glm::vec4 color, const std::string& ki
 }  // namespace
 
 void PaintSoftShadow(glm::vec2 min, glm::vec2 max, float rounding, float alpha, ImDrawList& list) {
-  // A few widening, fainter copies below and behind: a shadow with a soft edge, without a blur.
-  const float drop = std::max(1.5f, (max.y - min.y) * 0.06f);
-  for (int i = 3; i >= 1; --i) {
-    const float grow = drop * 0.5f * static_cast<float>(i);
-    list.AddRectFilled(ImVec2(min.x - grow, min.y - grow + drop), ImVec2(max.x + grow, max.y + grow + drop),
-                       Color(glm::vec4(0.0f, 0.0f, 0.0f, alpha * 0.12f)), rounding + grow);
-  }
+  // A band under the bottom edge that fades out downwards, and a thinner one down the right
+  // side: a shadow with a soft edge that fills only the few pixels it darkens, never the area
+  // behind the shape (a software renderer pays for every blended pixel).
+  const float drop = std::max(2.0f, (max.y - min.y) * 0.07f);
+  const float inset = std::min(rounding, (max.x - min.x) * 0.5f) * 0.6f;
+  const ImU32 dark = Color(glm::vec4(0.0f, 0.0f, 0.0f, alpha * 0.28f));
+  const ImU32 clear = Color(glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
+  list.AddRectFilledMultiColor(ImVec2(min.x + inset, max.y - drop * 0.25f), ImVec2(max.x - inset, max.y + drop), dark,
+                               dark, clear, clear);
+  list.AddRectFilledMultiColor(ImVec2(max.x - drop * 0.25f, min.y + inset + drop * 0.5f),
+                               ImVec2(max.x + drop * 0.6f, max.y - inset), dark, clear, clear, dark);
 }
 
 bool IsStaffPicture(const std::string& sprite) {
