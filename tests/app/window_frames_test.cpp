@@ -80,13 +80,13 @@ TEST_P(WindowFrames, AStillPictureIsDrawnOnceAMovingOneEveryFrame) {
   EXPECT_EQ(gameFrames, 60);
   if (walking) {
     EXPECT_EQ(frames.framesDrawn, 60) << "every frame of a walk shows something new";
+    EXPECT_GT(frames.medianMs, 0.0);
+    EXPECT_LE(frames.medianMs, frames.p99Ms);
+    EXPECT_LE(frames.p99Ms, frames.longestMs);
   } else {
     EXPECT_LE(frames.framesDrawn, 2)
         << "the first frame, and at most one for the window's exposure";
   }
-  EXPECT_GT(frames.medianMs, 0.0);
-  EXPECT_LE(frames.medianMs, frames.p99Ms);
-  EXPECT_LE(frames.p99Ms, frames.longestMs);
   EXPECT_GT(frames.framesPerSecond, 0.0);
   EXPECT_GT(frames.firstFrameMs, 0.0);
 }
@@ -96,12 +96,14 @@ INSTANTIATE_TEST_SUITE_P(StandingAndWalking, WindowFrames, ::testing::Bool(),
                            return p.param ? "Walking" : "Standing";
                          });
 
-TEST(FrameTimes, SumsUpTheMedianThe99thPercentileAndTheLongest) {
+TEST(FrameTimes, SumsUpTheMedianThe99thPercentileAndTheLongestAfterTheStartsFrame) {
   app::window::FrameTimes times;
+  times.Drawn(400.0, 150.0);  // the start's frame: apart from the rest
   for (int i = 1; i <= 100; ++i) times.Drawn(i);  // 1 .. 100 ms, one frame each
   times.Skipped();
-  const app::window::FrameTimeSummary s = times.Summary(2.0);
-  EXPECT_EQ(s.framesDrawn, 100);
+  const app::window::FrameTimeSummary s = times.Summary(2.02);
+  EXPECT_EQ(s.framesDrawn, 101);
+  EXPECT_DOUBLE_EQ(s.firstFrameMs, 150.0);
   EXPECT_EQ(s.framesSkipped, 1);
   EXPECT_DOUBLE_EQ(s.medianMs, 50.0);
   EXPECT_DOUBLE_EQ(s.p99Ms, 99.0);

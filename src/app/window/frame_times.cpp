@@ -21,18 +21,27 @@ double Quantile(const std::vector<float>& sorted, double q) {
 
 }  // namespace
 
+void FrameTimes::Drawn(double milliseconds, double millisecondsSinceStart) {
+  if (!first_) {
+    first_ = true;
+    firstFrameMs_ = millisecondsSinceStart;
+    return;
+  }
+  times_.push_back(static_cast<float>(milliseconds));
+}
+
 FrameTimeSummary FrameTimes::Summary(double wallSeconds) const {
   FrameTimeSummary s;
   s.framesDrawn = drawn();
   s.framesSkipped = skipped_;
   s.firstFrameMs = firstFrameMs_;
+  if (wallSeconds > 0.0) s.framesPerSecond = static_cast<double>(s.framesDrawn) / wallSeconds;
   if (times_.empty()) return s;
   std::vector<float> sorted = times_;
   std::sort(sorted.begin(), sorted.end());
   s.medianMs = Quantile(sorted, 0.5);
   s.p99Ms = Quantile(sorted, 0.99);
   s.longestMs = sorted.back();
-  if (wallSeconds > 0.0) s.framesPerSecond = static_cast<double>(sorted.size()) / wallSeconds;
   return s;
 }
 

@@ -1,5 +1,7 @@
 // The window's frame times: how long each drawn frame took from its start (events, game steps,
-// drawing) to the picture's swap, summed up for a run's summary. Needs no SDL.
+// drawing) to the picture's swap, summed up for a run's summary. The first frame is the start's
+// (it loads the first scene and builds the renderer's shaders): it is counted as drawn and
+// given as the time from the process's start, apart from the frames of the run. Needs no SDL.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +10,9 @@
 namespace app::window {
 
 struct FrameTimeSummary {
-  std::int64_t framesDrawn = 0;
+  std::int64_t framesDrawn = 0;    // the first frame and the rest
   std::int64_t framesSkipped = 0;  // game frames whose picture had not changed: not drawn again
-  double medianMs = 0.0;
+  double medianMs = 0.0;  // of the frames after the first, as p99Ms and longestMs
   double p99Ms = 0.0;
   double longestMs = 0.0;
   double framesPerSecond = 0.0;  // drawn frames over the run's wall time
@@ -19,15 +21,17 @@ struct FrameTimeSummary {
 
 class FrameTimes {
  public:
-  void Drawn(double milliseconds) { times_.push_back(static_cast<float>(milliseconds)); }
+  // A frame drawn in milliseconds; the first one is the start's, shown millisecondsSinceStart
+  // after the process began.
+  void Drawn(double milliseconds, double millisecondsSinceStart = 0.0);
   void Skipped() { ++skipped_; }
-  void FirstFrame(double millisecondsSinceStart) { firstFrameMs_ = millisecondsSinceStart; }
-  std::int64_t drawn() const { return static_cast<std::int64_t>(times_.size()); }
+  std::int64_t drawn() const { return static_cast<std::int64_t>(times_.size()) + (first_ ? 1 : 0); }
   FrameTimeSummary Summary(double wallSeconds) const;
 
  private:
-  std::vector<float> times_;
+  std::vector<float> times_;  // after the first
   std::int64_t skipped_ = 0;
+  bool first_ = false;
   double firstFrameMs_ = 0.0;
 };
 

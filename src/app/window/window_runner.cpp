@@ -552,9 +552,15 @@ class WindowLoop {
           Render(scene, signature);
           SDL_GL_SwapWindow(platform_.window);
           drawn = true;
-          frameTimes_.Drawn(Seconds(frameStart, SDL_GetPerformanceCounter()) * 1000.0);
-          if (frameTimes_.drawn() == 1)
-            frameTimes_.FirstFrame(window::MillisecondsSinceProcessStart());
+          const bool first = frameTimes_.drawn() == 0;
+          frameTimes_.Drawn(Seconds(frameStart, SDL_GetPerformanceCounter()) * 1000.0,
+                            first ? window::MillisecondsSinceProcessStart() : 0.0);
+          if (first) {
+            // The models the first picture did not need (a plate, a food) load now, so that the
+            // first one to appear later costs its frame nothing.
+            models_.LoadAll();
+            renderer_.Upload(models_);
+          }
         } else {
           frameTimes_.Skipped();
         }
