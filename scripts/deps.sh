@@ -6,7 +6,7 @@ set -euo pipefail
 
 PLAY=(
   build-essential cmake pkg-config
-  libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev libstb-dev fonts-dejavu-core libtinygltf-dev
   librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
 )
 TEST=(libgtest-dev libgmock-dev xvfb)  # the window tests draw into a private X server

@@ -22,6 +22,21 @@ def shape(kind, size, color, offset=(0, 0, 0)):
     return {"type": "RenderShape", "fields": {"shape": kind, "size": list(size),
             "offset": list(offset), "color": list(color)}}
 
+# The models' bounds as make_models.py made them: a shape's size and offset are the box that the
+# window fits its model into, so that they say where the model is, as they do for a shape.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "model_bounds.json")) as f:
+    MODEL_BOUNDS = json.load(f)
+
+def model(name, offset=(0, 0, 0), color=(1, 1, 1, 1), scale=(1, 1, 1)):
+    """A model of content/models at its own size times scale, its origin at offset, drawn in its
+    own colours times color."""
+    if isinstance(scale, (int, float)):
+        scale = (scale, scale, scale)
+    lo, hi = MODEL_BOUNDS[name]["min"], MODEL_BOUNDS[name]["max"]
+    size = [round((hi[i] - lo[i]) * scale[i], 4) for i in range(3)]
+    centre = [round(offset[i] + (hi[i] + lo[i]) * 0.5 * scale[i], 4) for i in range(3)]
+    return {"type": "RenderShape", "fields": {"model": name, "size": size, "offset": centre, "color": list(color)}}
+
 def obj(name, position=None, components=None, children=None, **extra):
     o = {"name": name}
     if position is not None: o["position"] = list(position)
@@ -45,22 +60,18 @@ FOOD_COLORS = {"Fry": (0.98, 0.82, 0.25, 1), "Burger": (0.62, 0.35, 0.15, 1),
 # Fries, burger and sushi plates stand on their local +z axis (the placed copies are turned -90
 # about x); the pizza lies flat on its local y.
 
+FOOD_MODELS = {"Fry": "fries", "Burger": "burger", "Pizza": "pizza", "Sushi": "sushi"}
+
 def held_food(name, tag, chef):
     flat = tag == "Pizza"
     comps = []
-    plate = []
-    if flat:
-        comps.append(shape("Cylinder", (0.55, 0.04, 0.55), WHITE))
-        food = shape("Cylinder", (0.48, 0.06, 0.48), FOOD_COLORS[tag], (0, 0.05, 0))
-    else:
-        # a round plate under the food: a disc about the object's +z, whichever way it is turned
-        plate = [obj("Plate", (0, 0, 0), [shape("Cylinder", (0.5, 0.04, 0.5), WHITE)], rotation=[90, 0, 0])]
-        size = {"Fry": (0.25, 0.2, 0.3), "Burger": (0.3, 0.3, 0.22), "Sushi": (0.35, 0.15, 0.12)}[tag]
-        food = shape("Box" if tag != "Burger" else "Sphere", size, FOOD_COLORS[tag],
-                     (0, 0, size[2] / 2 + 0.02))
+    # the plate and the food upright in the world, whichever way the held object is turned
+    upright = {} if flat else {"rotation": [90, 0, 0]}
+    plate = [obj("Plate", (0, 0, 0), [model("plate")], **upright)]
+    food = obj("Food", (0, 0, 0), [model(FOOD_MODELS[tag], (0, 0.035, 0))], **upright)
     if chef:
         comps.append({"type": "FoodController"})
-    o = obj(name, (0, 1.0, 0.45), comps, plate + [obj("Food", (0, 0, 0), [food])], tag=tag, active=False)
+    o = obj(name, (0, 1.0, 0.45), comps, plate + [food], tag=tag, active=False)
     if not flat:
         o["rotation"] = [-90, 0, 0]
     return o
@@ -80,17 +91,11 @@ def shadow(radius):
                                      shape("Cylinder", (radius * 1.4, 0.002, radius * 1.4), (0, 0, 0, 0.2), (0, 0.037, 0))])
 
 def staff_model(root, chef, apron):
-    children = [
-        obj("Body", (0, 0, 0), [shape("Capsule", (0.55, 1.2, 0.45), apron, (0, 0.6, 0))]),
-        obj("Head", (0, 0, 0), [shape("Sphere", (0.42, 0.42, 0.42), SKIN, (0, 1.42, 0))]),
-    ]
+    # the chef's tall hat and dark neckerchief, the waiter's bow tie and long dark apron: the
+    # model's own; the coat takes the level colour
+    children = [obj("Body", (0, 0, 0), [model("chef" if chef else "waiter", color=apron)])]
     fields = {}
     if chef:
-        # the chef's tall hat: a band and a puffed crown, the silhouette that says "cook"
-        children.append(obj("Hat", (0, 0, 0), [shape("Cylinder", (0.36, 0.32, 0.36), WHITE, (0, 1.74, 0)),
-                                               shape("Sphere", (0.5, 0.3, 0.5), WHITE, (0, 1.96, 0))]))
-        # a dark neckerchief, so that the white coat does not melt into the white hat
-        children.append(obj("Scarf", (0, 0, 0), [shape("Box", (0.36, 0.08, 0.1), CHEF_SCARF, (0, 1.2, 0.2))]))
         children += [
             prop("FryBasket", (0.25, 0.95, 0.4), "Box", (0.3, 0.15, 0.3), STEEL),
             prop("Spatula", (0.3, 1.0, 0.35), "Box", (0.08, 0.02, 0.35), STEEL),
@@ -102,10 +107,6 @@ def staff_model(root, chef, apron):
         fields.update({"frayBox": f"{root}/Model/FryBasket", "spatula": f"{root}/Model/Spatula",
                        "meat": f"{root}/Model/Patty", "kurek": f"{root}/Model/Peel",
                        "maguro": f"{root}/Model/Fish", "knife": f"{root}/Model/Knife"})
-    else:
-        # the waiter: a dark bow and a long dark apron over the level-coloured coat
-        children.append(obj("Bow", (0, 0, 0), [shape("Box", (0.3, 0.1, 0.05), DARK, (0, 1.18, 0.22))]))
-        children.append(obj("Apron", (0, 0, 0), [shape("Box", (0.42, 0.62, 0.06), WAITER_APRON, (0, 0.42, 0.22))]))
     children += [held_food("Fries", "Fry", chef), held_food("BurgerPlate", "Burger", chef),
                  held_food("PizzaPlate", "Pizza", chef), held_food("SushiPlate", "Sushi", chef),
                  prop("Money", (0.25, 0.95, 0.35), "Cylinder", (0.25, 0.12, 0.25), GOLD)]
@@ -147,7 +148,7 @@ def staff_template(root, chef):
         {"type": "Speeder"},
         {"type": "ReferenceController"},
     ]
-    apron = WHITE if chef else (0.8, 0.88, 1.0, 1)
+    apron = (1, 1, 1, 1) if chef else (0.8, 0.88, 1.0, 1)
     return obj(root, None, comps, [staff_model(root, chef, apron), shadow(0.42)], tag="Staff")
 
 # Template names stay as they are (scenes refer to them); the clothes are muted two-tone mixes
@@ -167,28 +168,17 @@ def part(name, kind, size, color, pos, rotation=None):
     extra = {"rotation": list(rotation)} if rotation else {}
     return obj(name, pos, [shape(kind, size, color)], **extra)
 
+ICON_POSES = {  # the food's model in the bubble: tipped towards the viewer, and its scale
+    "Fry": ([25, 0, 0], 1.3), "Burger": ([25, 0, 0], 1.05), "Pizza": ([75, 0, 0], 0.8), "Sushi": ([35, 0, 0], 1.15)}
+
 def order_icon(name, tag):
-    """A food's icon in the order bubble, drawn in the bubble's plane (x right, y up, z towards
-    the viewer) so that the four foods differ by outline: fries are upright sticks in a carton,
-    the burger a domed stack, the pizza a slice (a diamond), the sushi a round roll."""
-    z = 0.13
-    if tag == "Fry":
-        parts = [part(f"Stick{i}", "Box", (0.06, 0.26, 0.04), FOOD_COLORS["Fry"], (dx, 0.06, z), (0, 0, tilt))
-                 for i, (dx, tilt) in enumerate(((-0.08, 10), (0, 0), (0.08, -10)))]
-        parts.append(part("Carton", "Box", (0.26, 0.16, 0.05), FRY_RED, (0, -0.08, z + 0.02)))
-    elif tag == "Burger":
-        parts = [part("Bun", "Sphere", (0.36, 0.2, 0.05), FOOD_COLORS["Burger"], (0, 0.04, z)),
-                 part("Patty", "Box", (0.36, 0.06, 0.05), MEAT, (0, -0.05, z + 0.01)),
-                 part("Base", "Box", (0.32, 0.07, 0.05), FOOD_COLORS["Burger"], (0, -0.11, z))]
-    elif tag == "Pizza":
-        parts = [part("Slice", "Box", (0.24, 0.24, 0.04), FOOD_COLORS["Pizza"], (0, 0, z), (0, 0, 45)),
-                 part("Crust", "Box", (0.26, 0.05, 0.045), (0.75, 0.5, 0.2, 1), (0, 0.15, z + 0.005)),
-                 part("Pepperoni", "Cylinder", (0.07, 0.02, 0.07), (0.65, 0.08, 0.08, 1), (0, -0.02, z + 0.03), (90, 0, 0))]
-    else:
-        parts = [part("Nori", "Cylinder", (0.32, 0.04, 0.32), NORI, (0, 0, z), (90, 0, 0)),
-                 part("Rice", "Cylinder", (0.24, 0.02, 0.24), RICE, (0, 0, z + 0.02), (90, 0, 0)),
-                 part("Fish", "Cylinder", (0.1, 0.02, 0.1), FOOD_COLORS["Sushi"], (0, 0, z + 0.035), (90, 0, 0))]
-    return obj(name, (0, 0, 0), None, parts, active=False)
+    """A food's icon in the order bubble: the food's own model, in the bubble's plane (x right, y
+    up, z towards the viewer) and tipped to show its top, so that the four foods differ by
+    outline as they do on the plates: fries upright in a carton, the burger a domed stack, the
+    pizza a round pie, the sushi three rolls."""
+    rotation, scale = ICON_POSES[tag]
+    food = obj("Food", (0, -0.12, 0.12), [model(FOOD_MODELS[tag], scale=(scale, scale, scale))], rotation=rotation)
+    return obj(name, (0, 0, 0), None, [food], active=False)
 
 # The bubble faces a seated customer's viewer: customers sit turned round (towards the
 # camera), and the bubble leans back by the camera's pitch so that it is seen face on.
@@ -197,8 +187,11 @@ BUBBLE_SCALE = 2.2
 
 EATING_TIME = 16  # seconds a guest holds its table eating
 
+# The customers' models (make_models.py keeps their clothes to the looks above).
+MODEL_NAMES = {"Customer": "customer", "CustomerGreen": "customer_green", "CustomerBlue": "customer_blue",
+               "CustomerPurple": "customer_purple"}
+
 def customer_template(root, look):
-    top, legs, hair = look
     icons = [order_icon(name, tag) for name, tag in (("FryIcon", "Fry"), ("BurgerIcon", "Burger"),
                                                      ("PizzaIcon", "Pizza"), ("SushiIcon", "Sushi"))]
     # just above the seated customer's head, with a small dot that ties it to the head; large
@@ -206,11 +199,8 @@ def customer_template(root, look):
     bubble = obj("Bubble", (0, 1.55 + 0.5 * BUBBLE_SCALE, 0), [shape("Sphere", (0.62, 0.62, 0.16), WHITE),
                                          shape("Sphere", (0.12, 0.12, 0.08), WHITE, (0, -0.38, 0))],
                  icons, active=False, rotation=[BUBBLE_TILT, 0, 0], scale=[BUBBLE_SCALE] * 3)
-    model = obj("Model", (0, 0, 0), [{"type": "Animator"}, {"type": "AnimationController"}], [
-        obj("Body", (0, 0, 0), [shape("Capsule", (0.5, 1.15, 0.42), top, (0, 0.58, 0))]),
-        obj("Legs", (0, 0, 0), [shape("Cylinder", (0.44, 0.45, 0.38), legs, (0, 0.23, 0))]),
-        obj("Head", (0, 0, 0), [shape("Sphere", (0.4, 0.4, 0.4), SKIN, (0, 1.36, 0))]),
-        obj("Hair", (0, 0, 0), [shape("Sphere", (0.42, 0.22, 0.42), hair, (0, 1.5, -0.02))]),
+    body = obj("Model", (0, 0, 0), [{"type": "Animator"}, {"type": "AnimationController"}], [
+        obj("Body", (0, 0, 0), [model(MODEL_NAMES[root])]),
     ])
     comps = [
         {"type": "NavMeshAgent", "fields": {"speed": 2.2, "acceleration": 12, "angularSpeed": 540,
@@ -220,7 +210,7 @@ def customer_template(root, look):
                                   "cips": f"{root}/Bubble/FryIcon", "burger": f"{root}/Bubble/BurgerIcon",
                                   "pizza": f"{root}/Bubble/PizzaIcon", "susi": f"{root}/Bubble/SushiIcon"}},
     ]
-    return obj(root, None, comps, [model, bubble, shadow(0.38)], tag="Customer")
+    return obj(root, None, comps, [body, bubble, shadow(0.38)], tag="Customer")
 
 def write(path, data, header):
     with open(path, "w") as f:
@@ -273,6 +263,9 @@ def roster(key, template, spawn, levels=None):
         fields["startLevels"] = levels
     return {"type": "SaveAndLoad", "fields": fields}
 
+# Each food's bench: fries in a fryer, burgers on a stove, pizza in an oven, sushi at a counter.
+STATION_MODELS = {"Fry": "fryer", "Burger": "stove", "Pizza": "oven", "Sushi": "sushi_counter"}
+
 def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, levels=None, marked=False):
     cx, cz = centre
     name = name or f"{tag} Station"
@@ -291,7 +284,7 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, le
                 "tablePosition": f"{path}/To Counter",
                 "dropPosition": f"{path}/Counter Drop",
                 "areaPosition": f"{path}/Rest"}}],
-            [obj("Top", (0, 0, 0.95), [shape("Box", (1.3, 0.9, 0.7), STEEL, (0, 0.45, 0))],
+            [obj("Top", (0, 0, 0.95), [model(STATION_MODELS[tag])],
                  [block((1.3, 0.9, 0.7), (0, 0.45, 0)), box_shadow((1.3, 0.7)),
                   obj("Prop", (0, 0.95, 0), [shape("Box" if tag != "Pizza" else "Cylinder", (0.35, 0.15, 0.35), FOOD_COLORS[tag])])]),
              # kitchen side of the counter, in front of this bench's column
@@ -372,15 +365,17 @@ def table(i, x, z, active):
             "targetPos": f"{name}/Seat", "TargetRotation": [0, 180, 0],
             "platerPoint": f"{name}/Plate Spot", "directionPos": f"{name}/Service",
             "moneys": f"{name}/Money"}}}],
-        [obj("Top", (0, 0, -1.05), [shape("Cylinder", (1.2, 0.78, 1.2), WOOD, (0, 0.39, 0))],
+        [obj("Top", (0, 0, -1.05), [model("table")],
              [block((1.1, 0.78, 1.1), (0, 0.39, 0)),
           obj("Shadow", (0, 0, 0), [shape("Cylinder", (1.45, 0.002, 1.45), (0, 0, 0, 0.2), (0, 0.035, 0))])]),
-         obj("Chair", (0, 0, 0.05), [shape("Box", (0.5, 0.45, 0.5), (0.5, 0.3, 0.2, 1), (0, 0.22, 0))]),
+         obj("Chair", (0, 0, 0.05), [model("chair")]),
          obj("Seat", (0, 0, 0)),
          obj("Plate Spot", (0, 0.8, -0.95)),
          obj("Service", (1.25, 0, -1.05)),
          obj("Money", (-0.3, 0.8, -0.8), [shape("Cylinder", (0.2, 0.08, 0.2), GOLD)], active=False)],
         active=active)
+
+PLANTS = [(-8.4, -13.0), (-8.4, -6.0), (-8.4, 1.0), (-8.4, 8.0), (8.4, -13.0), (8.4, -6.0), (8.4, 1.0), (8.4, 8.0)]
 
 TABLES = [(-4.2, -1.0), (0.2, -1.0), (-4.2, -4.2), (0.2, -4.2),
           (-4.2, -7.4), (0.2, -7.4), (-4.2, -10.6), (0.2, -10.6)]
@@ -444,10 +439,16 @@ def level_text(size):
     return ui_element("Level", [0.5, 0.5], [0, 0], [size, size],
                       [{"type": "Text", "fields": {"text": "", "fontSize": 52, "color": list(DARK)}}])
 
-# The icon pictures by level 0 to 6: a rounded tile in the level's colour (the staff's colours),
-# with the level's number on it.
-ICON_IMAGES = [{"sprite": "round", "color": [round(c / 255, 3) for c in col[:3]] + [1]} for col in LEVEL_COLORS]
-ICON_IMAGES[0] = {"sprite": "round", "color": [0.6, 0.6, 0.6, 1]}
+# The icon pictures by level 0 to 6: a rounded tile in the level's colour (the staff's colours)
+# with a picture of the staff member on it ("chef", "waiter"; "staff" for the carried icon,
+# which may be either), and the level's number, which the window draws in a badge.
+def icon_images(picture):
+    images = [{"sprite": picture, "color": [round(c / 255, 3) for c in col[:3]] + [1]} for col in LEVEL_COLORS]
+    images[0] = {"sprite": picture, "color": [0.6, 0.6, 0.6, 1]}
+    return images
+
+ICON_IMAGES = icon_images("staff")
+STAFF_ICONS = {"Chef": icon_images("chef"), "Waiter": icon_images("waiter")}
 
 def board_collider(near):
     return [{"type": "BoxCollider", "fields": {"isTrigger": True}},
@@ -459,11 +460,11 @@ def board_cell(panel_path, kind, index, x, y, template, keys):
     icon_path = f"{path}/Icon"
     manager = {"object": icon_path, "component": "SlotManager"}
     icon = ui_element("Icon", [0.5, 0.5], [0, 0], [ICON, ICON], [
-        {"type": "Image", "fields": {"sprite": "round", "color": ICON_IMAGES[1]["color"]}},
+        {"type": "Image", "fields": {"sprite": STAFF_ICONS[template][1]["sprite"], "color": ICON_IMAGES[1]["color"]}},
         {"type": "FingerSelectable", "fields": {"onDeselect": [{"target": manager, "action": "DeSellected"}]}},
         {"type": "FingerDownDetector", "fields": {"onFingerDown": [{"target": manager, "action": "SellectedSlot"}]}},
         {"type": "SlotManager", "fields": {"chefPrefab": {"template": template}, "movingParent": "Canvas/Moving",
-                                           "Sprites": ICON_IMAGES, "levelText": f"{icon_path}/Level",
+                                           "Sprites": STAFF_ICONS[template], "levelText": f"{icon_path}/Level",
                                            "layer": 1 << BOARD_LAYER}},
         {"type": "SlotSaveLink"}], [level_text(ICON)], tag="Icon", active=False)
     return ui_element(name, [0.5, 0.5], [x, y], [CELL, CELL], [
@@ -499,7 +500,7 @@ def board_ui(keys):
     """The envoy and the node that dragged icons hang under; the boards themselves are in the
     views' panels (views_ui). keys: the prefix of the cells' save keys."""
     envoy = ui_element("Envoy", [0.5, 0.5], [0, 0], [ICON, ICON], [
-        {"type": "Image", "fields": {"sprite": "round", "raycastTarget": False}},
+        {"type": "Image", "fields": {"sprite": "staff", "raycastTarget": False}},
         {"type": "EnvoyController", "fields": {"video": True, "layer": 1 << BOARD_LAYER, "sprites": ICON_IMAGES,
                                                "levelText": "Canvas/Envoy/Level",
                                                "staffTemplates": [{"template": "Chef"}, {"template": "Waiter"}]}}],
@@ -544,7 +545,7 @@ def label(name, text, size, font, pos=(0, 0), anchor=(0.5, 0.5), color=None, ali
     return obj(name, None, [rect(list(anchor), list(pos), list(size)), {"type": "Text", "fields": fields}])
 
 def button(name, anchor, pos, size, color, actions, children):
-    return obj(name, None, [rect(anchor, pos, size), {"type": "Image", "fields": {"color": list(color)}},
+    return obj(name, None, [rect(anchor, pos, size), {"type": "Image", "fields": {"color": list(color), "sprite": "round"}},
                             {"type": "Button", "fields": {"onClick": actions}}], children)
 
 def action(path, component, name):
@@ -817,15 +818,19 @@ def restaurant(all_open, staff=None, customer_time=1.5, keys="staff", waiter_pla
     objects.append(view_camera("Restaurant View", RESTAURANT_VIEW, 1))
     objects.append(obj("Navigation", None, [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.3, "cellSize": 0.15, "cellHeight": 0.05}}]))
     objects.append(obj("Floor", (0, -0.1, -1), [
-        shape("Box", (16, 0.2, 30), (0.93, 0.88, 0.78, 1)),
+        # the planks from the entrance to the counter; the kitchen's tiles lie beyond
+        model("floor_wood", (0, 0.1, -5.0)),
         {"type": "BoxCollider", "fields": {"size": [16, 0.2, 30]}},
         {"type": "NavMeshFloor"}]))
-    objects.append(obj("Kitchen Floor", (0, KITCHEN_Y, 8.5), [shape("Box", (16, 0.004, 11), KITCHEN_FLOOR)]))
+    objects.append(obj("Kitchen Floor", (0, KITCHEN_Y, 8.5), [model("floor_tiles")]))
     objects.append(obj("Walls", None, None, [
-        obj("Back Wall", (0, 0, 13.8), [shape("Box", (16, 2.5, 0.4), (0.9, 0.9, 0.95, 1), (0, 1.25, 0))]),
-        obj("Left Wall", (-7.8, 0, -1), [shape("Box", (0.4, 1.2, 30), (0.9, 0.9, 0.95, 1), (0, 0.6, 0))]),
-        obj("Right Wall", (7.8, 0, -1), [shape("Box", (0.4, 1.2, 30), (0.9, 0.9, 0.95, 1), (0, 0.6, 0))])]))
-    objects.append(obj("Counter", (0, 0, COUNTER_Z), [shape("Box", (10.5, 1.0, 0.8), WOOD, (0, 0.5, 0))],
+        obj("Back Wall", (0, 0, 13.8), [model("wall_back")]),
+        obj("Left Wall", (-7.8, 0, -1), [model("wall_side")]),
+        obj("Right Wall", (7.8, 0, -1), [model("wall_side")])]))
+    # plants along the outside of the side walls, where nobody walks
+    objects.append(obj("Plants", None, None, [
+        obj(f"Plant {i + 1}", (x, 0, z), [model("plant")]) for i, (x, z) in enumerate(PLANTS)]))
+    objects.append(obj("Counter", (0, 0, COUNTER_Z), [model("counter")],
                        [block((10.5, 1.0, 0.8), (0, 0.5, 0))]))
     objects.append(points("TablePoints", [(x * 1.25, 1.02, COUNTER_Z) for x in range(-4, 5)]))
     objects.append(points("Points", [(x, 0, COUNTER_Z - 1.0) for x in (-3.0, -1.0, 1.0, 3.0)]))
@@ -848,16 +853,15 @@ def restaurant(all_open, staff=None, customer_time=1.5, keys="staff", waiter_pla
          points("Waiting Points", waiter_places, "Waiter Station")],
         layer=STATION_LAYER))
     objects.append(obj("Cashier", (5.6, 0, -9.6), None, [
-        obj("Desk", (1.0, 0, 0), [shape("Box", (0.9, 1.1, 1.6), (0.35, 0.3, 0.45, 1), (0, 0.55, 0))],
-            [block((0.9, 1.1, 1.6), (0, 0.55, 0)), box_shadow((0.9, 1.6))]),
-        obj("Till", (1.0, 1.1, 0), [shape("Box", (0.5, 0.3, 0.4), DARK, (0, 0.15, 0))])]))
+        obj("Desk", (1.0, 0, 0), [model("cashier_desk")],
+            [block((0.9, 1.1, 1.6), (0, 0.55, 0)), box_shadow((0.9, 1.6))])]))
     objects.append(obj("Wait Point", (4.4, 0, -2.0)))
     # Entrance and exit differ by colour (blue and orange, apart for the common colour-vision
     # deficiencies) and by their arrows: in at the entrance, out at the exit.
     objects.append(obj("Entrance", (-5.8, 0, -14.2), [shape("Box", (1.6, 0.004, 1.0), ENTRANCE_BLUE, (0, PATCH_Y, 0))],
-                       arrow_mark(True, WHITE)))
+                       arrow_mark(True, WHITE) + [obj("Door", (0, 0, -0.4), [model("door_frame", color=ENTRANCE_BLUE)])]))
     objects.append(obj("Exit", (3.4, 0, -14.2), [shape("Box", (1.6, 0.004, 1.0), EXIT_ORANGE, (0, PATCH_Y, 0))],
-                       arrow_mark(False, DARK)))
+                       arrow_mark(False, DARK) + [obj("Door", (0, 0, -0.4), [model("door_frame", color=EXIT_ORANGE)])]))
     for i, (x, z) in enumerate(TABLES):
         objects.append(table(i, x, z, all_open or i < 4))
     objects += service_objects(customer_time)

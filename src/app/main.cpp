@@ -1,4 +1,5 @@
 // The game's entry point: options, the first scene, then the window or the headless runner.
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -25,6 +26,22 @@
 #include "core/scene/log.h"
 #include "core/scene/scene_manager.h"
 #include "game_summary.h"
+
+namespace {
+
+// A window run's frame times, in milliseconds rounded to hundredths.
+nlohmann::json FrameTimesJson(const app::window::FrameTimeSummary& frames) {
+  const auto ms = [](double value) { return std::round(value * 100.0) / 100.0; };
+  return {{"drawn", frames.framesDrawn},
+          {"skipped", frames.framesSkipped},
+          {"medianMs", ms(frames.medianMs)},
+          {"p99Ms", ms(frames.p99Ms)},
+          {"longestMs", ms(frames.longestMs)},
+          {"framesPerSecond", ms(frames.framesPerSecond)},
+          {"firstFrameMs", ms(frames.firstFrameMs)}};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -96,6 +113,8 @@ int main(int argc, char** argv) {
       app::InstallGameDebugHooks();
       app::InstallGamePresentationHooks();
       app::WindowSettings settings = app::WindowSettingsOf(*options, beforeFrame);
+      app::window::FrameTimeSummary frames;
+      settings.frameTimes = &frames;
       if (!startup.SavesToFile())
         settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";
       // The time away runs in the window, which shows its progress and then what it earned.
@@ -126,6 +145,7 @@ int main(int argc, char** argv) {
         nlohmann::json summary = withRobot(game::EndSummary());
         if (startup.away().away > 0.0) summary["away"] = app::AwaySummary(startup.away());
         if (audit) summary["audit"] = audit->Summary();
+        summary["frameTimes"] = FrameTimesJson(frames);
         app::PrintSummary(summary, true);
       }
       if (code == 0 && audit && !audit->ok()) code = app::kAuditFailed;

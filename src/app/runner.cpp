@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/startup.h"
 #include "core/input/device.h"
 #include "core/scene/scene_manager.h"
 #include "game_summary.h"
@@ -32,6 +33,7 @@ WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame)
   settings.fixedStep = !options.recordPath.empty();
   settings.width = options.windowWidth;
   settings.height = options.windowHeight;
+  settings.contentDir = ContentDir();
   // A player's session has sound; timed runs (tests, measurements) and screenshots stay silent.
   settings.audio = options.seconds < 0 && options.screenshotPath.empty();
   return settings;

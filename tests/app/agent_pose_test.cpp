@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/agent_pose.h"
+#include "app/window/motion_tracker.h"
 #include "app/window/shape_batches.h"
 #include "core/scene/animator.h"
 #include "core/scene/game_object.h"
@@ -21,11 +22,12 @@ struct Range {
   float armPitch = 0.0f;
 };
 
-// The pose's extremes over two seconds.
+// The pose's extremes over two seconds of walking at full stride.
 Range Sweep(const engine::Animator& animator) {
   Range r;
   for (int i = 0; i < 200; ++i) {
-    const Pose p = PoseFor(animator, i * 0.01);
+    const app::window::Gait gait{static_cast<float>(i) * 0.02f, 2.0f};
+    const Pose p = PoseFor(animator, i * 0.01, gait);
     r.low = glm::min(r.low, p.offset);
     r.high = glm::max(r.high, p.offset);
     r.armPitch = std::max(r.armPitch, p.armPitch);
@@ -61,6 +63,68 @@ TEST(AgentPose, EachParameterHasItsOwnMotion) {
     }
     EXPECT_EQ(r.armPitch > 45.0f, c.arms);
   }
+}
+
+TEST(AgentPose, TheWalkCycleFollowsTheDistanceWalkedAndStandsStillWithTheAgent) {
+  engine::Animator animator;
+  animator.SetBool("Walk", true);
+  const auto legs = [&](double time, app::window::Gait gait) {
+    const Pose p = PoseFor(animator, time, gait);
+    return glm::vec3(p.leftLeg, p.rightLeg, p.offset.y);
+  };
+  // Walking: the same distance gives the same pose at any time, and a quarter stride on the
+  // legs are apart, one forward and one back.
+  const app::window::Gait walking{0.275f, 2.0f};
+  EXPECT_EQ(legs(1.0, walking), legs(7.5, walking));
+  const glm::vec3 stride = legs(1.0, walking);
+  EXPECT_GT(stride.x, 25.0f);
+  EXPECT_LT(stride.y, -25.0f);
+  EXPECT_GT(stride.z, 0.05f) << "the body bobs up";
+  // Standing with the flag still set, or walking on the spot: no swing and no bob at any time.
+  for (double time : {0.0, 0.3, 1.7})
+    for (float distance : {0.0f, 0.275f, 3.0f}) EXPECT_EQ(legs(time, {distance, 0.0f}), glm::vec3(0.0f));
+  // Slow steps swing less than full strides.
+  EXPECT_LT(legs(0.0, {0.275f, 0.4f}).x, stride.x * 0.5f);
+}
+
+TEST(MotionTracker, CountsTheDistanceWalkedButNotAJumpAndTurnsTheShownHeadingSmoothly) {
+  engine::Animator animator;
+  app::window::MotionTracker tracker;
+  const auto track = [&](glm::vec3 at, float yaw, double time) {
+    const app::window::Motion m = tracker.Track(animator, at, yaw, time);
+    tracker.EndPicture();
+    return m;
+  };
+  track({0, 0, 0}, 0.0f, 0.0);
+  for (int i = 1; i <= 60; ++i) track({i * 0.03f, 0, 0}, 0.0f, i / 60.0);  // 1.8 m/s for a second
+  app::window::Motion m = track({1.8f, 0, 0}, 0.0f, 61 / 60.0);
+  EXPECT_NEAR(m.gait.distance, 1.8f, 1e-3f);
+  EXPECT_GT(m.gait.speed, 1.0f) << "still slowing down after one standing frame";
+  for (int i = 62; i < 120; ++i) m = track({1.8f, 0, 0}, 0.0f, i / 60.0);
+  EXPECT_LT(m.gait.speed, 0.01f) << "standing";
+  EXPECT_NEAR(m.gait.distance, 1.8f, 1e-3f);
+  m = track({9.0f, 0, 0}, 0.0f, 2.0);  // carried there, or put down
+  EXPECT_NEAR(m.gait.distance, 1.8f, 1e-3f) << "a jump is not walked";
+
+  // A half turn at once is shown as a turn over a few frames, the short way round.
+  m = track({9.0f, 0, 0}, 3.0f, 2.0 + 1 / 60.0);
+  EXPECT_GT(m.shownYaw, 0.3f);
+  EXPECT_LT(m.shownYaw, 1.5f);
+  for (int i = 2; i < 30; ++i) m = track({9.0f, 0, 0}, 3.0f, 2.0 + i / 60.0);
+  EXPECT_NEAR(m.shownYaw, 3.0f, 0.05f);
+}
+
+TEST(AgentPose, AModelsPartsTurnByTheirNames) {
+  Pose pose;
+  pose.leftLeg = 30.0f;
+  pose.rightArm = 75.0f;
+  // The lower end of a limb that hangs from its joint comes forward (+z).
+  const glm::vec3 foot(app::window::PartTurn("LegL", pose) * glm::vec4(0, -1, 0, 1));
+  const glm::vec3 hand(app::window::PartTurn("ArmR", pose) * glm::vec4(0, -1, 0, 1));
+  EXPECT_NEAR(foot.z, 0.5f, 1e-4f);
+  EXPECT_NEAR(hand.z, 0.966f, 1e-3f);
+  EXPECT_EQ(app::window::PartTurn("LegR", pose), glm::mat4(1.0f));
+  EXPECT_EQ(app::window::PartTurn("Torso", pose), glm::mat4(1.0f));
 }
 
 TEST(AgentPose, TheCarryingLayerAloneRaisesTheArms) {

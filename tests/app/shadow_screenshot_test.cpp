@@ -62,6 +62,7 @@ TEST(ShadowScreenshot, TheFloorInFrontOfAStaffMembersFeetIsDarkerThanBesideThem)
   // late enough that the quickest chefs (9 s a meal) have cooked and left their benches
   options.seconds = 14.0;
   options.screenshotPath = png.string();
+  options.contentDir = content;
   const int code = app::RunWindowed(options);
   if (oldDisplay.empty()) unsetenv("DISPLAY");
   else setenv("DISPLAY", oldDisplay.c_str(), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/ui_items.h"
+#include "core/input/device.h"
 #include "core/scene/game_object.h"
 #include "core/ui/input.h"
 #include "core/scene/scene.h"
@@ -79,6 +80,59 @@ TEST_F(UiItemsTest, ButtonsThatAreNotInteractableAreDimmedWithEverythingOnThem) 
   EXPECT_EQ(items[0].color, orange * app::window::kDimmed);
   EXPECT_EQ(items[1].color, glm::vec4(1.0f) * app::window::kDimmed);
   EXPECT_EQ(items[2].color, orange);
+}
+
+TEST_F(UiItemsTest, AButtonHeldDownSinksAndDarkensWithItsLabelAndOnlyThen) {
+  auto& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  const glm::vec4 green{0.2f, 0.6f, 0.3f, 1.0f};
+  // 300 x 100 reference pixels in the middle of the screen: 150 x 50 here, centred at (270, 480).
+  auto& buy = test::UiElement(scene, "Buy", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
+  AddImage(buy, green);
+  buy.AddComponent<engine::Button>();
+  test::UiElement(scene, "Label", buy.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100})
+      .AddComponent<engine::Text>()
+      .text = "Buy";
+  scene.Start();
+  const std::vector<UiItem> up = app::window::CollectUi(scene, 960.0f);
+  ASSERT_EQ(up.size(), 2u);
+
+  struct Case {
+    const char* what;
+    glm::vec2 at;  // the pointer, in the engine's screen coordinates (origin bottom left)
+    bool touch;
+    bool pressed;
+  };
+  const Case cases[] = {{"the mouse on it", {270, 480}, false, true},
+                        {"a finger on its edge", {340, 500}, true, true},
+                        {"the mouse beside it", {100, 480}, false, false},
+                        {"a finger below it", {270, 440}, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Device& device = scene.device();
+    device.Reset();
+    device.SetScreenSize(540, 960);
+    if (c.touch) {
+      device.QueueTouch({1, c.at, engine::TouchPhase::Began});
+    } else {
+      device.QueueMousePosition(c.at);
+      device.QueueMouseButton(0, true);
+    }
+    device.BeginFrame();
+    const std::vector<UiItem> items = app::window::CollectUi(scene, 960.0f);
+    ASSERT_EQ(items.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(items[i].pressed, c.pressed) << i;
+      if (c.pressed) {
+        EXPECT_GT(items[i].min.y, up[i].min.y) << "sinks, with its label";
+        EXPECT_EQ(items[i].color, up[i].color * app::window::kPressed);
+      } else {
+        EXPECT_EQ(items[i].min, up[i].min);
+        EXPECT_EQ(items[i].color, up[i].color);
+      }
+    }
+  }
+  scene.device().Reset();
 }
 
 TEST_F(UiItemsTest, ScaledLabelsGrowTheirFont) {

@@ -1,13 +1,18 @@
-// How the window shows an agent's animator values: a few simple motions of the whole model,
-// purely visual (transforms are never written).
+// How the window shows an agent's animator values: motions of the whole model and of a model's
+// parts (legs, arms, head), purely visual (transforms are never written).
 //
-//   "Walk"                              a vertical bob, two steps a second
-//   "SitDown"                           the model sits lower
-//   "ShakeShake" "Burger" "Pizza" "Susi" a quick side-to-side wobble (cooking)
-//   "Eat"                               a small forward nod
-//   "HavePlate" or layer 1 weight > 0.5 arms forward: shapes whose object name contains "arm"
-//                                       (any case) swing up about their top end
+//   "Walk"                              a walk cycle whose phase follows the distance walked:
+//                                       legs and arms swing and the body bobs, as far as the
+//                                       agent really moves (one standing still does not walk)
+//   "SitDown"                           the model sits lower, its legs forward
+//   "ShakeShake" "Burger" "Pizza" "Susi" cooking: a small wobble and a chopping right arm
+//   "Eat"                               a small forward nod, the head too
+//   "HavePlate" or layer 1 weight > 0.5 arms forward (carrying): a model's arms, and shapes whose
+//                                       object name contains "arm" (any case), swing up about
+//                                       their top end
 #pragma once
+
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -18,14 +23,28 @@ class GameObject;
 
 namespace app::window {
 
-struct Pose {
-  glm::vec3 offset{0.0f};  // in the animator's object frame: x right, y up, z forward
-  float armPitch = 0.0f;   // degrees that arms swing forward
+// How an agent has been moving, as the window saw it (motion_tracker.h).
+struct Gait {
+  float distance = 0.0f;  // metres walked since the window first saw it
+  float speed = 0.0f;     // metres a second now, smoothed
 };
 
-// The pose that animator shows at time (seconds); phase shifts the cycles so that agents do not
-// move in step.
-Pose PoseFor(const engine::Animator& animator, double time, float phase = 0.0f);
+struct Pose {
+  glm::vec3 offset{0.0f};  // in the animator's object frame: x right, y up, z forward
+  float armPitch = 0.0f;   // degrees that arms swing forward (carrying)
+  // Degrees that a model's parts swing forward about their joints.
+  float leftLeg = 0.0f, rightLeg = 0.0f;
+  float leftArm = 0.0f, rightArm = 0.0f;
+  float head = 0.0f;
+};
+
+// The pose that animator shows at time (seconds) after walking as gait says; phase shifts the
+// time-driven cycles so that agents do not move in step.
+Pose PoseFor(const engine::Animator& animator, double time, const Gait& gait = {}, float phase = 0.0f);
+
+// The turn of a model's part, about its own origin, in the pose: by the part's name ("LegL",
+// "LegR", "ArmL", "ArmR", "Head"); other parts do not turn.
+glm::mat4 PartTurn(const std::string& part, const Pose& pose);
 
 // The animator that moves object's shapes: on the object itself or its nearest ancestor, else on
 // one of its direct children (a body on the agent's root with the animator on its model child).

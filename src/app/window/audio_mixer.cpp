@@ -100,16 +100,48 @@ std::vector<float> MakeMusicLoop() {
   return loop;
 }
 
-Mixer::Mixer() : music_(MakeMusicLoop()) {
-  for (int c = 0; c < kCueCount; ++c) sounds_[static_cast<std::size_t>(c)] = MakeCueSound(static_cast<Cue>(c));
-  voices_.reserve(kMaxVoices);
+Mixer::Mixer() { voices_.reserve(kMaxVoices); }
+
+Mixer::~Mixer() {
+  if (maker_.joinable()) maker_.join();
+}
+
+void Mixer::MakeSounds() {
+  const std::lock_guard make(makeMutex_);
+  if (ready_) return;
+  std::vector<float> music = MakeMusicLoop();
+  std::array<std::vector<float>, kCueCount> sounds;
+  for (int c = 0; c < kCueCount; ++c)
+    sounds[static_cast<std::size_t>(c)] = MakeCueSound(static_cast<Cue>(c));
+  const std::lock_guard lock(mutex_);
+  music_ = std::move(music);
+  sounds_ = std::move(sounds);
+  ready_ = true;
+}
+
+void Mixer::MakeSoundsInBackground() {
+  if (!ready_ && !maker_.joinable()) maker_ = std::thread([this] { MakeSounds(); });
+}
+
+void Mixer::EnsureSounds() const {
+  if (!ready_) const_cast<Mixer*>(this)->MakeSounds();  // waits for the thread if it runs
+}
+
+const std::vector<float>& Mixer::SoundOf(Cue cue) const {
+  EnsureSounds();
+  return sounds_[static_cast<std::size_t>(cue)];
+}
+
+const std::vector<float>& Mixer::music() const {
+  EnsureSounds();
+  return music_;
 }
 
 void Mixer::Play(Cue cue) {
   const std::lock_guard lock(mutex_);
   if (!soundOn_) return;
   if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());  // the oldest makes room
-  voices_.push_back({&sounds_[static_cast<std::size_t>(cue)], 0});
+  voices_.push_back({cue, 0});
 }
 
 void Mixer::SetSoundOn(bool on) {
@@ -124,6 +156,13 @@ void Mixer::SetMusicOn(bool on) {
 }
 
 void Mixer::Mix(float* out, std::size_t frames) {
+  // Without a thread making the sounds they are made here (a caller with no audio device);
+  // while the thread makes them, the device plays silence rather than wait.
+  if (!ready_ && !maker_.joinable()) MakeSounds();
+  if (!ready_) {
+    std::fill(out, out + frames, 0.0f);
+    return;
+  }
   const std::lock_guard lock(mutex_);
   const float target = musicOn_ ? 1.0f : 0.0f;
   const float fade = 1.0f / (0.02f * kRate);
@@ -136,10 +175,14 @@ void Mixer::Mix(float* out, std::size_t frames) {
       musicAt_ = (musicAt_ + 1) % music_.size();
     }
     for (Voice& v : voices_)
-      if (v.at < v.sound->size()) sample += (*v.sound)[v.at++];
+      if (const std::vector<float>& sound = sounds_[static_cast<std::size_t>(v.cue)];
+          v.at < sound.size())
+        sample += sound[v.at++];
     out[i] = std::clamp(sample, -1.0f, 1.0f);
   }
-  std::erase_if(voices_, [](const Voice& v) { return v.at >= v.sound->size(); });
+  std::erase_if(voices_, [this](const Voice& v) {
+    return v.at >= sounds_[static_cast<std::size_t>(v.cue)].size();
+  });
 }
 
 }  // namespace app::window

@@ -19,6 +19,9 @@ struct MeshVertex {
   glm::vec3 position;
   glm::vec3 normal;
   float cap;  // capsule only: +1 or -1 for the hemispheres, 0 elsewhere
+  // The colour of the corner, multiplied with the shape's; alpha is where the shape's tint
+  // applies (1) or not (0), never transparency. Shapes made here are white and tinted all over.
+  glm::vec4 color{1.0f};
 };
 
 struct Mesh {

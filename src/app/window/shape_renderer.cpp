@@ -5,6 +5,7 @@
 
 #include "app/window/gl.h"
 #include "app/window/meshes.h"
+#include "app/window/model_library.h"
 
 namespace app::window {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 enum Location : unsigned {
   kPosition = 0, kNormal = 1, kCap = 2,
   kModel = 3, kNormalMatrix = 7, kSize = 10, kColor = 11,
+  kVertexColor = 12, kTint = 13,
 };
 
 const char* const kShapeVertex = R"(
@@ -23,6 +25,8 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in mat3 iNormal;
 layout(location = 10) in vec3 iSize;
 layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 aColor;
+layout(location = 13) in vec4 iTint;
 uniform mat4 uViewProjection;
 uniform int uCapsule;
 uniform vec3 uLight;
@@ -42,8 +46,14 @@ void main() {
     local = aPosition * iSize;
     n = aNormal / max(iSize, vec3(0.0001));
   }
-  float diffuse = max(dot(normalize(iNormal * n), uLight), 0.0);
-  vColor = vec4(iColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), iColor.a);
+  vec3 normal = normalize(iNormal * n);
+  float diffuse = max(dot(normal, uLight), 0.0);
+  // The ambient light comes from the sky more than from the floor: faces turned down are a
+  // little darker than faces turned sideways, as under a real sky.
+  float ambient = uAmbient * (0.82 + 0.18 * normal.y);
+  // The mesh's corner colour, times the shape's, tinted where the corner's alpha says.
+  vec3 base = aColor.rgb * iColor.rgb * mix(vec3(1.0), iTint.rgb, aColor.a);
+  vColor = vec4(base * (ambient + (1.0 - uAmbient) * diffuse), iColor.a);
   gl_Position = uViewProjection * (iModel * vec4(local, 1.0));
 }
 )";
@@ -135,36 +145,8 @@ ShapeRenderer::ShapeRenderer() {
   lightLocation_ = glGetUniformLocation(shapeProgram_, "uLight");
   ambientLocation_ = glGetUniformLocation(shapeProgram_, "uAmbient");
 
-  for (int kind = 0; kind < kMeshKinds; ++kind) {
-    KindBuffers& k = kinds_[static_cast<std::size_t>(kind)];
-    const Mesh mesh = kind == kDiscKind ? MakeDisc() : MakeMesh(static_cast<engine::RenderShape::Shape>(kind));
-    k.indexCount = static_cast<int>(mesh.indices.size());
-    glGenVertexArrays(1, &k.vao);
-    glBindVertexArray(k.vao);
-    glGenBuffers(1, &k.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, k.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    FloatAttribute(kPosition, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), false);
-    FloatAttribute(kNormal, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), false);
-    FloatAttribute(kCap, 1, sizeof(MeshVertex), offsetof(MeshVertex, cap), false);
-    glGenBuffers(1, &k.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
-
-    glGenBuffers(1, &k.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, k.instances);
-    constexpr std::size_t stride = sizeof(ShapeInstance);
-    for (unsigned c = 0; c < 4; ++c)
-      FloatAttribute(kModel + c, 4, stride, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4), true);
-    for (unsigned c = 0; c < 3; ++c)
-      FloatAttribute(kNormalMatrix + c, 3, stride, offsetof(ShapeInstance, normal) + c * sizeof(glm::vec3),
-                     true);
-    FloatAttribute(kSize, 3, stride, offsetof(ShapeInstance, size), true);
-    FloatAttribute(kColor, 4, stride, offsetof(ShapeInstance, color), true);
-  }
+  for (int kind = 0; kind < kMeshKinds; ++kind)
+    Upload(kind == kDiscKind ? MakeDisc() : MakeMesh(static_cast<engine::RenderShape::Shape>(kind)));
 
   lineProgram_ = Link(kLineVertex, kLineFragment);
   lineViewProjectionLocation_ = glGetUniformLocation(lineProgram_, "uViewProjection");
@@ -176,6 +158,50 @@ ShapeRenderer::ShapeRenderer() {
   FloatAttribute(0, 3, lineStride, 0, false);
   FloatAttribute(1, 4, lineStride, sizeof(float) * 3, false);
   glBindVertexArray(0);
+}
+
+void ShapeRenderer::Upload(const Mesh& mesh) {
+  KindBuffers& k = kinds_.emplace_back();
+  k.indexCount = static_cast<int>(mesh.indices.size());
+  triangles_ += mesh.indices.size() / 3;
+  glGenVertexArrays(1, &k.vao);
+  glBindVertexArray(k.vao);
+  glGenBuffers(1, &k.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, k.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  FloatAttribute(kPosition, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), false);
+  FloatAttribute(kNormal, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), false);
+  FloatAttribute(kCap, 1, sizeof(MeshVertex), offsetof(MeshVertex, cap), false);
+  FloatAttribute(kVertexColor, 4, sizeof(MeshVertex), offsetof(MeshVertex, color), false);
+  glGenBuffers(1, &k.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+
+  glGenBuffers(1, &k.instances);
+  glBindBuffer(GL_ARRAY_BUFFER, k.instances);
+  constexpr std::size_t stride = sizeof(ShapeInstance);
+  for (unsigned c = 0; c < 4; ++c)
+    FloatAttribute(kModel + c, 4, stride, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4), true);
+  for (unsigned c = 0; c < 3; ++c)
+    FloatAttribute(kNormalMatrix + c, 3, stride, offsetof(ShapeInstance, normal) + c * sizeof(glm::vec3), true);
+  FloatAttribute(kSize, 3, stride, offsetof(ShapeInstance, size), true);
+  FloatAttribute(kColor, 4, stride, offsetof(ShapeInstance, color), true);
+  FloatAttribute(kTint, 4, stride, offsetof(ShapeInstance, tint), true);
+  glBindVertexArray(0);
+}
+
+void ShapeRenderer::UploadModels(const ModelLibrary& models, std::size_t kinds) {
+  while (kinds_.size() < kinds) {
+    const Mesh* mesh = models.MeshOf(static_cast<int>(kinds_.size()));
+    if (!mesh) return;
+    Upload(*mesh);
+  }
+}
+
+void ShapeRenderer::Upload(const ModelLibrary& models) {
+  UploadModels(models, static_cast<std::size_t>(models.kindCount()));
 }
 
 ShapeRenderer::~ShapeRenderer() {
@@ -192,7 +218,7 @@ ShapeRenderer::~ShapeRenderer() {
 }
 
 void ShapeRenderer::DrawKind(int kind, const std::vector<ShapeInstance>& instances) {
-  if (instances.empty()) return;
+  if (instances.empty() || kind >= static_cast<int>(kinds_.size())) return;
   KindBuffers& k = kinds_[static_cast<std::size_t>(kind)];
   glBindVertexArray(k.vao);
   glBindBuffer(GL_ARRAY_BUFFER, k.instances);
@@ -207,10 +233,14 @@ void ShapeRenderer::DrawKind(int kind, const std::vector<ShapeInstance>& instanc
   glDrawElementsInstanced(GL_TRIANGLES, k.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(instances.size()));
   ++drawCalls_;
+  drawnTriangles_ += static_cast<std::size_t>(k.indexCount / 3) * instances.size();
 }
 
-void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& view, const glm::mat4& projection) {
+void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& view, const glm::mat4& projection,
+                         const ModelLibrary* models) {
   drawCalls_ = 0;
+  drawnTriangles_ = 0;
+  if (models) UploadModels(*models, batches.opaque.size());
   const glm::mat4 viewProjection = projection * view;
   // Meshes wind counter-clockwise seen from outside, which stays so on the screen for the usual
   // right-handed view and projection. A mirroring view, or a left-handed projection (depth
@@ -227,13 +257,14 @@ void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& view, con
   glFrontFace(mirrored ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (int kind = 0; kind < kMeshKinds; ++kind) DrawKind(kind, batches.opaque[static_cast<std::size_t>(kind)]);
+  for (std::size_t kind = 0; kind < batches.opaque.size(); ++kind)
+    DrawKind(static_cast<int>(kind), batches.opaque[kind]);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (int kind = 0; kind < kMeshKinds; ++kind)
-    DrawKind(kind, batches.translucent[static_cast<std::size_t>(kind)]);
+  for (std::size_t kind = 0; kind < batches.translucent.size(); ++kind)
+    DrawKind(static_cast<int>(kind), batches.translucent[kind]);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

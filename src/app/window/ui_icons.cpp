@@ -95,7 +95,53 @@ void Toggle(ImVec2 min, ImVec2 max, glm::vec4 color, bool on, ImDrawList& list) 
                        kAutoSegments);
 }
 
+// A staff member's picture on its level's tile: head and shoulders in a light shade of the
+// colour, the chef under a tall white hat, the waiter with dark hair and a bow tie; "staff" has
+// neither (the icon carried off the board, whichever kind it is).
+void StaffPicture(ImVec2 min, ImVec2 max, glm::vec4 color, const std::string& kind, ImDrawList& list) {
+  const float w = max.x - min.x, h = max.y - min.y, s = std::min(w, h);
+  const auto at = [&](float u, float v) { return ImVec2(min.x + u * w, min.y + v * h); };
+  list.AddRectFilled(min, max, Color(color), s * 0.25f);
+  list.AddRectFilled(at(0.08f, 0.06f), at(0.92f, 0.5f), Color(Shade(color, 0.18f)), s * 0.2f);  // a sheen
+  const float alpha = color.w;
+  const glm::vec4 coat = Shade(color, 0.55f), skin{0.96f, 0.8f, 0.66f, alpha}, dark{0.2f, 0.16f, 0.14f, alpha};
+  // shoulders: a rounded block cut off by the tile's bottom edge
+  list.AddRectFilled(at(0.2f, 0.7f), at(0.8f, 0.97f), Color(coat), s * 0.18f, ImDrawFlags_RoundCornersTop);
+  const ImVec2 head = at(0.5f, 0.52f);
+  list.AddCircleFilled(head, s * 0.19f, Color(skin), kAutoSegments);
+  if (kind == "chef") {
+    const glm::vec4 white{1.0f, 1.0f, 1.0f, alpha};
+    list.AddRectFilled(at(0.36f, 0.24f), at(0.64f, 0.36f), Color(white), s * 0.02f);
+    for (float u : {0.38f, 0.5f, 0.62f}) list.AddCircleFilled(at(u, 0.2f), s * 0.11f, Color(white), kAutoSegments);
+    list.AddRectFilled(at(0.43f, 0.71f), at(0.57f, 0.78f), Color(glm::vec4(0.14f, 0.2f, 0.42f, alpha)), s * 0.02f);
+  } else if (kind == "waiter") {
+    list.AddCircleFilled(at(0.5f, 0.42f), s * 0.17f, Color(dark), kAutoSegments);
+    list.AddCircleFilled(at(0.5f, 0.55f), s * 0.17f, Color(skin), kAutoSegments);
+    list.AddTriangleFilled(at(0.5f, 0.75f), at(0.4f, 0.7f), at(0.4f, 0.8f), Color(dark));
+    list.AddTriangleFilled(at(0.5f, 0.75f), at(0.6f, 0.8f), at(0.6f, 0.7f), Color(dark));
+  }
+}
+
 }  // namespace
+
+void PaintSoftShadow(glm::vec2 min, glm::vec2 max, float rounding, float alpha, ImDrawList& list) {
+  // A band under the bottom edge that fades out downwards, and a thinner one down the right
+  // side: a shadow with a soft edge that fills only the few pixels it darkens, never the area
+  // behind the shape (a software renderer pays for every blended pixel).
+  const float drop = std::max(2.0f, (max.y - min.y) * 0.07f);
+  const float inset = std::min(rounding, (max.x - min.x) * 0.5f) * 0.6f;
+  const ImU32 dark = Color(glm::vec4(0.0f, 0.0f, 0.0f, alpha * 0.28f));
+  const ImU32 clear = Color(glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
+  list.AddRectFilledMultiColor(ImVec2(min.x + inset, max.y - drop * 0.25f), ImVec2(max.x - inset, max.y + drop), dark,
+                               dark, clear, clear);
+  list.AddRectFilledMultiColor(ImVec2(max.x - drop * 0.25f, min.y + inset + drop * 0.5f),
+                               ImVec2(max.x + drop * 0.6f, max.y - inset), dark, clear, clear, dark);
+}
+
+bool IsStaffPicture(const std::string& sprite) {
+  const std::string name = Lower(sprite);
+  return name == "chef" || name == "waiter" || name == "staff";
+}
 
 bool PaintIcon(const std::string& sprite, glm::vec2 min, glm::vec2 max, glm::vec4 color, ImDrawList& list) {
   const std::string name = Lower(sprite);
@@ -108,6 +154,7 @@ bool PaintIcon(const std::string& sprite, glm::vec2 min, glm::vec2 max, glm::vec
   else if (name == "panel") Panel(lo, hi, color, list);
   else if (name == "toggle_on") Toggle(lo, hi, color, true, list);
   else if (name == "toggle_off") Toggle(lo, hi, color, false, list);
+  else if (IsStaffPicture(name)) StaffPicture(lo, hi, color, name, list);
   else return false;
   return true;
 }

@@ -4,7 +4,8 @@
 // Canvases are taken by sortingOrder (ties in creation order) and walked depth first; an
 // element draws its Image, then its Text. Rectangles are in drawable pixels with the origin at
 // the top-left corner and y down, as the drawing layer wants them (the engine's are bottom-left
-// with y up). Elements under a button that is not interactable come out dimmed.
+// with y up). Elements under a button that is not interactable come out dimmed; a button that a
+// pointer holds down comes out pressed: a little lower and darker, with what is on it.
 #pragma once
 
 #include <string>
@@ -31,10 +32,14 @@ struct UiItem {
   float pixelSize = 0.0f;  // Text: the font's height in drawable pixels
   engine::Text::Alignment alignment = engine::Text::Alignment::Center;
   const engine::Component* source = nullptr;  // the Image or Text it was made from, if any
+  bool pressed = false;                        // part of a button held down
 };
 
 // How much a non-interactable button's graphics are darkened and faded.
 constexpr glm::vec4 kDimmed{0.55f, 0.55f, 0.55f, 0.7f};
+// How a held button's graphics are darkened, and how far they sink (a share of half its height).
+constexpr glm::vec4 kPressed{0.82f, 0.82f, 0.82f, 1.0f};
+constexpr float kPressDepth = 0.08f;
 
 // Every visible UI element of scene for a screen of the given height in pixels.
 std::vector<UiItem> CollectUi(const engine::Scene& scene, float screenHeight);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,7 +14,10 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
+#include "app/window/gl.h"
 #include "app/window/ui_icons.h"
+#include "core/scene/component.h"
+#include "core/scene/transform.h"
 
 namespace app::window {
 namespace {
@@ -84,82 +88,187 @@ void PaintText(const UiItem& item, const ImFont& font, ImDrawList& list, float k
 
 }  // namespace
 
+struct FontCache::Size {
+  ImFontAtlas atlas;
+  ImFont* font = nullptr;
+  unsigned texture = 0;
+  std::size_t bytes = 0;
+  std::uint64_t lastUsed = 0;  // the Prepare call that last needed it
+  ~Size() { glDeleteTextures(1, &texture); }
+};
+
 FontCache::FontCache(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (file) ttf_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (ttf_.empty()) std::fprintf(stderr, "window: cannot read the font %s; using the built-in one\n", path.c_str());
 }
 
+FontCache::~FontCache() = default;
+
 int FontCache::Key(float pixelSize) {
   return std::clamp(static_cast<int>(std::lround(pixelSize)), kMinSize, kMaxSize);
 }
 
-bool FontCache::Prepare(const std::vector<UiItem>& items, float overlaySize, double now) {
-  std::set<int> needed{Key(overlaySize)};
-  for (const UiItem& item : items)
-    if (item.kind == UiItem::Kind::Text) needed.insert(Key(item.pixelSize));
-  bool missing = fonts_.empty() || Key(overlaySize) != overlayKey_;
-  for (int key : needed) missing = missing || !fonts_.contains(key);
-  if (!missing) return false;
-  // A label whose scale is tweened wants a new size every frame: until the tween ends it is
-  // drawn with the nearest size there is, and the atlas catches up a few times a second.
-  if (!fonts_.empty() && Key(overlaySize) == overlayKey_ && now - lastBuild_ < kRebuildInterval) return false;
-  lastBuild_ = now;
+namespace {
 
-  std::set<int> keep = needed;
-  for (const auto& entry : fonts_)
-    if (keep.size() < kMaxSizes) keep.insert(entry.first);
+ImFont* AddFont(ImFontAtlas& atlas, std::vector<unsigned char>& ttf, int key) {
+  ImFontConfig config;
+  config.FontDataOwnedByAtlas = false;
+  // Sideways oversampling sharpens small text; from about 30 pixels up it shows no difference
+  // and would double the texture.
+  config.OversampleH = key < 30 ? 2 : 1;
+  config.OversampleV = 1;
+  if (ttf.empty()) {
+    config.SizePixels = static_cast<float>(key);
+    return atlas.AddFontDefault(&config);
+  }
+  return atlas.AddFontFromMemoryTTF(ttf.data(), static_cast<int>(ttf.size()),
+                                    static_cast<float>(key), &config);
+}
 
+}  // namespace
+
+void FontCache::BuildOverlayFont(int key) {
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
-  fonts_.clear();
-  overlayKey_ = Key(overlaySize);
-  std::vector<int> order{overlayKey_};  // the first font is ImGui's default: the overlay's
-  for (int key : keep)
-    if (key != overlayKey_) order.push_back(key);
-  for (int key : order) {
-    ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;
-    config.OversampleH = 2;
-    config.OversampleV = 1;
-    ImFont* font = nullptr;
-    if (!ttf_.empty()) {
-      font = io.Fonts->AddFontFromMemoryTTF(ttf_.data(), static_cast<int>(ttf_.size()), static_cast<float>(key),
-                                            &config);
-    } else {
-      config.SizePixels = static_cast<float>(key);
-      font = io.Fonts->AddFontDefault(&config);
-    }
-    fonts_[key] = font;
-  }
+  AddFont(*io.Fonts, ttf_, key);
   io.Fonts->Build();
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
+  io.Fonts->ClearTexData();  // uploaded: the processor's copy is not needed again
+  overlayKey_ = key;
+}
+
+void FontCache::BuildSize(int key) {
+  auto size = std::make_unique<Size>();
+  size->font = AddFont(size->atlas, ttf_, key);
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  size->atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glGenTextures(1, &size->texture);
+  glBindTexture(GL_TEXTURE_2D, size->texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  size->atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(size->texture)));
+  size->atlas.ClearTexData();
+  size->bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  size->lastUsed = prepares_;
+  sizes_[key] = std::move(size);
+}
+
+// Past kMaxSizes, the sizes longest unused go (never one needed now).
+void FontCache::DropUnused(const std::set<int>& needed) {
+  while (sizes_.size() > kMaxSizes) {
+    auto oldest = sizes_.end();
+    for (auto it = sizes_.begin(); it != sizes_.end(); ++it)
+      if (!needed.contains(it->first) &&
+          (oldest == sizes_.end() || it->second->lastUsed < oldest->second->lastUsed))
+        oldest = it;
+    if (oldest == sizes_.end()) return;
+    sizes_.erase(oldest);
+  }
+}
+
+void FontCache::Preload(const std::vector<float>& pixelSizes) {
+  for (float pixelSize : pixelSizes)
+    if (const int key = Key(pixelSize); !sizes_.contains(key)) BuildSize(key);
+}
+
+bool FontCache::Prepare(const std::vector<UiItem>& items, float overlaySize, double now) {
+  ++prepares_;
+  if (Key(overlaySize) != overlayKey_) BuildOverlayFont(Key(overlaySize));
+  std::set<int> needed;
+  for (const UiItem& item : items)
+    if (item.kind == UiItem::Kind::Text) needed.insert(Key(item.pixelSize));
+  std::vector<int> missing;
+  for (int key : needed) {
+    if (auto it = sizes_.find(key); it != sizes_.end())
+      it->second->lastUsed = prepares_;
+    else
+      missing.push_back(key);
+  }
+  if (missing.empty()) return false;
+  // A label whose scale is tweened wants a new size every frame: until the tween ends it is
+  // drawn with the nearest size there is, and the sizes catch up a few times a second.
+  if (!sizes_.empty() && now - lastBuild_ < kRebuildInterval) return false;
+  lastBuild_ = now;
+  for (int key : missing) BuildSize(key);
+  DropUnused(needed);
   return true;
 }
 
 ImFont* FontCache::Get(float pixelSize) const {
-  if (fonts_.empty()) return ImGui::GetFont();
+  if (sizes_.empty()) return ImGui::GetFont();
   const int key = Key(pixelSize);
-  auto it = fonts_.lower_bound(key);
-  if (it == fonts_.end()) return std::prev(it)->second;
-  if (it->first == key || it == fonts_.begin()) return it->second;
+  auto it = sizes_.lower_bound(key);
+  if (it == sizes_.end()) return std::prev(it)->second->font;
+  if (it->first == key || it == sizes_.begin()) return it->second->font;
   const auto below = std::prev(it);
-  return key - below->first < it->first - key ? below->second : it->second;
+  return key - below->first < it->first - key ? below->second->font : it->second->font;
 }
 
+std::size_t FontCache::textureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& entry : sizes_) bytes += entry.second->bytes;
+  return bytes;
+}
+
+namespace {
+
+// Rounded shapes that stand off the screen: panels, tiles and buttons big enough to cast a
+// shadow, opaque, and not held down (a pressed button lies flat).
+bool CastsShadow(const UiItem& item, const std::string& sprite, float shortSide) {
+  const bool rounded = sprite == "round" || sprite == "panel" || IsStaffPicture(sprite);
+  return rounded && !item.pressed && item.color.w > 0.85f && shortSide >= 24.0f;
+}
+
+// A staff picture's level number, in a round badge at the tile's lower right.
+void PaintLevelBadge(const UiItem& item, const ImFont& font, ImDrawList& list, float k) {
+  const float side = std::min(item.max.x - item.min.x, item.max.y - item.min.y) * k;
+  const float r = side * 0.22f;
+  const ImVec2 centre(item.max.x * k - r * 0.9f, item.max.y * k - r * 0.9f);
+  list.AddCircleFilled(centre, r * 1.08f, ToColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f * item.color.w)));
+  list.AddCircleFilled(centre, r, ToColor(glm::vec4(1.0f, 1.0f, 1.0f, item.color.w)));
+  UiItem badge = item;
+  badge.min = glm::vec2(centre.x - r, centre.y - r) / k;
+  badge.max = glm::vec2(centre.x + r, centre.y + r) / k;
+  badge.pixelSize = std::min(item.pixelSize, r * 1.3f / k);
+  badge.alignment = engine::Text::Alignment::Center;
+  PaintText(badge, font, list, k);
+}
+
+}  // namespace
+
 void PaintUi(const std::vector<UiItem>& items, const FontCache& fonts, ImDrawList& list, float k) {
-  for (const UiItem& item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const UiItem& item = items[i];
     if (item.kind == UiItem::Kind::Text) {
-      PaintText(item, *fonts.Get(item.pixelSize), list, k);
+      // Each size has a texture of its own: the text binds it, the shapes after it ImGui's.
+      ImFont& font = *fonts.Get(item.pixelSize);
+      list.PushTextureID(font.ContainerAtlas->TexID);
+      // The level number of a staff picture: its text is a child of the picture.
+      const UiItem* picture = i > 0 ? &items[i - 1] : nullptr;
+      const bool onPicture = picture && picture->kind == UiItem::Kind::Rect && IsStaffPicture(picture->sprite) &&
+                             picture->source && item.source &&
+                             item.source->transform().parent() == &picture->source->transform();
+      if (onPicture) PaintLevelBadge(item, font, list, k);
+      else PaintText(item, font, list, k);
+      list.PopTextureID();
       continue;
     }
     const ImVec2 min(item.min.x * k, item.min.y * k), max(item.max.x * k, item.max.y * k);
+    const std::string sprite = Lower(item.sprite);
+    const float shortSide = std::min(max.x - min.x, max.y - min.y);
+    if (CastsShadow(item, sprite, shortSide))
+      PaintSoftShadow({min.x, min.y}, {max.x, max.y}, shortSide * 0.25f, item.color.w, list);
     if (PaintIcon(item.sprite, {min.x, min.y}, {max.x, max.y}, item.color, list)) continue;
     const ImU32 color = ToColor(item.color);
     // A few built-in sprites by name; any other sprite draws as its plain rectangle.
-    const std::string sprite = Lower(item.sprite);
-    const float shortSide = std::min(max.x - min.x, max.y - min.y);
     if (sprite.find("circle") != std::string::npos) {
       list.AddCircleFilled(ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f), shortSide * 0.5f, color);
     } else if (sprite.find("round") != std::string::npos) {

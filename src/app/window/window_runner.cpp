@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,10 +24,14 @@
 #include "app/window/debug_overlay.h"
 #include "app/window/feedback.h"
 #include "app/window/frame_pacer.h"
+#include "app/window/frame_times.h"
 #include "app/window/gl.h"
 #include "app/window/haptics.h"
 #include "app/window/imgui_draw.h"
 #include "app/window/input_mapper.h"
+#include "app/window/model_library.h"
+#include "app/window/motion_tracker.h"
+#include "app/window/multisample_target.h"
 #include "app/window/run_in_panels.h"
 #include "app/window/screenshot.h"
 #include "app/window/shape_batches.h"
@@ -67,6 +72,7 @@ constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 constexpr float kMaxFrameTime = 0.1f;
 constexpr float kOverlayFontSize = 15.0f;  // in window coordinates
 constexpr int kMultisamples = 4;
+constexpr double kDisplayFrame = 1.0 / 60.0;
 constexpr float kLargeTextScale = 1.2f;
 // Seconds of wall time between the run-in's event polls, and between its progress frames when
 // the player does nothing: drawing costs the run-in its time, and a bar moves slowly anyway.
@@ -74,6 +80,13 @@ constexpr double kRunInPollInterval = 1.0 / 30.0;
 constexpr double kRunInDrawInterval = 0.25;
 
 bool StopWanted(const WindowSettings& settings) { return settings.stop && settings.stop->load(); }
+
+// The game's own rounded font from the content, else the system's plain one.
+std::string FontPath(const std::filesystem::path& contentDir) {
+  const std::filesystem::path own = contentDir / "fonts" / "Comfortaa-Bold.ttf";
+  std::error_code error;
+  return !contentDir.empty() && std::filesystem::exists(own, error) ? own.string() : GAME_FONT_PATH;
+}
 
 // Whether the current GL context draws on the processor (llvmpipe, softpipe and the like).
 bool IsSoftwareRenderer() {
@@ -125,25 +138,20 @@ class Platform {
         return nullptr;
       }
     }
+    // One window and context, without multisampling: on a hardware renderer the scene is
+    // drawn into a multisampled target of its own (multisample_target.h), so that finding out
+    // which renderer it is never costs a second window and context.
     auto platform = std::unique_ptr<Platform>(new Platform);
-    // The browser hides which renderer draws a context, and a canvas keeps the samples of its
-    // first one: the page asks before the window opens.
-    const int wanted = platform::kBrowser && platform::DrawsOnTheProcessor() ? 0 : kMultisamples;
-    for (int samples : {wanted, 0}) {
-      if (platform->OpenWindow(size, samples, error)) {
-        SDL_GL_MakeCurrent(platform->window, platform->context);
-        // A software renderer pays for every sample on the processor: a third of the frame
-        // rate for smoother edges is not worth it there.
-        if (samples == 0 || !IsSoftwareRenderer()) break;
-      }
-      platform->CloseWindow();
-    }
-    if (!platform->context) return nullptr;
+    if (!platform->OpenWindow(size, error)) return nullptr;
+    SDL_GL_MakeCurrent(platform->window, platform->context);
+    // A software renderer pays for every sample on the processor: a third of the frame rate
+    // for smoother edges is not worth it there. The browser hides which renderer draws a
+    // context: the page tells.
+    const bool onTheProcessor =
+        platform::kBrowser ? platform::DrawsOnTheProcessor() : IsSoftwareRenderer();
+    platform->samples = onTheProcessor ? 0 : kMultisamples;
     PinLoadedLibraries();
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-#ifndef __EMSCRIPTEN__
-    if (platform->samples > 0) glEnable(GL_MULTISAMPLE);
-#endif
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -156,7 +164,7 @@ class Platform {
     return platform;
   }
 
-  bool OpenWindow(glm::ivec2 size, int wantedSamples, std::string& error) {
+  bool OpenWindow(glm::ivec2 size, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     if (platform::kBrowser) {  // WebGL 2
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -168,8 +176,8 @@ class Platform {
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, wantedSamples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, wantedSamples);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     // The page sizes its canvas's pixels itself (platform::FitCanvas), at a capped pixel ratio.
     const Uint32 highDpi = platform::kBrowser ? 0 : SDL_WINDOW_ALLOW_HIGHDPI;
     window = SDL_CreateWindow("Restaurant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
@@ -183,7 +191,6 @@ class Platform {
       error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
       return false;
     }
-    samples = wantedSamples;
     return true;
   }
 
@@ -208,7 +215,7 @@ class Platform {
 
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  int samples = 0;  // of multisampling; 0 without
+  int samples = 0;  // of the scene's multisampling; 0 without
   bool imgui = false;
 
  private:
@@ -218,11 +225,18 @@ class Platform {
 class WindowLoop {
  public:
   WindowLoop(const WindowSettings& settings, Platform& platform)
-      : options_(settings), platform_(platform), fonts_(GAME_FONT_PATH), input_(device_), deviceInUse_(device_) {}
+      : options_(settings),
+        platform_(platform),
+        fonts_(FontPath(settings.contentDir)),
+        input_(device_),
+        deviceInUse_(device_),
+        multisample_(platform.samples),
+        models_(settings.contentDir / "models") {}
 
   int Run() {
     UpdateSizes();
     if (options_.audio) {
+      mixer_.MakeSoundsInBackground();
       audio_ = std::make_unique<window::AudioOutput>(mixer_);
       haptics_ = std::make_unique<window::Haptics>();
     }
@@ -263,6 +277,11 @@ class WindowLoop {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.CancelAll();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED)
+          repaint_ = true;
       }
       const bool onPanel = TouchOnPanel(event);
       if (!feedGame) continue;
@@ -440,47 +459,69 @@ class WindowLoop {
     ImGui::GetIO().FontGlobalScale = pixelsToImGui;
   }
 
-  void Draw(engine::Scene* scene) {
-    const Uint64 start = SDL_GetPerformanceCounter();
-    const float pixelsToImGui = PixelsToImGui();
-    // The UI first, so that the font atlas holds every size before the ImGui frame begins.
-    std::vector<window::UiItem> items;
-    const engine::Camera* camera = scene ? engine::LiveCamera(*scene) : nullptr;
-    if (scene) items = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
-    if (engine::PreferenceOn(engine::kLargeTextPreference, false)) window::EnlargeText(items, kLargeTextScale);
-    feedback_.Decorate(camera, glm::vec2(drawableSize_), items);
+  // Gathers what the next picture shows (the UI items, the shapes, the camera) without
+  // drawing, and returns its signature.
+  std::uint64_t Collect(engine::Scene* scene) {
+    items_.clear();
+    camera_ = scene ? engine::LiveCamera(*scene) : nullptr;
+    if (scene) items_ = window::CollectUi(*scene, static_cast<float>(drawableSize_.y));
+    if (engine::PreferenceOn(engine::kLargeTextPreference, false))
+      window::EnlargeText(items_, kLargeTextScale);
+    feedback_.Decorate(camera_, glm::vec2(drawableSize_), items_);
     if (PanelUp()) {
-      window::AddWelcomePanel(*panel_, glm::vec2(drawableSize_), pixelsToImGui, items, panelPlace_);
+      window::AddWelcomePanel(*panel_, glm::vec2(drawableSize_), PixelsToImGui(), items_, panelPlace_);
       panelShown_ = true;
     }
-    PrepareFonts(items, false, pixelsToImGui);
+    batches_.clear();
+    if (camera_) window::CollectShapes(*scene, scene->time(), batches_, &models_, &motion_);
+    return window::PictureSignature(batches_, items_);
+  }
+
+  // Whether the collected picture must be drawn: it changed, ImGui shows something of its own
+  // (the overlay or a panel, which answer the pointer), or the window lost what it showed.
+  bool MustDraw(std::uint64_t signature) const {
+    return signature != signature_ || repaint_ || overlay_.open || PanelUp() ||
+           !options_.notice.empty();
+  }
+
+  void Draw(engine::Scene* scene) { Render(scene, Collect(scene)); }
+
+  // Draws the collected picture into the back buffer.
+  void Render(engine::Scene* scene, std::uint64_t signature) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const float pixelsToImGui = PixelsToImGui();
+    // The fonts first, so that every size is built before the ImGui frame begins.
+    PrepareFonts(items_, false, pixelsToImGui);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    window::PaintUi(items, fonts_, *ImGui::GetBackgroundDrawList(), pixelsToImGui);
-    overlay_.top = window::TopBarBottom(items, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
+    window::PaintUi(items_, fonts_, *ImGui::GetBackgroundDrawList(), pixelsToImGui);
+    overlay_.top =
+        window::TopBarBottom(items_, static_cast<float>(drawableSize_.y)) * pixelsToImGui + 8.0f;
     if (scene) overlay_.Draw(*scene, stats_);
     if (!options_.notice.empty()) DrawNotice(options_.notice);
     ImGui::Render();
 
+    const bool multisampled = camera_ && multisample_.Begin(drawableSize_);
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
-    const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    const glm::vec4 background =
+        camera_ ? camera_->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
     ClearScreen(background);
-    batches_.clear();
     int drawCalls = 0;
-    if (camera) {
-      const glm::mat4 view = camera->viewMatrix(), projection = camera->projectionMatrix();
-      window::CollectShapes(*scene, scene->time(), batches_);
-      renderer_.Draw(batches_, view, projection);
+    if (camera_) {
+      const glm::mat4 view = camera_->viewMatrix(), projection = camera_->projectionMatrix();
+      renderer_.Draw(batches_, view, projection, &models_);
       drawCalls = renderer_.drawCalls();
       renderer_.DrawLines(overlay_.Lines(*scene), projection * view);
     }
+    if (multisampled) multisample_.Resolve();
     imguiDrawer_.Draw(ImGui::GetDrawData());
 
     stats_.drawMilliseconds = Seconds(start, SDL_GetPerformanceCounter()) * 1000.0f;
     stats_.shapes = batches_.count();
-    signature_ = window::PictureSignature(batches_, items);
+    signature_ = signature;
+    repaint_ = false;
     stats_.drawCalls = drawCalls;
     drawnSeconds_ += stats_.drawMilliseconds / 1000.0;
     ++drawnFrames_;
@@ -545,10 +586,11 @@ class WindowLoop {
     loop_.begin = loop_.last = loop_.statsStart = SDL_GetPerformanceCounter();
   }
 
-  // One pass of the interactive loop: events, the game's steps, the picture, then (when pace is
-  // set) the wait for the next frame; without it the caller waits loop_.interval. False once the
-  // window is to close.
+  // One pass of the interactive loop: events, the game's steps, the picture (drawn only when it
+  // changed), then (when pace is set) the wait for the next frame; without it the caller waits
+  // loop_.interval. False once the window is to close.
   bool InteractiveFrame(bool pace) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     if (StopWanted(options_) || !PollEvents(true)) return false;
     UpdateSizes();
     // At full rate a long frame is a hitch and the game's step is clamped; at a lowered rate
@@ -565,12 +607,31 @@ class WindowLoop {
       RunFrame(std::min(dt, kMaxFrameTime));
       loop_.gameSeconds += std::min(dt, kMaxFrameTime);
     }
+    bool drawn = false;
     if (pacer_.drawing()) {
-      Draw(ActiveScene());
-      SDL_GL_SwapWindow(platform_.window);
-      pacer_.Drawn(Now(), signature_);
+      engine::Scene* scene = ActiveScene();
+      const std::uint64_t signature = Collect(scene);
+      if (MustDraw(signature)) {
+        Render(scene, signature);
+        SDL_GL_SwapWindow(platform_.window);
+        drawn = true;
+        const bool first = frameTimes_.drawn() == 0;
+        frameTimes_.Drawn(Seconds(frameStart, SDL_GetPerformanceCounter()) * 1000.0,
+                          first ? window::MillisecondsSinceProcessStart() : 0.0);
+        if (first) {
+          // The models the first picture did not need (a plate, a food) load now, so that the
+          // first one to appear later costs its frame nothing.
+          models_.LoadAll();
+          renderer_.Upload(models_);
+        }
+      } else {
+        frameTimes_.Skipped();
+      }
+      pacer_.Drawn(Now(), signature);
     }
-    loop_.interval = pacer_.Interval(Now());
+    // A frame left undrawn does not wait for the display: it waits a display frame here.
+    loop_.interval =
+        drawn ? pacer_.Interval(Now()) : std::max(pacer_.Interval(Now()), kDisplayFrame);
     loop_.throttled = loop_.interval > 0.0;
     if (pace && loop_.throttled) {
       const double spent = static_cast<double>(Seconds(loop_.last, SDL_GetPerformanceCounter()));
@@ -592,11 +653,14 @@ class WindowLoop {
 
   int EndInteractive() {
     const double wall = static_cast<double>(Seconds(loop_.begin, SDL_GetPerformanceCounter()));
+    if (options_.frameTimes) *options_.frameTimes = frameTimes_.Summary(wall);
     // Frame figures are for measured runs (--seconds); a player closing the window sees nothing.
     if (options_.seconds >= 0 && drawnFrames_ > 0 && wall > 0)
-      std::printf("Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu shapes\n",
+      std::printf("Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu shapes, "
+                  "%d draw calls, %zu triangles\n",
                   static_cast<long long>(drawnFrames_), wall, static_cast<double>(drawnFrames_) / wall,
-                  drawnSeconds_ * 1000.0 / static_cast<double>(drawnFrames_), batches_.count());
+                  drawnSeconds_ * 1000.0 / static_cast<double>(drawnFrames_), batches_.count(), stats_.drawCalls,
+                  renderer_.drawnTriangles());
     return 0;
   }
 
@@ -693,7 +757,14 @@ class WindowLoop {
   window::Mixer mixer_;
   std::unique_ptr<window::AudioOutput> audio_;  // declared after the mixer: closed before it goes
   std::unique_ptr<window::Haptics> haptics_;    // none without audio (tests and measured runs)
-  window::ShapeBatches batches_;
+  window::ShapeBatches batches_;                // of the picture collected last
+  std::vector<window::UiItem> items_;           // of the picture collected last
+  const engine::Camera* camera_ = nullptr;      // of the picture collected last
+  window::MultisampleTarget multisample_;
+  window::ModelLibrary models_;
+  window::MotionTracker motion_;
+  bool repaint_ = true;  // the window lost its picture (first frame, exposed, resized)
+  window::FrameTimes frameTimes_;
   window::FrameStats stats_;
   glm::ivec2 windowSize_{kDefaultWidth, kDefaultHeight};
   glm::ivec2 drawableSize_{kDefaultWidth, kDefaultHeight};

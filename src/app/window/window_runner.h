@@ -19,10 +19,12 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/window/frame_times.h"
 #include "app/window/welcome_panel.h"
 
 namespace engine {
@@ -71,6 +73,10 @@ struct WindowSettings {
   // Open the audio device (sound and music as the settings say). Off for tests and measured
   // runs; without a device the window runs silent.
   bool audio = false;
+  // The content folder: models come from its models/ folder.
+  std::filesystem::path contentDir = {};
+  // Where a run that ends by itself (seconds >= 0) leaves its frame times; may be null.
+  window::FrameTimeSummary* frameTimes = nullptr;
 };
 
 // Returned when no display can be opened (SDL's offscreen and dummy drivers count as none unless a

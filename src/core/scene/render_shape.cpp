@@ -11,6 +11,7 @@ void RenderShape::Visit(FieldVisitor& visitor) {
   // Made once: every copy of an object visits its shapes' fields.
   static const std::vector<const char*> kShapeNames{"Box", "Sphere", "Cylinder", "Capsule"};
   visitor.EnumField("shape", shape, kShapeNames);
+  visitor.Field("model", model);
   visitor.Field("size", size);
   visitor.Field("offset", offset);
   visitor.Field("color", color);
