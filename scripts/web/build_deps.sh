@@ -92,7 +92,7 @@ emar rcs "$prefix/lib/libstb.a" "$work/stb.o"
 
 # The header-only libraries, as the installed Debian -dev packages ship them: the wasm compiler
 # must not see the host's /usr/include.
-cp -r /usr/include/nlohmann /usr/include/glm "$prefix/include/"
+cp -r /usr/include/nlohmann /usr/include/glm /usr/include/tiny_gltf.h "$prefix/include/"
 
 echo "$key_text" >"$prefix/versions.txt"
 touch "$prefix/done"

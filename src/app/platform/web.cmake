@@ -1,11 +1,13 @@
 # The browser build's programs: the page (restaurant.js, .wasm and .data, which holds the
 # content and the font) and the same game headless under node (restaurant_node.js, reading the
 # real file system), which runs the determinism check and the benchmarks against the desktop.
-set(WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
+# Both link the window code, whose GL calls include WebGL 2's (a multisampled target, resolved by
+# a blit).
+set(WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2)
 
 set_target_properties(restaurant PROPERTIES SUFFIX ".js")
 target_link_options(restaurant PRIVATE ${WEB_COMMON_LINK}
-  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall']"
   # What SDL's audio calls from its JavaScript (emscripten's own SDL port asks for them itself);
   # in a file, since the build tool would double the names' dollar signs.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/platform/browser.h"
+
 namespace app::window {
 namespace {
 
@@ -120,6 +122,9 @@ void Mixer::MakeSounds() {
 }
 
 void Mixer::MakeSoundsInBackground() {
+  // A page has no threads of its own: there the first mix makes the sounds, which the page
+  // starts at the player's first touch.
+  if (platform::kBrowser) return;
   if (!ready_ && !maker_.joinable()) maker_ = std::thread([this] { MakeSounds(); });
 }
 
