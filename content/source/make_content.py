@@ -273,6 +273,29 @@ def roster(key, template, spawn, levels=None):
         fields["startLevels"] = levels
     return {"type": "SaveAndLoad", "fields": fields}
 
+# Each open station's drop pad: a floor patch in the row in front of the counter, just above the
+# board, where a chef dragged up from the board reaches with a short move of the thumb. A drop on
+# the pad is a drop on its station (the pad is the station's collider too, on its layer); the
+# order from left to right follows the stations' places (the left ones left, the front ones
+# inside).
+DROP_PAD_Z = 1.5
+DROP_PAD_SIZE = (2.6, 0.1, 1.6)
+DROP_PAD_X = {"Fry": -4.8, "Pizza": -1.6, "Sushi": 1.6, "Burger": 4.8}
+
+def drop_pad(tag, cx, cz):
+    at = (DROP_PAD_X[tag] - cx, 0, DROP_PAD_Z - cz)
+    return obj("Drop Pad", at, [
+        shape("Box", (DROP_PAD_SIZE[0], 0.004, DROP_PAD_SIZE[2]), FOOD_COLORS[tag], (0, PATCH_Y, 0)),
+        {"type": "BoxCollider", "fields": {"size": list(DROP_PAD_SIZE), "isTrigger": True}}],
+        layer=STATION_LAYER)
+
+def drop_pad_label(tag):
+    station = f"{tag} Station"
+    return obj(f"{station} Pad Label", None, [rect([0.5, 0.5], [0, 0], [240, 60]),
+        {"type": "Text", "fields": {"text": tag, "fontSize": 40, "color": list((1, 1, 1, 1) if tag == "Burger" else DARK)}},
+        {"type": "ScreenAnchor", "fields": {"target": f"{station}/Drop Pad", "offset": [0, 0.05, 0],
+                                            "view": "Canvas/Kitchen Panel"}}])
+
 def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, levels=None, marked=False):
     cx, cz = centre
     name = name or f"{tag} Station"
@@ -312,6 +335,7 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, le
     if marked:  # a player's restaurant: a chef a bench, and a drop on a full station is refused
         station.update({"fullArrow": f"{name}/Full Arrow", "places": len(benches)})
         children.insert(2, full_arrow)
+        children.append(drop_pad(tag, cx, cz))
     comps = [{"type": "BuildController", "fields": station},
              {"type": "BoxCollider", "fields": {"size": [4.2, 0.1, 2.6], "center": [0, 0, 0.3], "isTrigger": True}},
              roster(key or f"staff.{tag.lower()}", "Chef", f"{name}/Area", levels)]
@@ -634,6 +658,8 @@ def views_ui(slots, board_keys):
         buttons = [unlock_button(s) for s in slots if s["view"] == view]
         stations = [f"{tag} Station" for tag, _ in FOODS] if view == "kitchen" else ["Waiter Station"]
         buttons += [marker_ui(station, view) for station in stations]
+        if view == "kitchen":
+            buttons += [drop_pad_label(tag) for tag, _ in FOODS]
         board = board_contents(f"Canvas/{name}", *BOARDS[view], board_keys)
         return obj(name, None, [rect([0.5, 0], [0, VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2], [1080, PANEL_TOP - VIEW_BUTTONS]),
                                 {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.9]}}] + board_collider(30),
