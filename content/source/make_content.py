@@ -282,19 +282,22 @@ DROP_PAD_Z = 1.5
 DROP_PAD_SIZE = (2.6, 0.1, 1.6)
 DROP_PAD_X = {"Fry": -4.8, "Pizza": -1.6, "Sushi": 1.6, "Burger": 4.8}
 
-def drop_pad(tag, cx, cz):
-    at = (DROP_PAD_X[tag] - cx, 0, DROP_PAD_Z - cz)
+# The waiters' station has one too, in the restaurant view's near right corner, beside the exit.
+WAITER_PAD_AT = (5.8, 0, -13.0)
+WAITER_PAD_COLOR = (0.3, 0.55, 0.95, 1)
+
+def drop_pad(tag, cx, cz, at=None, color=None):
+    at = at or (DROP_PAD_X[tag] - cx, 0, DROP_PAD_Z - cz)
     return obj("Drop Pad", at, [
-        shape("Box", (DROP_PAD_SIZE[0], 0.004, DROP_PAD_SIZE[2]), FOOD_COLORS[tag], (0, PATCH_Y, 0)),
+        shape("Box", (DROP_PAD_SIZE[0], 0.004, DROP_PAD_SIZE[2]), color or FOOD_COLORS[tag], (0, PATCH_Y, 0)),
         {"type": "BoxCollider", "fields": {"size": list(DROP_PAD_SIZE), "isTrigger": True}}],
         layer=STATION_LAYER)
 
-def drop_pad_label(tag):
-    station = f"{tag} Station"
+def drop_pad_label(tag, station=None, panel="Canvas/Kitchen Panel", dark=True):
+    station = station or f"{tag} Station"
     return obj(f"{station} Pad Label", None, [rect([0.5, 0.5], [0, 0], [240, 60]),
-        {"type": "Text", "fields": {"text": tag, "fontSize": 40, "color": list((1, 1, 1, 1) if tag == "Burger" else DARK)}},
-        {"type": "ScreenAnchor", "fields": {"target": f"{station}/Drop Pad", "offset": [0, 0.05, 0],
-                                            "view": "Canvas/Kitchen Panel"}}])
+        {"type": "Text", "fields": {"text": tag, "fontSize": 40, "color": list(DARK if dark and tag != "Burger" else (1, 1, 1, 1))}},
+        {"type": "ScreenAnchor", "fields": {"target": f"{station}/Drop Pad", "offset": [0, 0.05, 0], "view": panel}}])
 
 def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, levels=None, marked=False):
     cx, cz = centre
@@ -690,6 +693,8 @@ def views_ui(slots, board_keys):
         buttons += [marker_ui(station, view) for station in stations]
         if view == "kitchen":
             buttons += [drop_pad_label(tag) for tag, _ in FOODS]
+        else:
+            buttons.append(drop_pad_label("Waiters", "Waiter Station", "Canvas/Restaurant Panel", dark=False))
         board = board_contents(f"Canvas/{name}", *BOARDS[view], board_keys)
         return obj(name, None, [rect([0.5, 0], [0, VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2], [1080, PANEL_TOP - VIEW_BUTTONS]),
                                 wide((1, 0), (-SIDE / 2, SIDE_PANEL_Y), (SIDE, PANEL_TOP - VIEW_BUTTONS)),
@@ -908,6 +913,7 @@ def restaurant(all_open, staff=None, customer_time=1.5, keys="staff", waiter_pla
         station_marker("Waiter Station", "restaurant", "Place a waiter here", "")],
         [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.004, 5.0), (0.62, 0.7, 0.8, 1), (0, PATCH_Y, 0))]),
          obj("Staff Spawn", (0, 0, 0)),
+         drop_pad("Waiters", wx, wz, (WAITER_PAD_AT[0] - wx, 0, WAITER_PAD_AT[2] - wz), WAITER_PAD_COLOR),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
          # six places in two columns: the dining room's eight tables keep six waiters at work
          points("Waiting Points", waiter_places, "Waiter Station")],

@@ -1,12 +1,13 @@
-// A chef dragged up from the board needs no long reach: a release on a station's drop pad, the
-// row of floor patches just above the board, puts the chef at that station, as a release on the
-// station itself does. Played through input scripts into the game program, headless, on the
-// shipped restaurant with the fry station unlocked and one chef bought.
+// Staff dragged up from the board need no long reach: a release on a station's drop pad, the
+// floor patches just above the board (one per open kitchen station, one for the waiters'
+// station), puts the chef or waiter at that station, as a release on the station itself does.
+// Played through input scripts into the game program, headless, on the shipped restaurant.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -80,6 +81,43 @@ TEST(StationDropPad, AChefReleasedOnThePadAboveTheBoardWorksAtItsStation) {
     SCOPED_TRACE(c.what);
     test::TempFolder folder;
     EXPECT_EQ(FryStaff(Play(folder, DropScript(c.target))), c.staff);
+  }
+}
+
+// After the kitchen's first steps (the chef placed on its station by name), the restaurant's:
+// a table unlocked, a waiter bought, and dragged from the waiters' board to `target`.
+std::string WaiterDropScript(const std::string& target) {
+  return DropScript(R"({"object": "Fry Station/Floor Area"})") +
+         R"({"t": 4.2, "press": {"ui": "Canvas/Restaurant"}}
+{"t": 4.3, "release": {"ui": "Canvas/Restaurant"}}
+{"t": 4.32, "press": {"ui": "Canvas/Restaurant Panel/Table 5 Slot Unlock"}}
+{"t": 4.36, "release": {"ui": "Canvas/Restaurant Panel/Table 5 Slot Unlock"}}
+{"t": 4.4, "press": {"ui": "Purchase Canvas/Table 5 Slot Panel/Buy"}}
+{"t": 4.44, "release": {"ui": "Purchase Canvas/Table 5 Slot Panel/Buy"}}
+{"t": 4.5, "press": {"ui": "Canvas/Restaurant Panel/Buy"}}
+{"t": 4.6, "release": {"ui": "Canvas/Restaurant Panel/Buy"}}
+{"t": 5.0, "press": {"ui": "Canvas/Restaurant Panel/Cell 1"}}
+{"t": 5.1, "move": {"ui": "Canvas/Restaurant Panel/Title"}}
+{"t": 5.3, "move": )" +
+         target + R"(}
+{"t": 5.6, "move": )" +
+         target + R"(}
+{"t": 5.8, "release": )" +
+         target + R"(}
+)";
+}
+
+TEST(StationDropPad, AWaiterReleasedOnItsPadAboveTheBoardServesAtTheWaitersStation) {
+  const std::pair<const char*, std::vector<int>> cases[] = {
+      {"[870, 990]", {1}},  // the pad, just above the board
+      {"[540, 1000]", {}},  // the floor beside it
+  };
+  for (const auto& [target, staff] : cases) {
+    SCOPED_TRACE(target);
+    test::TempFolder folder;
+    const nlohmann::json summary = Play(folder, WaiterDropScript(target));
+    EXPECT_EQ(summary["staff"]["stations"]["Waiter Station"]["staff"].get<std::vector<int>>(),
+              staff);
   }
 }
 
