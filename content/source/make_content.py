@@ -266,6 +266,32 @@ def roster(key, template, spawn, levels=None):
 # Each food's bench: fries in a fryer, burgers on a stove, pizza in an oven, sushi at a counter.
 STATION_MODELS = {"Fry": "fryer", "Burger": "stove", "Pizza": "oven", "Sushi": "sushi_counter"}
 
+# Each open station's drop pad: a floor patch in the row in front of the counter, just above the
+# board, where a chef dragged up from the board reaches with a short move of the thumb. A drop on
+# the pad is a drop on its station (the pad is the station's collider too, on its layer); the
+# order from left to right follows the stations' places (the left ones left, the front ones
+# inside).
+DROP_PAD_Z = 1.5
+DROP_PAD_SIZE = (2.6, 0.1, 1.6)
+DROP_PAD_X = {"Fry": -4.8, "Pizza": -1.6, "Sushi": 1.6, "Burger": 4.8}
+
+# The waiters' station has one too, in the restaurant view's near right corner, beside the exit.
+WAITER_PAD_AT = (5.8, 0, -13.0)
+WAITER_PAD_COLOR = (0.3, 0.55, 0.95, 1)
+
+def drop_pad(tag, cx, cz, at=None, color=None):
+    at = at or (DROP_PAD_X[tag] - cx, 0, DROP_PAD_Z - cz)
+    return obj("Drop Pad", at, [
+        shape("Box", (DROP_PAD_SIZE[0], 0.004, DROP_PAD_SIZE[2]), color or FOOD_COLORS[tag], (0, PATCH_Y, 0)),
+        {"type": "BoxCollider", "fields": {"size": list(DROP_PAD_SIZE), "isTrigger": True}}],
+        layer=STATION_LAYER)
+
+def drop_pad_label(tag, station=None, panel="Canvas/Kitchen Panel", dark=True):
+    station = station or f"{tag} Station"
+    return obj(f"{station} Pad Label", None, [rect([0.5, 0.5], [0, 0], [240, 60]),
+        {"type": "Text", "fields": {"text": tag, "fontSize": 40, "color": list(DARK if dark and tag != "Burger" else (1, 1, 1, 1))}},
+        {"type": "ScreenAnchor", "fields": {"target": f"{station}/Drop Pad", "offset": [0, 0.05, 0], "view": panel}}])
+
 def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, levels=None, marked=False):
     cx, cz = centre
     name = name or f"{tag} Station"
@@ -305,6 +331,7 @@ def kitchen_station(tag, centre, active, name=None, counter_z=None, key=None, le
     if marked:  # a player's restaurant: a chef a bench, and a drop on a full station is refused
         station.update({"fullArrow": f"{name}/Full Arrow", "places": len(benches)})
         children.insert(2, full_arrow)
+        children.append(drop_pad(tag, cx, cz))
     comps = [{"type": "BuildController", "fields": station},
              {"type": "BoxCollider", "fields": {"size": [4.2, 0.1, 2.6], "center": [0, 0, 0.3], "isTrigger": True}},
              roster(key or f"staff.{tag.lower()}", "Chef", f"{name}/Area", levels)]
@@ -380,6 +407,28 @@ PLANTS = [(-8.4, -13.0), (-8.4, -6.0), (-8.4, 1.0), (-8.4, 8.0), (8.4, -13.0), (
 TABLES = [(-4.2, -1.0), (0.2, -1.0), (-4.2, -4.2), (0.2, -4.2),
           (-4.2, -7.4), (0.2, -7.4), (-4.2, -10.6), (0.2, -10.6)]
 
+# ---- the landscape arrangement: on a screen wider than tall the UI is laid out in a 1920 x 1080
+# reference, where the board's panel and the view buttons stand in a column of SIDE pixels at the
+# right and the rest (1080 wide, as a portrait screen) shows the view, with the top bar, the hints
+# and the panels over it. Each element that moves carries its landscape place (LandscapeRect);
+# the others keep their place in their parent. -------------------------------------------------
+SIDE = 840
+SIDE_PANEL_Y = 540      # the board panel's centre, from the bottom
+SIDE_BUTTONS_Y = 120    # the view buttons' centre, from the bottom
+
+def wide(anchor, pos, size):
+    return {"type": "LandscapeRect", "fields": {"anchor": list(anchor), "anchoredPosition": list(pos), "size": list(size)}}
+
+def over_view(pos, size, top=True):
+    """The landscape place of an element anchored at the top (or middle) centre of a portrait
+    screen: the same offset from the view part's top (or middle) centre."""
+    return wide((0, 1 if top else 0.5), (1080 / 2 + pos[0], pos[1]), size)
+
+def beside_panel(pos, size):
+    """The landscape place of a point given from the bottom centre of a portrait screen, near
+    the board's panel: the same offset from the panel's centre."""
+    return wide((1, 0), (-SIDE / 2 + pos[0], SIDE_PANEL_Y + pos[1] - PANEL_MIDDLE), size)
+
 def ui(board_keys="board"):
     def element(name, anchor, pos, size, comps, children=None, **extra):
         return obj(name, None, [{"type": "RectTransform", "fields": {"anchor": anchor, "anchoredPosition": pos, "size": size}}] + comps, children, **extra)
@@ -392,15 +441,16 @@ def ui(board_keys="board"):
         return {"type": "Button", "fields": {"onClick": [{"target": {"object": path, "component": component}, "action": action}]}}
     # The bar is solid and framed, and reaches up behind a phone's notch; its icons, labels and
     # button stay inside the safe area below it.
-    bar = element("Top Bar", [0.5, 1], [0, -80], [1080, 160], [image((0.16, 0.2, 0.3, 1), "panel"), {"type": "SafeArea", "fields": {"extendToEdge": True}}])
+    bar = element("Top Bar", [0.5, 1], [0, -80], [1080, 160], [image((0.16, 0.2, 0.3, 1), "panel"), {"type": "SafeArea", "fields": {"extendToEdge": True}},
+                                                               over_view((0, -80), (1080, 160))])
     # Anchored to the top centre, so that on a wide window they stay on the bar, which is as wide
     # as a portrait screen.
-    money_icon = element("Money Icon", [0.5, 1], [-450, -80], [90, 90], [image(GOLD, "coin"), safe])
-    money = element("Money", [0.5, 1], [-210, -80], [360, 110], [label("58", 72, "Left"), safe])
-    gem_icon = element("Gem Icon", [0.5, 1], [40, -80], [90, 90], [image((0.3, 0.9, 1.0, 1), "gem"), safe])
-    gems = element("Gems", [0.5, 1], [250, -80], [300, 110], [label("20", 72, "Left"), safe])
+    money_icon = element("Money Icon", [0.5, 1], [-450, -80], [90, 90], [image(GOLD, "coin"), safe, over_view((-450, -80), (90, 90))])
+    money = element("Money", [0.5, 1], [-210, -80], [360, 110], [label("58", 72, "Left"), safe, over_view((-210, -80), (360, 110))])
+    gem_icon = element("Gem Icon", [0.5, 1], [40, -80], [90, 90], [image((0.3, 0.9, 1.0, 1), "gem"), safe, over_view((40, -80), (90, 90))])
+    gems = element("Gems", [0.5, 1], [250, -80], [300, 110], [label("20", 72, "Left"), safe, over_view((250, -80), (300, 110))])
     settings = element("Settings Button", [0.5, 1], [460, -80], [TOUCH, TOUCH], [
-        image((0.92, 0.92, 0.95, 1), "gear", True), safe,
+        image((0.92, 0.92, 0.95, 1), "gear", True), safe, over_view((460, -80), (TOUCH, TOUCH)),
         click("Canvas/Settings Button", "PanelSwitch", "Toggle"),
         {"type": "PanelSwitch", "fields": {"panel": "Canvas/Settings Panel"}}])
     # Larger text and vibration (which a desktop has not) start off.
@@ -421,7 +471,8 @@ def ui(board_keys="board"):
         image((0.3, 0.36, 0.5, 1), "panel", True), label("Close", 52),
         click("Canvas/Settings Button", "PanelSwitch", "Toggle")]))
     # The panel takes every press on it, so that nothing behind it is picked up meanwhile.
-    panel = element("Settings Panel", [0.5, 0.5], [0, 100], [820, 900], [image((0.16, 0.2, 0.3, 0.97), "panel", True)],
+    panel = element("Settings Panel", [0.5, 0.5], [0, 100], [820, 900], [image((0.16, 0.2, 0.3, 0.97), "panel", True),
+                                                                         over_view((0, -20), (820, 900), top=False)],
                     panel_children, active=False)
     return obj("Canvas", None, [{"type": "Canvas"}], [bar, money_icon, money, gem_icon, gems, settings, panel] + board_ui(board_keys))
 
@@ -529,11 +580,17 @@ def fit_width():
     half_height = FOCUS * math.tan(math.radians(VIEW_FOV) / 2)
     return round(half_height / (0.5 * 1920 / 1080), 4), round(half_height, 4)
 
+# On a landscape screen the view's work is framed in the middle of the height under the top bar,
+# not in the band above a portrait board: the lens moves the picture down by the difference of
+# the two bands' centres (both lenses keep the 9:16 height, so half-screen units match).
+LANDSCAPE_SHIFT_Y = round(-TOP_BAR / 1080 - (PANEL_TOP - TOP_BAR) / 1920, 4)
+
 def view_camera(name, position, priority):
     width, half_height = fit_width()
     return obj(name, position, [
         {"type": "VirtualCamera", "fields": {"priority": priority, "fieldOfView": VIEW_FOV}},
-        {"type": "PCam", "fields": {"sceneWidth": width, "focusDistance": FOCUS, "minHalfHeight": half_height}}],
+        {"type": "PCam", "fields": {"sceneWidth": width, "focusDistance": FOCUS, "minHalfHeight": half_height, "sidePanel": SIDE,
+                                    "landscapeShiftY": LANDSCAPE_SHIFT_Y}}],
         rotation=[VIEW_PITCH, 0, 0])
 
 def rect(anchor, pos, size):
@@ -585,7 +642,7 @@ def purchase_panel(slot):
     path = f"Purchase Canvas/{slot['name']} Panel"
     slot_path = slot["name"]
     return obj(f"{slot['name']} Panel", None, [
-        rect([0.5, 0.5], [0, 260], [820, 620]),
+        rect([0.5, 0.5], [0, 260], [820, 620]), over_view((0, -40), (820, 620), top=False),
         {"type": "Image", "fields": {"color": [0.12, 0.13, 0.18, 0.94]}},
         {"type": "ClosePanel", "fields": {"panels": [path]}}], [
         label("Title", f"Unlock {slot['title']}", [760, 90], 56, (0, 220)),
@@ -635,18 +692,25 @@ def views_ui(slots, board_keys):
         buttons = [unlock_button(s) for s in slots if s["view"] == view]
         stations = [f"{tag} Station" for tag, _ in FOODS] if view == "kitchen" else ["Waiter Station"]
         buttons += [marker_ui(station, view) for station in stations]
+        if view == "kitchen":
+            buttons += [drop_pad_label(tag) for tag, _ in FOODS]
+        else:
+            buttons.append(drop_pad_label("Waiters", "Waiter Station", "Canvas/Restaurant Panel", dark=False))
         board = board_contents(f"Canvas/{name}", *BOARDS[view], board_keys)
         return obj(name, None, [rect([0.5, 0], [0, VIEW_BUTTONS + (PANEL_TOP - VIEW_BUTTONS) / 2], [1080, PANEL_TOP - VIEW_BUTTONS]),
+                                wide((1, 0), (-SIDE / 2, SIDE_PANEL_Y), (SIDE, PANEL_TOP - VIEW_BUTTONS)),
                                 {"type": "Image", "fields": {"sprite": "round", "color": [0.1, 0.1, 0.15, 0.9]}}] + board_collider(30),
                    board + buttons, active=shown, tag="Panel", layer=BOARD_LAYER)
     kitchen = button("Kitchen", [0.5, 0], [-270, VIEW_BUTTONS / 2], [500, 150], (0.95, 0.6, 0.2, 1),
                      [action("Views", "CamController", "ChangeKit"), action("Views/To Kitchen", "ClosePanel", "ClosePanelAllPanel"),
                       action("Views/To Kitchen", "ShowPanels", "ShowAllPanels")],
                      [label("Text", "Kitchen", [460, 120], 60)])
+    kitchen["components"].append(wide((1, 0), (-SIDE * 3 / 4, SIDE_BUTTONS_Y), (SIDE / 2 - 40, 150)))
     dining = button("Restaurant", [0.5, 0], [270, VIEW_BUTTONS / 2], [500, 150], (0.3, 0.55, 0.95, 1),
                     [action("Views", "CamController", "ChangeRes"), action("Views/To Restaurant", "ClosePanel", "ClosePanelAllPanel"),
                      action("Views/To Restaurant", "ShowPanels", "ShowAllPanels")],
                     [label("Text", "Restaurant", [460, 120], 60)])
+    dining["components"].append(wide((1, 0), (-SIDE / 4, SIDE_BUTTONS_Y), (SIDE / 2 - 40, 150)))
     ui = [panel("Kitchen Panel", True, "kitchen"), panel("Restaurant Panel", False, "restaurant"), kitchen, dining]
     controls = obj("Views", None, [{"type": "CamController", "fields": {"kitCam": "Kitchen View", "resCam": "Restaurant View"}}], [
         obj("To Kitchen", None, [{"type": "ClosePanel", "fields": {"panels": ["Canvas/Restaurant Panel"] + panels}},
@@ -689,23 +753,28 @@ CELLS_AT = (-1.5 * CELL_STEP - CELL / 2 - 90, PANEL_MIDDLE + 175)
 # at and clear of the buy button above (its lower edge 210 from the bottom, its right edge at x
 # 240), which a tap on the tag would otherwise reach.
 RESTAURANT_TAG_AT = (400, VIEW_BUTTONS - 15)
+# On a landscape screen likewise, on the Restaurant button's upper right, inside it.
+RESTAURANT_TAG_WIDE = wide((1, 0), (-SIDE / 4 + 100, SIDE_BUTTONS_Y + 75), (150, 80))
 
 def hint_text(name, text):
     """A hint's text, under the top bar: inside the safe area like the bar's labels, so that on a
     tall phone it moves down with them."""
     return obj(name, None, [rect([0.5, 1], [0, -TOP_BAR - 90], [1000, 150]), {"type": "SafeArea"},
+                            over_view((0, -TOP_BAR - 90), (1000, 150)),
                             {"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}},
                             {"type": "Text", "fields": {"text": text, "fontSize": 44}}])
 
-def hand(name, shown=True, anchor=None, at=(0.5, 0), pos=(0, 0), word="TAP"):
+def hand(name, shown=True, anchor=None, at=(0.5, 0), pos=(0, 0), word="TAP", landscape=None):
     """A pointing hand: a bright tag that says what to do where, on a world point (anchor: target
     path, offset and the panel of the view the point is seen in) or at a place of the screen.
     A pinned tag shows and hides itself with its point, so the tutorial shows and hides the
-    hand's own object around it."""
+    hand's own object around it. A tag at a place of the screen stands, on a landscape screen,
+    at `landscape` (a LandscapeRect), else at the same place beside the board's panel."""
     comps = [rect(list(at), list(pos), [150, 80]),
              {"type": "Image", "fields": {"color": list(GOLD), "raycastTarget": False}}]
     tag = [label("Text", word, [140, 70], 44, color=DARK)]
     if not anchor:
+        comps.append(landscape or beside_panel(pos, (150, 80)))
         return obj(name, None, comps, tag, active=shown)
     comps.append({"type": "ScreenAnchor", "fields": {"target": anchor[0], "offset": list(anchor[1]),
                                                       "view": anchor[2]}})
@@ -745,7 +814,7 @@ def tutorial():
         group("Step Buy", "Buy a chef: tap Buy chef.", hand("Hand", pos=CHEF_BUY_AT), controls=[f"{kitchen}/Buy"]),
         chefs,
         group("Step Restaurant", "Now open the restaurant: tap Restaurant.",
-              hand("Hand", at=(0.5, 0), pos=RESTAURANT_TAG_AT), controls=["Canvas/Restaurant"]),
+              hand("Hand", at=(0.5, 0), pos=RESTAURANT_TAG_AT, landscape=RESTAURANT_TAG_WIDE), controls=["Canvas/Restaurant"]),
         group("Step Table", "Unlock Table 5 for more guests: tap its button, then Unlock.",
               hand("Hand", anchor=("Table 5 Slot", (0, 3.2, -0.6), dining)),
               controls=unlock_controls("Table 5 Slot", dining)),
@@ -778,6 +847,7 @@ def next_goal_ui():
               [obj("Fill", None, [rect([0, 0.5], [0, 0], [0, 26]),
                                   {"type": "Image", "fields": {"sprite": "round", "color": list(GEM_COLOR), "raycastTarget": False}}])])
     return obj("Next Goal", None, [rect([0.5, 1], [0, -TOP_BAR - 75], [1000, 130]), {"type": "SafeArea"},
+                                   over_view((0, -TOP_BAR - 75), (1000, 130)),
                                    {"type": "Image", "fields": {"color": [0.1, 0.1, 0.15, 0.85], "raycastTarget": False}}],
                [label("Text", "", [980, 70], 44, (0, 22)), bar], active=False)
 
@@ -848,6 +918,7 @@ def restaurant(all_open, staff=None, customer_time=1.5, keys="staff", waiter_pla
         station_marker("Waiter Station", "restaurant", "Place a waiter here", "")],
         [obj("Floor Area", (0, 0, 0), [shape("Box", (2.4, 0.004, 5.0), (0.62, 0.7, 0.8, 1), (0, PATCH_Y, 0))]),
          obj("Staff Spawn", (0, 0, 0)),
+         drop_pad("Waiters", wx, wz, (WAITER_PAD_AT[0] - wx, 0, WAITER_PAD_AT[2] - wz), WAITER_PAD_COLOR),
          obj("Arrow", (0, 0.05, 0), [shape("Box", (2.2, 0.04, 4.8), (0.3, 0.9, 0.4, 0.6))], active=False),
          # six places in two columns: the dining room's eight tables keep six waiters at work
          points("Waiting Points", waiter_places, "Waiter Station")],

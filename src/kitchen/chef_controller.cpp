@@ -66,7 +66,11 @@ BuildController* ChefController::StationBelow(float distance) {
       engine::Physics::Raycast(scene(), ray, distance, static_cast<std::uint32_t>(layerMask));
   if (!hit || !hit->gameObject) return nullptr;
   hitOut = *hit;
-  BuildController* station = hit->gameObject->GetComponent<BuildController>();
+  // A station's drop pad (a collider of a child, away from the station) stands for the station:
+  // the staff member lands on the station itself.
+  BuildController* station = hit->gameObject->GetComponentInParent<BuildController>();
+  if (station && &station->gameObject() != hit->gameObject)
+    hitOut.point = station->transform().position();
   return station && Suits(*station) ? station : nullptr;
 }
 

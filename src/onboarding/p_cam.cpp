@@ -8,6 +8,7 @@
 #include "core/scene/game_object.h"
 #include "core/scene/screen.h"
 #include "core/scene/transform.h"
+#include "core/ui/ui.h"
 
 namespace game {
 
@@ -30,15 +31,30 @@ void PCam::Awake() {
   size = LensHalfHeight();
 }
 
+float PCam::SidePixels(int width, int height) const {
+  if (width <= height || sidePanel <= 0.0f) return 0.0f;
+  const glm::vec2 reference = engine::Canvas::kLandscapeReferenceSize;
+  const float scale = std::min(static_cast<float>(width) / reference.x, static_cast<float>(height) / reference.y);
+  return std::min(sidePanel * scale, static_cast<float>(width) * 0.5f);
+}
+
 float PCam::FitHalfHeight(int width, int height) const {
   if (width <= 0 || height <= 0) return size;
-  const float h = sceneWidth / static_cast<float>(width) * 0.5f * static_cast<float>(height);
+  const float viewWidth = static_cast<float>(width) - SidePixels(width, height);
+  const float h = sceneWidth / viewWidth * 0.5f * static_cast<float>(height);
   return std::max(h, minHalfHeight);
 }
 
 void PCam::Fit() {
-  const float h = FitHalfHeight(engine::Screen::width(), engine::Screen::height());
+  const int width = engine::Screen::width(), height = engine::Screen::height();
+  const float h = FitHalfHeight(width, height);
   SetLensHalfHeight(h);
+  // The shift is the screen layout's, the same for every view, so whichever view fits last
+  // sets what the others would.
+  if (engine::Camera* live = engine::Camera::main(); live && sidePanel > 0.0f && width > 0) {
+    const float side = SidePixels(width, height);
+    live->lensShift = side > 0.0f ? glm::vec2(-side / static_cast<float>(width), landscapeShiftY) : glm::vec2(0.0f);
+  }
   glm::vec3 at = transform().position();
   at.y = pos.y + (size - h) * multi;
   transform().position(at);
@@ -75,6 +91,8 @@ void PCam::Visit(engine::FieldVisitor& v) {
   v.Field("multi", multi);
   v.Field("focusDistance", focusDistance);
   v.Field("minHalfHeight", minHalfHeight);
+  v.Field("sidePanel", sidePanel);
+  v.Field("landscapeShiftY", landscapeShiftY);
 }
 
 }  // namespace game

@@ -10,6 +10,12 @@
 // 2 atan(h / focusDistance), so sceneWidth units fill the screen's width at that distance.
 // minHalfHeight keeps h from falling below it, so that on a wide (landscape) screen the depth of
 // the view still fits; 0 leaves the width fit alone.
+//
+// On a landscape screen the UI keeps a column of sidePanel landscape reference pixels (the
+// board and the view buttons, core/ui/landscape_rect.h) at the right: the width is then fitted
+// to the part of the screen left of it, and the live camera's lens is shifted so that the
+// view's centre is that part's centre, and moved up or down by landscapeShiftY (in units of half
+// the screen's height: the portrait view frames its work above a board that landscape has not).
 #pragma once
 
 #include <optional>
@@ -33,6 +39,11 @@ class PCam : public engine::Behaviour {
   float multi = 0.0f;
   float focusDistance = 0.0f;
   float minHalfHeight = 0.0f;
+  float sidePanel = 0.0f;  // landscape reference pixels at the screen's right that the view leaves
+  float landscapeShiftY = 0.0f;
+
+  // The screen pixels at the right that the view leaves, on a screen of width x height.
+  float SidePixels(int width, int height) const;
 
   // The half height that fits sceneWidth to a screen of width x height pixels.
   float FitHalfHeight(int width, int height) const;

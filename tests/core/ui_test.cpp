@@ -2,6 +2,7 @@
 
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
+#include "core/ui/landscape_rect.h"
 #include "core/ui/ui.h"
 
 using engine::GameObject;
@@ -119,3 +120,35 @@ TEST_F(UiTest, ANewScreenSizeLaysTheCanvasOutAgain) {
 }
 
 }  // namespace
+
+// A landscape screen lays out in the 1920 x 1080 reference: an element with a LandscapeRect
+// takes its place and size from it (also for hits), the others keep their own; back in portrait
+// every element is where it was.
+TEST_F(UiTest, ALandscapeScreenUsesTheLandscapeReferenceAndPlaces) {
+  auto& wide = button->AddComponent<engine::LandscapeRect>();
+  wide.anchor = {1.0f, 0.0f};
+  wide.anchoredPosition = {-200.0f, 300.0f};
+  wide.size = {400.0f, 600.0f};
+  const auto* moved = button->GetComponent<engine::RectTransform>();
+  const auto* kept = back->GetComponent<engine::RectTransform>();
+  struct Case {
+    int width, height;
+    float scale;
+    glm::vec2 movedCenter, movedSize, keptCenter;
+  };
+  const Case cases[] = {
+      {960, 540, 0.5f, {860, 150}, {200, 300}, {480, 270}},    // 1920 x 1080 at half
+      {1280, 540, 0.5f, {1180, 150}, {200, 300}, {640, 270}},  // wider: scaled by the height
+      {540, 960, 0.5f, {370, 480}, {200, 100}, {270, 480}},    // portrait: as before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    scene.device().SetScreenSize(c.width, c.height);
+    scene.Frame(0.016f);
+    EXPECT_FLOAT_EQ(engine::Canvas::ScaleFactor(), c.scale);
+    EXPECT_EQ(moved->screenCenter(), c.movedCenter);
+    EXPECT_EQ(moved->screenSize(), c.movedSize);
+    EXPECT_TRUE(moved->Contains(c.movedCenter + c.movedSize * 0.45f));
+    EXPECT_EQ(kept->screenCenter(), c.keptCenter);
+  }
+}

@@ -1,6 +1,6 @@
 // The default restaurant's two views frame everything that works in them, between the top bar
-// and the view's panel, on portrait screens from 9:16 to 9:21 and on landscape windows, also
-// after the switch from the other view.
+// and the view's panel (below it on portrait screens from 9:16 to 9:21, beside it on landscape
+// windows), also after the switch from the other view.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,23 +38,31 @@ void AddCorners(const engine::GameObject& object, std::vector<glm::vec3>& out) {
   }
 }
 
-// The screen's band between the top bar and the panel, in pixels from the bottom.
+// The screen's part between the top bar and the panel, in pixels from the bottom and the left:
+// on a portrait screen the panel is below, on a landscape one beside it at the right.
 struct Band {
   float bottom, top;
+  float right;
 };
 
 Band BandOf(engine::Scene& scene, const char* panelPath) {
   // Found shown or hidden: the panel of the other view is hidden, its rectangle the same.
-  auto edge = [&](const char* path, float sign) {
+  auto edge = [&](const char* path) -> const engine::RectTransform* {
     const engine::Transform* root = scene.Find("Canvas") ? &scene.Find("Canvas")->transform() : nullptr;
     const std::string below = std::string(path).substr(std::string("Canvas/").size());
     const engine::Transform* found = root ? root->Find(below) : nullptr;
     const engine::GameObject* o = found ? &found->gameObject() : nullptr;
     EXPECT_NE(o, nullptr) << path;
-    const auto* r = o ? o->GetComponent<engine::RectTransform>() : nullptr;
-    return r ? r->screenCenter().y + sign * r->screenSize().y * 0.5f : 0.0f;
+    return o ? o->GetComponent<engine::RectTransform>() : nullptr;
   };
-  return {edge(panelPath, 1.0f), edge("Canvas/Top Bar", -1.0f)};
+  const engine::RectTransform* panel = edge(panelPath);
+  const engine::RectTransform* bar = edge("Canvas/Top Bar");
+  if (!panel || !bar) return {};
+  const float top = bar->screenCenter().y - bar->screenSize().y * 0.5f;
+  const float screenWidth = static_cast<float>(scene.device().screenWidth());
+  if (screenWidth > static_cast<float>(scene.device().screenHeight()))
+    return {0.0f, top, panel->screenCenter().x - panel->screenSize().x * 0.5f};
+  return {panel->screenCenter().y + panel->screenSize().y * 0.5f, top, screenWidth};
 }
 
 struct View {
@@ -110,9 +118,9 @@ TEST(ViewFraming, EachViewShowsWhatWorksInItOnEveryScreen) {
             points.push_back(seat->position() + glm::vec3(0, view.bubbleHeight, 0));
         for (const glm::vec3& p : points) {
           const glm::vec3 s = camera->WorldToScreenPoint(p);
-          EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x <= screen.width && s.y >= band.bottom && s.y <= band.top)
+          EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x <= band.right && s.y >= band.bottom && s.y <= band.top)
               << name << " at (" << p.x << ", " << p.y << ", " << p.z << ") is drawn at (" << s.x << ", " << s.y
-              << "), outside x 0.." << screen.width << ", y " << band.bottom << ".." << band.top;
+              << "), outside x 0.." << band.right << ", y " << band.bottom << ".." << band.top;
         }
       }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/window/feedback.h"
+#include "core/ui/ui.h"
 
 namespace app::window {
 namespace {
@@ -14,7 +15,8 @@ const glm::vec4 kGemBlue{0.3f, 0.9f, 1.0f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kSoft{0.8f, 0.84f, 0.9f, 1.0f};
 
-// The panel is laid out in reference pixels (a 1080 x 1920 portrait screen), centred.
+// The panel is laid out in reference pixels (a 1080 x 1920 portrait screen, or the 1920 x 1080
+// landscape one: it fits either), centred.
 constexpr glm::vec2 kSize{900.0f, 1040.0f};
 
 UiItem Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color, const std::string& sprite) {
@@ -51,7 +53,9 @@ std::string AwayDuration(double seconds) {
 
 void AddWelcomePanel(const WelcomeBack& back, glm::vec2 screen, float toWindow,
                      std::vector<UiItem>& items, PanelPlace& place) {
-  const float s = std::min(screen.x / 1080.0f, screen.y / 1920.0f);
+  // Scaled as the canvas is, so that on a landscape screen it is as large as the UI around it.
+  const glm::vec2 reference = screen.x > screen.y ? engine::Canvas::kLandscapeReferenceSize : engine::Canvas::kReferenceSize;
+  const float s = std::min(screen.x / reference.x, screen.y / reference.y);
   const glm::vec2 size = kSize * s,
                   top = glm::vec2((screen.x - size.x) * 0.5f, (screen.y - size.y) * 0.5f);
   // A point of the panel in reference pixels from its top-left corner.

@@ -21,6 +21,10 @@ class Camera final : public Component {
   float farClipPlane = 1000.0f;
   glm::vec4 backgroundColor{0.2f, 0.25f, 0.3f, 1.0f};
   int depth = 0;                    // cameras of higher depth draw later
+  // Moves the picture across the screen, in units of half the screen (x 0.5 puts the view's
+  // centre halfway to the right edge): a view that fills only part of the screen beside a panel
+  // keeps its centre in that part.
+  glm::vec2 lensShift{0.0f};
 
   // The live camera of the current scene (see the camera system), or nullptr.
   static Camera* main();

@@ -8,6 +8,7 @@
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
+#include "core/ui/landscape_rect.h"
 #include "core/ui/pointer_system.h"
 #include "core/ui/safe_area.h"
 #include "core/ui/screen_anchor.h"
@@ -27,10 +28,16 @@ ScreenRect InsideSafeArea(ScreenRect parent, glm::vec2 screen, SafeInsets insets
   return {{parent.min.x, bottom}, {parent.size.x, std::max(top - bottom, 0.0f)}};
 }
 
+// The element's landscape place, on a landscape screen where it has one.
+const LandscapeRect* LandscapePlace(const GameObject& object, glm::vec2 screen) {
+  return screen.x > screen.y ? object.GetComponent<LandscapeRect>() : nullptr;
+}
+
 void LayoutTree(Transform& node, ScreenRect parent, float scale, glm::vec2 screen) {
   ScreenRect rect = parent;
   if (auto* r = node.gameObject().GetComponent<RectTransform>()) {
     auto* safe = node.gameObject().GetComponent<SafeArea>();
+    const LandscapeRect* wide = LandscapePlace(node.gameObject(), screen);
     const SafeInsets insets = safe ? SafeInsetsOf(static_cast<int>(screen.x), static_cast<int>(screen.y)) : SafeInsets{};
     if (safe) {
       parent = InsideSafeArea(parent, screen, insets);
@@ -38,14 +45,15 @@ void LayoutTree(Transform& node, ScreenRect parent, float scale, glm::vec2 scree
       safe->hasBaseSize = true;
       r->size = safe->baseSize;
     }
-    glm::vec2 centre = parent.min + r->anchor * parent.size + r->anchoredPosition * scale;
-    rect.size = r->size * scale;
+    const glm::vec2 anchor = wide ? wide->anchor : r->anchor;
+    glm::vec2 centre = parent.min + anchor * parent.size + (wide ? wide->anchoredPosition : r->anchoredPosition) * scale;
+    rect.size = (wide ? wide->size : r->size) * scale;
     if (safe && safe->extendToEdge && scale > 0.0f) {
       // Grow over the margin on the anchor's side, the far edge staying where it was.
-      const float grow = r->anchor.y >= 0.5f ? insets.top : insets.bottom;
+      const float grow = anchor.y >= 0.5f ? insets.top : insets.bottom;
       rect.size.y += grow;
-      centre.y += (r->anchor.y >= 0.5f ? 0.5f : -0.5f) * grow;
-      r->size.y = rect.size.y / scale;
+      centre.y += (anchor.y >= 0.5f ? 0.5f : -0.5f) * grow;
+      if (!wide) r->size.y = rect.size.y / scale;
     }
     rect.min = centre - rect.size * 0.5f;
     node.position(glm::vec3(centre, 0.0f));
@@ -75,8 +83,9 @@ class CanvasLayout final : public SceneSystem {
 }  // namespace
 
 float Canvas::ScaleFactor(const Device& device) {
-  return std::min(static_cast<float>(device.screenWidth()) / kReferenceSize.x,
-                  static_cast<float>(device.screenHeight()) / kReferenceSize.y);
+  const glm::vec2 screen{static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
+  const glm::vec2 reference = screen.x > screen.y ? kLandscapeReferenceSize : kReferenceSize;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 float Canvas::ScaleFactor() {
@@ -110,7 +119,10 @@ glm::vec2 RectTransform::screenCenter() const { return glm::vec2(transform().pos
 
 glm::vec2 RectTransform::screenSize() const {
   const glm::vec3 scale = transform().lossyScale();
-  return size * Canvas::ScaleFactor(scene().device()) * glm::vec2(scale.x, scale.y);
+  const Device& device = scene().device();
+  const LandscapeRect* wide = LandscapePlace(
+      gameObject(), {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())});
+  return (wide ? wide->size : size) * Canvas::ScaleFactor(device) * glm::vec2(scale.x, scale.y);
 }
 
 bool RectTransform::Contains(glm::vec2 p) const {
@@ -178,6 +190,7 @@ void RegisterUiComponents() {
   r.Register<Text>("Text");
   r.Register<Button>("Button");
   r.Register<SafeArea>("SafeArea");
+  r.Register<LandscapeRect>("LandscapeRect");
   r.Register<ScreenAnchor>("ScreenAnchor");
   r.Action<Button>("Click", &Button::Click);
   static bool installed = false;  // registering twice must not add a second setup

@@ -4,7 +4,10 @@
 //
 // Layout: an element's RectTransform gives its anchor in the parent's rectangle (0..1), its
 // offset from that anchor and its size, in reference pixels of a 1080 x 1920 portrait screen.
-// The canvas scales reference pixels to the screen by min(width / 1080, height / 1920). Layout
+// The canvas scales reference pixels to the screen by min(width / 1080, height / 1920). A screen
+// wider than tall uses a 1920 x 1080 landscape reference instead, scaled by min(width / 1920,
+// height / 1080), where an element with a LandscapeRect (core/ui/landscape_rect.h) takes its
+// place from that. Layout
 // writes each element's centre, in screen pixels (origin bottom-left, z = 0), into its object's
 // Transform position; from then on moving the Transform moves the element. Layout runs when a
 // canvas awakes and whenever the screen size changes.
@@ -30,6 +33,7 @@ namespace engine {
 class Canvas final : public Component {
  public:
   static constexpr glm::vec2 kReferenceSize{1080.0f, 1920.0f};
+  static constexpr glm::vec2 kLandscapeReferenceSize{1920.0f, 1080.0f};
   int sortingOrder = 0;
 
   // Reference pixels to screen pixels, on a device's screen or on the current scene's.
