@@ -24,7 +24,9 @@ void GoSamewhereState::UpdateState(AI& _owner) {
   // only off the mesh, or when no path could be planned (then the agent is still on it). The
   // second question, in that rare case, finds the agent as the first one left it.
   if (!nav->SetDestination(direction) && !nav->isOnNavMesh()) return;
-  if (nav->remainingDistanceAtMost(nav->stoppingDistance) && !nav->pathPending())
+  // No path is no arrival: the destination, sent again each frame, plans again until one is
+  // found (a path that could not be planned, or one lost with the mesh under it).
+  if (nav->hasPath() && nav->remainingDistanceAtMost(nav->stoppingDistance) && !nav->pathPending())
     _owner.OrderIsDone();
 }
 

@@ -61,6 +61,21 @@ TEST(Walk, TwoWalksReadTheirOwnTargets) {
   EXPECT_LT(Horizontal(agent.ai->transform().position(), {-3, 0, 4}), 0.2f);
 }
 
+// A walk for which no path can be planned (its target far from any floor) has not arrived: it
+// neither ends nor lets the next order start, and keeps trying while it stands.
+TEST(Walk, WithNoPathNeverEnds) {
+  World world;
+  auto agent = world.MakeAgent("Customer", false, false, {0, 0, 0});
+  auto walk = std::make_shared<game::GoSamewhereState>();
+  agent.ai->AddOrder(walk, {0, 500, 0});
+  auto after = std::make_shared<test::ProbeState>("after", -1);
+  agent.ai->AddOrder(after, {});
+  EXPECT_FALSE(world.RunUntil([&] { return after->FrameOf("enter") != -1; }, 300));
+  EXPECT_EQ(agent.ai->activeOrder, walk);
+  EXPECT_TRUE(agent.nav->isOnNavMesh());
+  EXPECT_FALSE(agent.nav->hasPath());
+}
+
 // A waiter at a waiters' station with a pool of three waiting points.
 struct Queue {
   World world;

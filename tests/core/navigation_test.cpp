@@ -233,23 +233,56 @@ TEST(Navigation, AgentStoppedAfterAWalkStartsTheNextFromWhereItArrived) {
 // A target ringed by agents that stand still, too close together to pass and too far from the
 // target to be taken for its end: the walker gets as near as it can and arrives there, a few
 // seconds after it stopped getting nearer, rather than pushing for ever.
-TEST(Navigation, WalkerThatCannotGetNearerArrivesWhereItStands) {
-  Level level;
-  const glm::vec3 target{3, 0, 0};
-  std::vector<NavMeshAgent*> ring;
-  for (const glm::vec3 offset : {glm::vec3{0.75f, 0, 0}, glm::vec3{-0.75f, 0, 0},
-                                 glm::vec3{0, 0, 0.75f}, glm::vec3{0, 0, -0.75f}})
-    ring.push_back(&level.Agent(target + offset));
-  NavMeshAgent& walker = level.Agent({-5, 0, 0});
-  walker.stoppingDistance = 0.1f;
-  level.scene.Start();
-  level.scene.Frame(kStep);
-  const int frames = level.WalkTo(walker, target, 60 * 30);
-  ASSERT_GT(frames, 0) << "the walk ends";
-  const float walkTime = 8.0f / walker.speed;
-  EXPECT_LT(static_cast<float>(frames) * kStep, walkTime + 5.0f);
-  EXPECT_GT(Across(walker.transform().position(), target), 0.6f) << "it never got through";
-  for (NavMeshAgent* standing : ring) EXPECT_FALSE(standing->hasPath());
+// Held up for good by others (a ring round its goal, or a fast waiter pinned to a table's edge
+// by the guest seated there, as in the demo), a walker does not stop a walk's length short,
+// where its remaining distance would read as arrived: it passes through and arrives.
+TEST(Navigation, WalkerHeldUpForGoodPassesThroughAndArrives) {
+  struct Case {
+    const char* what;
+    std::vector<glm::vec3> standing;
+    bool seated;  // a table top south of the one standing, who is placed by hand
+    glm::vec3 from, target;
+  };
+  const glm::vec3 ringAt{3, 0, 0};
+  const Case cases[] = {
+      {"a ring round the goal",
+       {ringAt + glm::vec3{0.75f, 0, 0}, ringAt + glm::vec3{-0.75f, 0, 0},
+        ringAt + glm::vec3{0, 0, 0.75f}, ringAt + glm::vec3{0, 0, -0.75f}},
+       false,
+       {-5, 0, 0},
+       ringAt},
+      {"seated by a table", {{0, 0, 1.05f}}, true, {-2.85f, 0, 0.19f}, {5.4f, 0, 2.05f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level level;
+    std::vector<NavMeshAgent*> standing;
+    for (const glm::vec3 at : c.standing) standing.push_back(&level.Agent(at));
+    NavMeshAgent& walker = level.Agent(c.from);
+    walker.stoppingDistance = 0.1f;
+    if (c.seated) {
+      level.Obstacle({0, 0.39f, 0}, {1.1f, 0.78f, 1.1f});
+      level.scene.CreateObject("Settings").AddComponent<engine::NavMeshSettings>().cellSize = 0.15f;
+      standing.front()->updatePosition = false;
+      walker.stoppingDistance = 0.35f;
+      walker.speed = 6.0f;
+      walker.acceleration = 16.0f;
+    }
+    level.scene.Start();
+    level.scene.Frame(kStep);
+    int frames = -1;
+    for (int frame = 1; frame <= 60 * 30 && frames < 0; ++frame) {
+      walker.SetDestination(c.target);
+      level.scene.Frame(kStep);
+      if (Arrived(walker)) frames = frame;
+    }
+    ASSERT_GT(frames, 0) << "the walk ends";
+    EXPECT_LE(Across(walker.transform().position(), c.target), walker.stoppingDistance + 1e-3f)
+        << "taken for arrived short of its goal";
+    const float walkTime = Across(c.from, c.target) / walker.speed;
+    EXPECT_LT(static_cast<float>(frames) * kStep, walkTime + 5.0f);
+    for (NavMeshAgent* other : standing) EXPECT_FALSE(other->hasPath());
+  }
 }
 
 TEST(Navigation, AgentsSentToOnePointBothArriveWithoutOverlapping) {

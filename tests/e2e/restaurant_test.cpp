@@ -211,9 +211,6 @@ TEST_P(FullRestaurant, KeepsServing) {
   engine::SceneManager::Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySeed, FullRestaurant, ::testing::Values(1u, 2u, 4u, 5u));
-// Seed 3: a customer's walk ends 11.8 units short of its table after 3.5 s of a 14.9-unit path,
-// with no queue in its way; kept here to be looked into (--gtest_also_run_disabled_tests).
-INSTANTIATE_TEST_SUITE_P(DISABLED_WalkEndsShort, FullRestaurant, ::testing::Values(3u));
+INSTANTIATE_TEST_SUITE_P(EverySeed, FullRestaurant, ::testing::Values(1u, 2u, 3u, 4u, 5u));
 
 }  // namespace

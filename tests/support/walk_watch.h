@@ -5,8 +5,9 @@
 //   - a walk that covers more ground than its speed allows in the time it took (a jump, or an
 //     arrival sooner than the path's length over the speed);
 //   - a walk that ends while the planned path still had more left than the ground covered could
-//     have shortened it (an arrival before the path was walked), unless others stand between
-//     the walker and its goal, one next to the other (a queue at a shared spot);
+//     have shortened it (an arrival before the path was walked), or far from its goal however
+//     long it took (a walker held up and taken for arrived), unless others stand between the
+//     walker and its goal, one next to the other (a queue at a shared spot);
 //   - a walk that lasts longer than its planned length over its speed plus a margin (a walker
 //     that never arrives).
 // Call Frame(scene) after every frame. Walks that are still going when the run ends count with
@@ -159,8 +160,12 @@ class WalkWatch {
     // Another walker standing on the spot stops it up to one and a half contacts from that
     // walker, which stands within a contact of the spot (a contact: two radii).
     const float allowance = nav ? nav->stoppingDistance + 2.5f * 2.0f * nav->radius : 1.0f;
-    const float unexplained = w.planned - w.covered - allowance;
-    if (unexplained > shortest_ && w.time * w.speed < w.planned - allowance &&
+    // Path left unwalked, or (however long the walk took) ground left between it and its goal.
+    float unexplained = w.planned - w.covered - allowance;
+    if (w.time * w.speed >= w.planned - allowance) unexplained = 0.0f;
+    unexplained =
+        std::max(unexplained, Horizontal(agent.transform().position(), w.goal) - allowance);
+    if (unexplained > shortest_ &&
         !(nav && QueuedShort(scene, agent, w.goal, allowance, 1.5f * 2.0f * nav->radius + 0.05f))) {
       shortest_ = unexplained;
       shortestWhat_ = Describe(agent, w);

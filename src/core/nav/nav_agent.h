@@ -8,7 +8,8 @@
 // a destination off the mesh is clamped to the nearest reachable point. While updatePosition
 // and updateRotation are off, the agent neither moves nor turns its object, so the object may
 // be placed by hand; the agent then goes on from where the object stands.
-// It has arrived when remainingDistance() <= stoppingDistance and !pathPending().
+// It has arrived when hasPath(), remainingDistance() <= stoppingDistance and !pathPending().
+// Without a path (none sent, reset, or none could be planned) it has not arrived anywhere.
 #pragma once
 
 #include <vector>

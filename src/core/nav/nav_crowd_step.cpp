@@ -119,7 +119,10 @@ inline void NavigationSystem::Impl::Advance(AgentRecord& r, float dt) {
   } else if (remaining <= 4.0f * (ag.params.radius + kCrowdMaxRadius) && Blocked(r, ag)) {
     Arrive(r, true);
   } else if (Stalled(r, remaining, dt)) {
-    Arrive(r, true);
+    // Standing still here is not arriving: its goal lies ahead, and it walks on to it.
+    r.pushing = true;
+    r.pushedTo = remaining - nav::kPushThrough;
+    r.stalled = 0.0f;
   }
 }
 
@@ -189,7 +192,7 @@ void NavigationSystem::Impl::Step(float dt) {
   int steered = 0;
   for (AgentRecord& r : records) {
     if (!r.agent || r.crowd < 0 || r.walk != Walk::Moving) continue;
-    if (!CanWalkAlone(r, dt) && !DetourAroundStanding(r, dt)) {
+    if (!r.pushing && !CanWalkAlone(r, dt) && !DetourAroundStanding(r, dt)) {
       Settle(r);
       CutCorridor(r, dt);
       ++steered;

@@ -100,6 +100,7 @@ bool NavigationSystem::Impl::Plan(AgentRecord& r, glm::vec3 target) {
   a.destination_ = r.goal;
   r.closest = PathLength(a.corners_);
   r.stalled = 0.0f;
+  r.pushing = false;
   if (r.closest <= a.stoppingDistance) Arrive(r, false);
   return true;
 }

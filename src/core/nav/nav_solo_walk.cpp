@@ -138,6 +138,10 @@ void NavigationSystem::Impl::AdvanceAlone(AgentRecord& r) {
                  r.route.end());
   const float remaining =
       r.leg < r.route.size() ? Dist2D(position, r.route[r.leg]) + r.beyond : 0.0f;
+  if (r.pushing && remaining < r.pushedTo) {
+    r.pushing = false;
+    r.closest = remaining;
+  }
   if (remaining <= a.stoppingDistance) {
     Arrive(r, false);
   } else if (remaining <= kSnapDistance) {

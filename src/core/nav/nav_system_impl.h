@@ -42,9 +42,11 @@ constexpr float kMovedEpsilon = 1e-3f;
 // is reached rather than approached for ever.
 constexpr float kSnapDistance = 0.02f;
 // A walker whose remaining path has not shrunk by kProgress within kGiveUpAfter seconds cannot
-// get on (others stand in its way for good): it arrives where it stands.
+// get on by steering (others stand in its way, or hold it against a wall): it walks its own
+// path, through them, for the next kPushThrough metres, then the crowd steers it again.
 constexpr float kProgress = 0.1f;
 constexpr float kGiveUpAfter = 3.0f;
+constexpr float kPushThrough = 1.5f;
 // Two agents closer than this many times their radii together count as touching.
 constexpr float kContactFactor = 1.5f;
 // A walker with nobody nearer than its crowd's query range plus this margin walks its straight
@@ -144,6 +146,10 @@ struct AgentRecord {
   int cutEnd = 0;
   float closest = 0.0f;            // the shortest remaining distance of this walk so far
   float stalled = 0.0f;            // seconds since the remaining distance last shrank
+  // Pushing through those that held it up: it walks alone until its remaining distance is
+  // below pushedTo.
+  bool pushing = false;
+  float pushedTo = 0.0f;
   dtCrowdAgentParams applied{};
   // The agent's settings that applied was last made from, so that a step tells at a glance
   // that nothing changed (a NaN radius: not known, applied is made again).
@@ -218,6 +224,7 @@ struct NavigationSystem::Impl {
   static void ClearPath(AgentRecord& r) {
     r.walk = Walk::None;
     r.alone = false;
+    r.pushing = false;
     r.planned.clear();
     r.way.clear();
     r.cornerAt.clear();

@@ -31,8 +31,9 @@
 //      An agent that runs into another one standing on its destination (or stopped on its way
 //      to the same destination) arrives where it stands: its path ends there.
 //      A walker that makes no headway for three seconds (its remaining path shrinks by less
-//      than 0.1 m, others standing in its way for good) arrives where it stands too, so that
-//      no walk goes on for ever.
+//      than 0.1 m: others stand in its way, or hold it against a wall) does not stop there, a
+//      walk's length short of its goal: it walks its own path through them for the next metre
+//      and a half, then the crowd steers it again, so that every walk reaches its end.
 //
 // SetDestination plans the whole path at once, so pathPending() is false after it returns and
 // remainingDistance() is already the length of the new path. Sending the destination that an
