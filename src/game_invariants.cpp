@@ -100,7 +100,7 @@ double StateBound(const std::string& state) {
 }
 
 InvariantAudit::InvariantAudit(engine::Scene& scene) {
-  const WalletLedger& ledger = WalletLedger::Current();
+  const WalletLedger& ledger = scene.System<WalletLedger>();
   start_.money = GameData::Money();
   start_.gems = GameData::Gem();
   start_.chefs = GameData::TotalChef();
@@ -162,7 +162,7 @@ void InvariantAudit::Finish(engine::Scene& scene) {
 
 void InvariantAudit::Check(engine::Scene& scene) {
   ++checks_;
-  CheckMoney();
+  CheckMoney(scene);
   CheckGems(scene);
   CheckTables(scene);
   staffDue_ = true;
@@ -170,8 +170,8 @@ void InvariantAudit::Check(engine::Scene& scene) {
   if (staffDue_) ++staffDeferred_;
 }
 
-void InvariantAudit::CheckMoney() {
-  const WalletLedger& ledger = WalletLedger::Current();
+void InvariantAudit::CheckMoney(engine::Scene& scene) {
+  const WalletLedger& ledger = scene.System<WalletLedger>();
   const double money = GameData::Money();
   if (const GameData* wallet = GameData::instance.Get(); wallet && !Near(wallet->totalMoney, money))
     Violation("the wallet holds " + Amount(wallet->totalMoney) + " money, the save " + Amount(money));
@@ -190,7 +190,7 @@ void InvariantAudit::CheckMoney() {
 }
 
 void InvariantAudit::CheckGems(engine::Scene& scene) {
-  const WalletLedger& ledger = WalletLedger::Current();
+  const WalletLedger& ledger = scene.System<WalletLedger>();
   const double gems = GameData::Gem();
   if (const GameData* wallet = GameData::instance.Get(); wallet && !Near(wallet->totalGem, gems))
     Violation("the wallet holds " + Amount(wallet->totalGem) + " gems, the save " + Amount(gems));

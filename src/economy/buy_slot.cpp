@@ -19,8 +19,8 @@ using engine::Show;
 
 using engine::Shown;
 
-PurchaseWatcher* ActiveWatcher() {
-  PurchaseWatcher* watcher = PurchaseWatcher::Current();
+PurchaseWatcher* ActiveWatcher(engine::Scene& scene) {
+  PurchaseWatcher* watcher = scene.System<PurchaseWatchers>().watcher();
   return watcher && watcher->Watching() ? watcher : nullptr;
 }
 
@@ -57,7 +57,9 @@ float BuySlot::PriceNow() const {
   return kind.prices ? TablePrice(*kind.prices, kind.count) : gemCost;
 }
 
-float BuySlot::Surcharge() { return ActiveWatcher() ? PurchaseWatcher::kWatchedSurcharge : 0.0f; }
+float BuySlot::Surcharge() const {
+  return ActiveWatcher(scene()) ? PurchaseWatcher::kWatchedSurcharge : 0.0f;
+}
 
 void BuySlot::LoadData() {
   if (const Kind kind = KindOf(); cost <= 0.0f && kind.prices)
@@ -100,7 +102,7 @@ void BuySlot::Sellected() {
 }
 
 void BuySlot::Buy() {
-  PurchaseWatcher* watcher = ActiveWatcher();
+  PurchaseWatcher* watcher = ActiveWatcher(scene());
   Show(obje, true);
   if (const engine::GameObject* unlocked = obje.Get()) AnalyticsService().DesignEvent(unlocked->name());
   Show(panel, true);
@@ -110,7 +112,7 @@ void BuySlot::Buy() {
   engine::Log::Info(GemLabel(gemCost));
   GameData& wallet = *GameData::instance.Get();
   wallet.SetGem(-gemCost);
-  WalletLedger& ledger = WalletLedger::Current();
+  WalletLedger& ledger = scene().System<WalletLedger>();
   ledger.unlockPrices += static_cast<double>(gemCost);
   ++ledger.unlocks;
   engine::SaveStore::Current().SetBool(SavedKey(key), true);

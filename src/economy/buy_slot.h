@@ -59,7 +59,7 @@ class BuySlot : public engine::Behaviour {
   // watches.
   float ChargeNow() const;
   // The tutorial's fee on a purchase now: its surcharge while it watches, else 0.
-  static float Surcharge();
+  float Surcharge() const;
   // Whether the slot was bought (saved under key + "GameSlot"); a bought slot's press buys
   // nothing and closes its purchase panel.
   bool Bought() const;

@@ -121,7 +121,7 @@ double GameData::shownMoney() const {
 }
 
 void GameData::SetMoney(float m) {
-  WalletLedger& ledger = WalletLedger::Current();
+  WalletLedger& ledger = scene().System<WalletLedger>();
   if (m < 0.0f) {
     totalMoney += static_cast<double>(m);
     ledger.moneyCharged -= static_cast<double>(m);
@@ -143,7 +143,7 @@ void GameData::SetMoney(float m) {
 }
 
 void GameData::SetGem(float g) {
-  WalletLedger& ledger = WalletLedger::Current();
+  WalletLedger& ledger = scene().System<WalletLedger>();
   // What the float balance really changed by, so that the ledger adds up as the balance does.
   const float before = totalGem;
   totalGem += g;

@@ -51,7 +51,7 @@ NextGoal::Goal NextGoal::Pick() const {
   float price = 0.0f;
   for (BuySlot* slot : scene().FindObjectsOfType<BuySlot>()) {
     if (!slot->isActiveAndEnabled() || slot->Bought() || !slot->obje) continue;
-    const float charge = slot->PriceNow() + BuySlot::Surcharge();
+    const float charge = slot->PriceNow() + slot->Surcharge();
     if (!next || charge < price) {
       next = slot;
       price = charge;

@@ -81,11 +81,11 @@ bool Tutorial::Watching() const { return gameObject().activeInHierarchy(); }
 
 void Tutorial::Awake() {
   instance = this;
-  PurchaseWatcher::SetCurrent(this);
+  scene().System<PurchaseWatchers>().Register(*this);
 }
 
 void Tutorial::OnDestroy() {
-  if (PurchaseWatcher::Current() == this) PurchaseWatcher::SetCurrent(nullptr);
+  if (auto* watchers = scene().FindSystem<PurchaseWatchers>()) watchers->Unregister(*this);
   if (instance.Get() == this) instance = nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "economy/buy_slot.h"
 #include "economy/game_data.h"
 #include "economy/purchase_watcher.h"
+#include "economy/wallet_ledger.h"
 
 namespace {
 
@@ -42,11 +43,13 @@ class Watcher final : public game::PurchaseWatcher {
 };
 
 // A scene with a wallet, the price tables and two fry slots (and one of fixed price), over a
-// store that outlives it: a restart is a new Restaurant over the same store.
+// store that outlives it: a restart is a new Restaurant over the same store. A watcher, if
+// given, is the scene's purchase watcher.
 class Restaurant {
  public:
-  explicit Restaurant(float gems) : scene_("slots", 5) {
+  explicit Restaurant(float gems, game::PurchaseWatcher* watcher = nullptr) : scene_("slots", 5) {
     scene_.MakeCurrent();
+    if (watcher) scene_.System<game::PurchaseWatchers>().Register(*watcher);
     wallet = &scene_.CreateObject("Wallet").AddComponent<game::GameData>();
     data = &scene_.CreateObject("Balancing").AddComponent<game::AI_Data>();
     fry1 = &Slot("Fry Slot 1", "fry1", "Fry Station 2");
@@ -75,6 +78,7 @@ class Restaurant {
     for (int i = 0; i < frames; ++i) scene_.Frame(kFrame);
   }
   static bool Shown(const engine::Ref<engine::GameObject>& o) { return o.Get()->activeSelf(); }
+  engine::Scene& scene() { return scene_; }
 
   game::GameData* wallet;
   game::AI_Data* data;
@@ -92,10 +96,7 @@ class Unlocks : public ::testing::Test {
     engine::Log::Clear();
     game::SetAnalyticsServiceClient(std::make_unique<RecordingAnalytics>(events));
   }
-  void TearDown() override {
-    game::SetAnalyticsServiceClient(nullptr);
-    game::PurchaseWatcher::SetCurrent(nullptr);
-  }
+  void TearDown() override { game::SetAnalyticsServiceClient(nullptr); }
   engine::SaveStore store;
   engine::SaveStore::CurrentScope scope{store};
   std::vector<std::string> events;
@@ -195,7 +196,6 @@ TEST_F(Unlocks, ARestartAfterAPurchaseShowsTheStationAndHidesTheSlot) {
 
 TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
   Watcher watcher;
-  game::PurchaseWatcher::SetCurrent(&watcher);
   struct Case {
     float gems;
     bool buys;
@@ -206,7 +206,7 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
     engine::SaveStore fresh;
     engine::SaveStore::CurrentScope freshScope{fresh};
     watcher.bought = 0;
-    Restaurant r(c.gems);
+    Restaurant r(c.gems, &watcher);
     r.fry1->feeText = r.fry1->gemCostText.Get();  // any label will do
     r.Run(1);
     EXPECT_EQ(r.fry1->feeText.Get()->text, "Includes a fee of 10 gems while the tutorial runs");
@@ -218,7 +218,7 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
   }
   watcher.watching = false;  // the tutorial is over: the price alone
   watcher.bought = 0;
-  Restaurant r(12.0f);
+  Restaurant r(12.0f, &watcher);
   r.fry1->Sellected();
   r.fry1->Sellected();
   EXPECT_TRUE(Restaurant::Shown(r.fry1->obje));
@@ -230,13 +230,12 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
 // alone once it is over; the panel's price likewise when it opens.
 TEST_F(Unlocks, PriceTagsShowTheWholeChargeWithTheTutorialsFee) {
   Watcher watcher;
-  game::PurchaseWatcher::SetCurrent(&watcher);
   for (const bool watching : {true, false}) {
     SCOPED_TRACE(watching);
     watcher.watching = watching;
     engine::SaveStore fresh;
     engine::SaveStore::CurrentScope freshScope{fresh};
-    Restaurant r(0.0f);
+    Restaurant r(0.0f, &watcher);
     engine::Text& tag = *r.fry1->gemCostText.Get();
     r.fry1->priceTag = &tag;
     r.Run(1);
@@ -245,6 +244,24 @@ TEST_F(Unlocks, PriceTagsShowTheWholeChargeWithTheTutorialsFee) {
     r.fry1->Sellected();  // too few gems: the panel opens with the price
     EXPECT_EQ(tag.text, watching ? "22" : "12");
   }
+}
+
+// Two restaurants alive at once: each scene has its own purchase watcher and its own ledger, so
+// the tutorial of one never charges its fee in the other, nor does one wallet book in the other.
+TEST_F(Unlocks, EachSceneHasItsOwnWatcherAndLedger) {
+  Watcher watcher;
+  Restaurant watched(30.0f, &watcher);
+  Restaurant plain(30.0f);
+  EXPECT_EQ(watched.fry1->Surcharge(), game::PurchaseWatcher::kWatchedSurcharge);
+  EXPECT_EQ(plain.fry1->Surcharge(), 0.0f);
+  watched.wallet->SetGem(-5.0f);
+  plain.wallet->SetGem(3.0f);
+  const auto& watchedLedger = watched.scene().System<game::WalletLedger>();
+  const auto& plainLedger = plain.scene().System<game::WalletLedger>();
+  EXPECT_EQ(watchedLedger.gemsCharged, 5.0);
+  EXPECT_EQ(watchedLedger.gemsCredited, 0.0);
+  EXPECT_EQ(plainLedger.gemsCredited, 3.0);
+  EXPECT_EQ(plainLedger.gemsCharged, 0.0);
 }
 
 }  // namespace
