@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_clients.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/log.h"
 #include "economy/ai_data.h"
 #include "economy/game_data.h"
@@ -33,7 +34,7 @@ float TablePrice(const std::vector<float>& table, int count) {
 }  // namespace
 
 void BuySlot::LoadGame() {
-  const engine::SaveStore& store = engine::SaveStore::Current();
+  const engine::SaveStore& store = engine::SaveOf(scene());
   if (!store.HasKey(SavedKey(key)) || !store.GetBool(SavedKey(key))) return;
   Show(obje, true);
   Show(panel, true);
@@ -43,11 +44,12 @@ void BuySlot::LoadGame() {
 BuySlot::Kind BuySlot::KindOf() const {
   const AI_Data* data = AI_Data::instance.Get();
   if (!data) return {};
-  if (fry) return {&data->fryCostData, GameData::Fry_Count(), "Fry"};
-  if (burger) return {&data->burgerCostData, GameData::Burger_Count(), "Burger"};
-  if (pizza) return {&data->pizzaCostData, GameData::Pizza_Count(), "Pizza"};
-  if (sushi) return {&data->sushiCostData, GameData::Sushi_Count(), "sushi"};
-  if (table) return {&data->tableCostData, GameData::Table_Count(), "table"};
+  const engine::SaveStore& store = engine::SaveOf(scene());
+  if (fry) return {&data->fryCostData, GameData::Fry_Count(store), "Fry"};
+  if (burger) return {&data->burgerCostData, GameData::Burger_Count(store), "Burger"};
+  if (pizza) return {&data->pizzaCostData, GameData::Pizza_Count(store), "Pizza"};
+  if (sushi) return {&data->sushiCostData, GameData::Sushi_Count(store), "sushi"};
+  if (table) return {&data->tableCostData, GameData::Table_Count(store), "table"};
   return {};
 }
 
@@ -79,7 +81,7 @@ void BuySlot::Update() {
 float BuySlot::ChargeNow() const { return gemCost + Surcharge(); }
 
 bool BuySlot::Bought() const {
-  const engine::SaveStore& store = engine::SaveStore::Current();
+  const engine::SaveStore& store = engine::SaveOf(scene());
   return store.HasKey(SavedKey(key)) && store.GetBool(SavedKey(key));
 }
 
@@ -115,7 +117,7 @@ void BuySlot::Buy() {
   WalletLedger& ledger = scene().System<WalletLedger>();
   ledger.unlockPrices += static_cast<double>(gemCost);
   ++ledger.unlocks;
-  engine::SaveStore::Current().SetBool(SavedKey(key), true);
+  engine::SaveOf(scene()).SetBool(SavedKey(key), true);
   if (watcher) {
     watcher->StationBought();
     wallet.SetGem(-PurchaseWatcher::kWatchedSurcharge);
@@ -126,11 +128,17 @@ void BuySlot::Buy() {
 }
 
 void BuySlot::AddToKindCount() const {
-  if (fry) GameData::Fry_Count(GameData::Fry_Count() + 1);
-  else if (burger) GameData::Burger_Count(GameData::Burger_Count() + 1);
-  else if (pizza) GameData::Pizza_Count(GameData::Pizza_Count() + 1);
-  else if (sushi) GameData::Sushi_Count(GameData::Sushi_Count() + 1);
-  else if (table) GameData::Table_Count(GameData::Table_Count() + 1);
+  engine::SaveStore& store = engine::SaveOf(scene());
+  if (fry)
+    GameData::Fry_Count(store, GameData::Fry_Count(store) + 1);
+  else if (burger)
+    GameData::Burger_Count(store, GameData::Burger_Count(store) + 1);
+  else if (pizza)
+    GameData::Pizza_Count(store, GameData::Pizza_Count(store) + 1);
+  else if (sushi)
+    GameData::Sushi_Count(store, GameData::Sushi_Count(store) + 1);
+  else if (table)
+    GameData::Table_Count(store, GameData::Table_Count(store) + 1);
 }
 
 std::vector<engine::SaveValueRule> UnlockRecordRules(const engine::Scene& scene) {

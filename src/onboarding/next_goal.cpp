@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "agents/point_pool.h"
+#include "core/save/scene_save.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
 #include "economy/buy_slot.h"
@@ -58,7 +59,7 @@ NextGoal::Goal NextGoal::Pick() const {
     }
   }
   if (!next) return {};
-  const float gems = GameData::Gem();
+  const float gems = GameData::Gem(engine::SaveOf(scene()));
   const float progress = price > 0.0f ? std::clamp(gems / price, 0.0f, 1.0f) : 1.0f;
   return {UnlockGoalText(next->obje->name(), gems, price), progress, next};
 }
