@@ -46,7 +46,7 @@ void RightButton::Awake() { myButton = gameObject().GetComponent<engine::Button>
 void RightButton::Update() { Refresh(); }
 
 int RightButton::Count() const {
-  const engine::SaveStore& store = engine::SaveOf(scene());
+  const engine::SaveStore& store = save_.Of(scene());
   return chef ? GameData::TotalChef(store) : GameData::TotalWaiter(store);
 }
 
@@ -80,7 +80,7 @@ void RightButton::GetAStafIcon() {
   if (!cell) return;
   cell->level = 1;
   icon->SetActive(true);
-  engine::SaveStore& store = engine::SaveOf(scene());
+  engine::SaveStore& store = save_.Of(scene());
   if (chef) GameData::TotalChef(store, GameData::TotalChef(store) + 1);
   if (waiter) GameData::TotalWaiter(store, GameData::TotalWaiter(store) + 1);
   wallet->SetMoney(-cost);

@@ -34,7 +34,7 @@ float TablePrice(const std::vector<float>& table, int count) {
 }  // namespace
 
 void BuySlot::LoadGame() {
-  const engine::SaveStore& store = engine::SaveOf(scene());
+  const engine::SaveStore& store = save_.Of(scene());
   if (!store.HasKey(SavedKey(key)) || !store.GetBool(SavedKey(key))) return;
   Show(obje, true);
   Show(panel, true);
@@ -44,7 +44,7 @@ void BuySlot::LoadGame() {
 BuySlot::Kind BuySlot::KindOf() const {
   const AI_Data* data = AI_Data::instance.Get();
   if (!data) return {};
-  const engine::SaveStore& store = engine::SaveOf(scene());
+  const engine::SaveStore& store = save_.Of(scene());
   if (fry) return {&data->fryCostData, GameData::Fry_Count(store), "Fry"};
   if (burger) return {&data->burgerCostData, GameData::Burger_Count(store), "Burger"};
   if (pizza) return {&data->pizzaCostData, GameData::Pizza_Count(store), "Pizza"};
@@ -73,15 +73,16 @@ void BuySlot::LoadData() {
 // The tags show what a purchase takes now, the tutorial's fee included, so that no price reads
 // as 0 while gems are charged.
 void BuySlot::Update() {
-  if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow() + Surcharge());
+  const float surcharge = Surcharge();
+  if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow() + surcharge);
   if (engine::Text* fee = feeText.Get())
-    fee->text = Surcharge() > 0.0f ? "Includes a fee of " + GemLabel(Surcharge()) + " gems while the tutorial runs" : "";
+    fee->text = surcharge > 0.0f ? "Includes a fee of " + GemLabel(surcharge) + " gems while the tutorial runs" : "";
 }
 
 float BuySlot::ChargeNow() const { return gemCost + Surcharge(); }
 
 bool BuySlot::Bought() const {
-  const engine::SaveStore& store = engine::SaveOf(scene());
+  const engine::SaveStore& store = save_.Of(scene());
   return store.HasKey(SavedKey(key)) && store.GetBool(SavedKey(key));
 }
 
@@ -117,7 +118,7 @@ void BuySlot::Buy() {
   WalletLedger& ledger = scene().System<WalletLedger>();
   ledger.unlockPrices += static_cast<double>(gemCost);
   ++ledger.unlocks;
-  engine::SaveOf(scene()).SetBool(SavedKey(key), true);
+  save_.Of(scene()).SetBool(SavedKey(key), true);
   if (watcher) {
     watcher->StationBought();
     wallet.SetGem(-PurchaseWatcher::kWatchedSurcharge);
@@ -128,7 +129,7 @@ void BuySlot::Buy() {
 }
 
 void BuySlot::AddToKindCount() const {
-  engine::SaveStore& store = engine::SaveOf(scene());
+  engine::SaveStore& store = save_.Of(scene());
   if (fry)
     GameData::Fry_Count(store, GameData::Fry_Count(store) + 1);
   else if (burger)

@@ -100,7 +100,7 @@ std::string GemLabel(float gem) {
 void GameData::Awake() { instance = this; }
 
 void GameData::Start() {
-  const engine::SaveStore& store = engine::SaveOf(scene());
+  const engine::SaveStore& store = save_.Of(scene());
   totalMoney = Money(store);
   totalGem = Gem(store);
   SetMoney(0.0f);
@@ -116,7 +116,7 @@ void GameData::Update() {
       label_ = Label{shown, MoneyLabel(shown)};
     text->text = label_->text;
   }
-  Money(engine::SaveOf(scene()), totalMoney);
+  Money(save_.Of(scene()), totalMoney);
 }
 
 double GameData::shownMoney() const {
@@ -146,7 +146,7 @@ void GameData::SetMoney(float m) {
           kCountSeconds);
     }
   }
-  Money(engine::SaveOf(scene()), totalMoney);
+  Money(save_.Of(scene()), totalMoney);
 }
 
 void GameData::SetGem(float g) {
@@ -157,7 +157,7 @@ void GameData::SetGem(float g) {
   const double change = static_cast<double>(totalGem) - static_cast<double>(before);
   if (change < 0.0) ledger.gemsCharged -= change;
   else ledger.gemsCredited += change;
-  Gem(engine::SaveOf(scene()), totalGem);
+  Gem(save_.Of(scene()), totalGem);
   if (gemText) gemText->text = GemLabel(totalGem);
 }
 

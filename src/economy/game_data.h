@@ -15,6 +15,7 @@
 #include "core/save/save_store.h"
 #include "core/scene/component.h"
 #include "core/scene/object.h"
+#include "core/save/scene_save.h"
 #include "core/ui/ui.h"
 
 namespace game {
@@ -71,6 +72,7 @@ class GameData : public engine::Behaviour {
   void Update() override;
 
  private:
+  mutable engine::KeptSave save_;  // the scene's store, read every frame
   // What is still to be counted up of each running credit; the label shows the balance less
   // their sum.
   std::vector<std::shared_ptr<float>> counting_;

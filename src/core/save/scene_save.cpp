@@ -2,13 +2,10 @@
 
 namespace engine {
 
-SaveStore& SceneSave::store() {
-  if (given_) return *given_;
+SaveStore& SceneSave::OwnStore() {
   if (!own_) own_ = std::make_unique<SaveStore>();
   return *own_;
 }
-
-SaveStore& SaveOf(Scene& scene) { return scene.System<SceneSave>().store(); }
 
 void UseSaveStore(Scene& scene, SaveStore& store) { scene.System<SceneSave>().Use(store); }
 

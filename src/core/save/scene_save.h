@@ -19,18 +19,32 @@ class SceneSave final : public SceneSystem {
   explicit SceneSave(Scene&) {}
   void Step(float) override {}
 
-  SaveStore& store();
+  SaveStore& store() { return given_ ? *given_ : OwnStore(); }
   // From now on the scene reads and writes store, which must outlive its use here.
   void Use(SaveStore& store) { given_ = &store; }
 
  private:
+  SaveStore& OwnStore();
   SaveStore* given_ = nullptr;
   std::unique_ptr<SaveStore> own_;  // made on first use when none was given
 };
 
-// The store of scene.
-SaveStore& SaveOf(Scene& scene);
+// The store of scene. Inline: game code asks for it every frame.
+inline SaveStore& SaveOf(Scene& scene) { return scene.System<SceneSave>().store(); }
 // Hands store to scene (see SceneSave::Use).
 void UseSaveStore(Scene& scene, SaveStore& store);
+
+// A scene's store, looked up on first use and then kept, for components that read or write it
+// every frame: a scene is handed its store before it starts, and the store outlives the scene.
+class KeptSave {
+ public:
+  SaveStore& Of(Scene& scene) {
+    if (!store_) store_ = &SaveOf(scene);
+    return *store_;
+  }
+
+ private:
+  SaveStore* store_ = nullptr;
+};
 
 }  // namespace engine
