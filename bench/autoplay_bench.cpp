@@ -13,6 +13,7 @@
 #include "app/autoplay/scene_look.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "game_components.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 struct Running {
-  explicit Running(const std::string& file) : scope(store), scene(file, 1) {
+  explicit Running(const std::string& file) : scene(file, 1) {
+    engine::UseSaveStore(scene, store);
     game::RegisterGameComponents();
     engine::Log::SetKeptLines(100);
     scene.MakeCurrent();
@@ -31,7 +33,6 @@ struct Running {
     for (int i = static_cast<int>(60.0f / kStep + 0.5f); i > 0; --i) scene.Frame(kStep);
   }
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope;
   engine::Scene scene;
 };
 

@@ -14,6 +14,7 @@
 
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "core/ui/ui.h"
@@ -25,7 +26,8 @@ namespace fs = std::filesystem;
 constexpr float kStep = 1.0f / 60.0f;
 
 struct Running {
-  Running() : scope(store), scene("board", 1) {
+  Running() : scene("board", 1) {
+    engine::UseSaveStore(scene, store);
     game::RegisterGameComponents();
     engine::Log::SetKeptLines(100);
     for (const char* kind : {"chef", "waiter"})
@@ -56,7 +58,6 @@ struct Running {
     return o ? o->GetComponent<engine::RectTransform>()->screenCenter() : glm::vec2(540, 960);
   }
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope;
   engine::Scene scene;
 };
 

@@ -17,11 +17,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/content/scene_loader.h"
 #include "core/nav/nav_agent.h"
 #include "core/nav/nav_build.h"
-#include "core/content/scene_loader.h"
 #include "core/nav/navigation.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
@@ -178,7 +179,8 @@ BENCHMARK(BM_NavigationRepeatedDestination)->Unit(benchmark::kMicrosecond);
 
 // A restaurant scene of the game, loaded, started and played for ten seconds.
 struct PlayedScene {
-  explicit PlayedScene(const char* file) : scope(store), scene(file, 1) {
+  explicit PlayedScene(const char* file) : scene(file, 1) {
+    engine::UseSaveStore(scene, store);
     game::RegisterGameComponents();
     engine::Log::SetKeptLines(100);
     scene.MakeCurrent();
@@ -188,7 +190,6 @@ struct PlayedScene {
   }
   engine::NavigationSystem& navigation() { return scene.System<engine::NavigationSystem>(); }
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope;
   engine::Scene scene;
 };
 

@@ -23,11 +23,12 @@
 #include <string>
 
 #include "agents/ai.h"
-#include "core/nav/navigation.h"
-#include "core/scene/log.h"
-#include "core/save/save_store.h"
-#include "core/scene/scene.h"
 #include "core/content/scene_loader.h"
+#include "core/nav/navigation.h"
+#include "core/save/save_store.h"
+#include "core/save/scene_save.h"
+#include "core/scene/log.h"
+#include "core/scene/scene.h"
 #include "game_components.h"
 
 namespace {
@@ -42,7 +43,8 @@ fs::path SceneFile(const std::string& which) {
 }
 
 struct Running {
-  explicit Running(const std::string& which, float step = kStep) : scope(store), scene(which, 1) {
+  explicit Running(const std::string& which, float step = kStep) : scene(which, 1) {
+    engine::UseSaveStore(scene, store);
     game::RegisterGameComponents();
     engine::Log::SetKeptLines(100);
     scene.MakeCurrent();
@@ -51,7 +53,6 @@ struct Running {
     for (int i = static_cast<int>(60.0f / step + 0.5f); i > 0; --i) scene.Frame(step);
   }
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope;
   engine::Scene scene;
 };
 

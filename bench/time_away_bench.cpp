@@ -13,6 +13,7 @@
 #include "app/time_away.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
@@ -25,11 +26,11 @@ void BM_TimeAway(benchmark::State& state) {
   double game = 0.0, wall = 0.0;
   for (auto _ : state) {
     engine::SaveStore store;
-    engine::SaveStore::CurrentScope scope(store);
     game::RegisterGameComponents();
     engine::Log::SetKeptLines(100);
     const std::filesystem::path content = CONTENT_DIR;
     auto scene = std::make_unique<engine::Scene>("Demo", 1);
+    engine::UseSaveStore(*scene, store);
     scene->MakeCurrent();
     engine::LoadSceneFile(*scene, content / "scenes" / "restaurant_demo.json", content);
     engine::SceneManager::Run(std::move(scene));

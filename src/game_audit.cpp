@@ -14,6 +14,7 @@
 #include "board/slot.h"
 #include "board/slot_save.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene.h"
 #include "economy/buy_slot.h"
 #include "economy/game_data.h"
@@ -65,7 +66,7 @@ nlohmann::json StaffAudit(engine::Scene& scene) {
     }
   }
   nlohmann::json stations = nlohmann::json::object();
-  const engine::SaveStore& store = engine::SaveStore::Current();
+  const engine::SaveStore& store = engine::SaveOf(scene);
   for (BuildController* station : scene.FindObjectsOfType<BuildController>()) {
     nlohmann::json entry;
     entry["staff"] = Sorted(staffOf[station]);
@@ -80,7 +81,7 @@ nlohmann::json StaffAudit(engine::Scene& scene) {
 int HeldLevel(const Slot& cell) {
   const auto* record = cell.gameObject().GetComponent<SlotSave>();
   if (record && !record->loaded()) {
-    const engine::SaveStore& store = engine::SaveStore::Current();
+    const engine::SaveStore& store = engine::SaveOf(cell.scene());
     return store.GetBool(record->slotKey + "midSlotEnable", false) ? store.GetInt(record->slotKey + "midSlot", 0) : 0;
   }
   return cell.iconShown() ? cell.level : 0;
@@ -139,8 +140,9 @@ class Fingerprint {
 
 std::string StateHash(engine::Scene& scene) {
   Fingerprint f;
-  f.Add(GameData::Money(), 0.01);
-  f.Add(GameData::Gem(), 0.01);
+  const engine::SaveStore& store = engine::SaveOf(scene);
+  f.Add(GameData::Money(store), 0.01);
+  f.Add(GameData::Gem(store), 0.01);
   for (const SaveAndLoad* roster : scene.FindObjectsOfType<SaveAndLoad>()) {
     f.Add(roster->myKey);
     for (int level : roster->levels) f.Add(level, 1);
@@ -163,11 +165,13 @@ std::string StateHash(engine::Scene& scene) {
 
 std::string ProgressHash(engine::Scene& scene) {
   Fingerprint f;
-  f.Add(GameData::Money(), 0.01);
-  f.Add(GameData::Gem(), 0.01);
-  for (int count : {GameData::TotalChef(), GameData::TotalWaiter(), GameData::Fry_Count(),
-                    GameData::Burger_Count(), GameData::Pizza_Count(), GameData::Sushi_Count(),
-                    GameData::Table_Count()})
+  const engine::SaveStore& store = engine::SaveOf(scene);
+  f.Add(GameData::Money(store), 0.01);
+  f.Add(GameData::Gem(store), 0.01);
+  for (int count :
+       {GameData::TotalChef(store), GameData::TotalWaiter(store), GameData::Fry_Count(store),
+        GameData::Burger_Count(store), GameData::Pizza_Count(store), GameData::Sushi_Count(store),
+        GameData::Table_Count(store)})
     f.Add(count, 1);
   // A bought slot hides its button for good.
   ForEachLive<BuySlot>(scene, [&](const BuySlot& slot) {

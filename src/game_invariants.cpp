@@ -8,6 +8,7 @@
 #include "agents/ai.h"
 #include "board/right_button.h"
 #include "board/slot.h"
+#include "core/save/scene_save.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "economy/ai_data.h"
@@ -47,12 +48,12 @@ std::string Amount(double value) {
 long long Units(int level) { return level >= 1 && level <= 62 ? 1LL << (level - 1) : 0; }
 
 // The saved purchase count of each unlock kind, by the word of BuySlot's flags.
-std::map<std::string, int> UnlockCounts() {
-  return {{"fry", GameData::Fry_Count()},
-          {"burger", GameData::Burger_Count()},
-          {"pizza", GameData::Pizza_Count()},
-          {"sushi", GameData::Sushi_Count()},
-          {"table", GameData::Table_Count()}};
+std::map<std::string, int> UnlockCounts(const engine::SaveStore& store) {
+  return {{"fry", GameData::Fry_Count(store)},
+          {"burger", GameData::Burger_Count(store)},
+          {"pizza", GameData::Pizza_Count(store)},
+          {"sushi", GameData::Sushi_Count(store)},
+          {"table", GameData::Table_Count(store)}};
 }
 
 const std::vector<float>* UnlockTable(const AI_Data& data, const std::string& kind) {
@@ -100,12 +101,13 @@ double StateBound(const std::string& state) {
 }
 
 InvariantAudit::InvariantAudit(engine::Scene& scene) {
-  const WalletLedger& ledger = WalletLedger::Current();
-  start_.money = GameData::Money();
-  start_.gems = GameData::Gem();
-  start_.chefs = GameData::TotalChef();
-  start_.waiters = GameData::TotalWaiter();
-  start_.unlockCounts = UnlockCounts();
+  const WalletLedger& ledger = scene.System<WalletLedger>();
+  const engine::SaveStore& store = engine::SaveOf(scene);
+  start_.money = GameData::Money(store);
+  start_.gems = GameData::Gem(store);
+  start_.chefs = GameData::TotalChef(store);
+  start_.waiters = GameData::TotalWaiter(store);
+  start_.unlockCounts = UnlockCounts(store);
   start_.credited = ledger.moneyCredited;
   start_.charged = ledger.moneyCharged;
   start_.dropped = ledger.moneyDropped;
@@ -162,7 +164,7 @@ void InvariantAudit::Finish(engine::Scene& scene) {
 
 void InvariantAudit::Check(engine::Scene& scene) {
   ++checks_;
-  CheckMoney();
+  CheckMoney(scene);
   CheckGems(scene);
   CheckTables(scene);
   staffDue_ = true;
@@ -170,9 +172,9 @@ void InvariantAudit::Check(engine::Scene& scene) {
   if (staffDue_) ++staffDeferred_;
 }
 
-void InvariantAudit::CheckMoney() {
-  const WalletLedger& ledger = WalletLedger::Current();
-  const double money = GameData::Money();
+void InvariantAudit::CheckMoney(engine::Scene& scene) {
+  const WalletLedger& ledger = scene.System<WalletLedger>();
+  const double money = GameData::Money(engine::SaveOf(scene));
   if (const GameData* wallet = GameData::instance.Get(); wallet && !Near(wallet->totalMoney, money))
     Violation("the wallet holds " + Amount(wallet->totalMoney) + " money, the save " + Amount(money));
   if (money < 0.0) Violation("the money is below zero: " + Amount(money));
@@ -183,15 +185,18 @@ void InvariantAudit::CheckMoney() {
     Violation("the money is " + Amount(money) + ", but the start, credits and charges make " + Amount(expected));
   const AI_Data* data = AI_Data::instance.Get();
   if (!data) return;
-  const double prices = PricesBetween(data->chefCostData, start_.chefs, GameData::TotalChef(), RightButton::Price) +
-                        PricesBetween(data->waiterCostData, start_.waiters, GameData::TotalWaiter(), RightButton::Price);
+  const double prices =
+      PricesBetween(data->chefCostData, start_.chefs, GameData::TotalChef(engine::SaveOf(scene)),
+                    RightButton::Price) +
+      PricesBetween(data->waiterCostData, start_.waiters,
+                    GameData::TotalWaiter(engine::SaveOf(scene)), RightButton::Price);
   if (!Near(charged, prices))
     Violation("money charged " + Amount(charged) + ", but the staff bought since the start cost " + Amount(prices));
 }
 
 void InvariantAudit::CheckGems(engine::Scene& scene) {
-  const WalletLedger& ledger = WalletLedger::Current();
-  const double gems = GameData::Gem();
+  const WalletLedger& ledger = scene.System<WalletLedger>();
+  const double gems = GameData::Gem(engine::SaveOf(scene));
   if (const GameData* wallet = GameData::instance.Get(); wallet && !Near(wallet->totalGem, gems))
     Violation("the wallet holds " + Amount(wallet->totalGem) + " gems, the save " + Amount(gems));
   if (gems < 0.0) Violation("the gems are below zero: " + Amount(gems));
@@ -204,7 +209,8 @@ void InvariantAudit::CheckGems(engine::Scene& scene) {
   if (!Near(charged, paid))
     Violation("gems charged " + Amount(charged) + ", but the unlocks paid " + Amount(paid));
   int counted = 0;
-  for (const auto& [kind, count] : UnlockCounts()) counted += count - start_.unlockCounts[kind];
+  for (const auto& [kind, count] : UnlockCounts(engine::SaveOf(scene)))
+    counted += count - start_.unlockCounts[kind];
   if (counted != ledger.unlocks - start_.unlocks)
     Violation(std::to_string(ledger.unlocks - start_.unlocks) + " unlocks paid, but the saved counts grew by " +
               std::to_string(counted));
@@ -214,7 +220,7 @@ void InvariantAudit::CheckGems(engine::Scene& scene) {
   const AI_Data* data = AI_Data::instance.Get();
   if (!data || fixedPrice) return;
   double tablePrices = 0.0;
-  for (const auto& [kind, count] : UnlockCounts())
+  for (const auto& [kind, count] : UnlockCounts(engine::SaveOf(scene)))
     tablePrices += PricesBetween(*UnlockTable(*data, kind), start_.unlockCounts[kind], count, UnlockPrice);
   if (!Near(prices, tablePrices))
     Violation("unlocks paid " + Amount(prices) + ", but their tables price them at " + Amount(tablePrices));
@@ -253,8 +259,8 @@ void InvariantAudit::CheckStaff(engine::Scene& scene) {
     for (int level : roster.HeldLevels())
       (IsWaiterRoster(roster) ? waiters : chefs) += Units(level);
   });
-  const long long boughtChefs = GameData::TotalChef() + seedChefs_,
-                  boughtWaiters = GameData::TotalWaiter() + seedWaiters_;
+  const long long boughtChefs = GameData::TotalChef(engine::SaveOf(scene)) + seedChefs_,
+                  boughtWaiters = GameData::TotalWaiter(engine::SaveOf(scene)) + seedWaiters_;
   if (chefs != boughtChefs)
     Violation(std::to_string(boughtChefs) + " chefs bought, but the board and rosters hold " + std::to_string(chefs));
   if (waiters != boughtWaiters)

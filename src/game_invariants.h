@@ -81,7 +81,7 @@ class InvariantAudit {
   };
 
   void Check(engine::Scene& scene);
-  void CheckMoney();
+  void CheckMoney(engine::Scene& scene);
   void CheckGems(engine::Scene& scene);
   void CheckTables(engine::Scene& scene);
   void CheckStaff(engine::Scene& scene);

@@ -3,6 +3,7 @@
 #include "game_audit.h"
 
 #include "agents/ai.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
 #include "onboarding/tutorial.h"
@@ -29,11 +30,18 @@ ServiceCounts CountsOf(engine::Scene* scene) {
   return counts ? *counts : ServiceCounts{};
 }
 
+// The run's store, which every scene it runs is handed; a fresh game's with no scene running.
+const engine::SaveStore& StoreOf(engine::Scene* scene) {
+  static const engine::SaveStore* none = new engine::SaveStore();  // never destroyed
+  return scene ? engine::SaveOf(*scene) : *none;
+}
+
 }  // namespace
 
 void BeginSummary() {
   // The saved balances are the truth at any moment, whatever scene is running.
-  StartValues() = Start{GameData::Money(), GameData::Gem()};
+  const engine::SaveStore& store = StoreOf(engine::SceneManager::active());
+  StartValues() = Start{GameData::Money(store), GameData::Gem(store)};
 }
 
 nlohmann::json EndSummary() {
@@ -51,9 +59,10 @@ nlohmann::json EndSummary() {
   summary["gemsSent"] = counts.gemsSent;
   summary["tablesCleaned"] = counts.tablesCleaned;
   summary["moneyStart"] = StartValues().money;
-  summary["moneyEnd"] = GameData::Money();
+  const engine::SaveStore& store = StoreOf(scene);
+  summary["moneyEnd"] = GameData::Money(store);
   summary["gemsStart"] = StartValues().gems;
-  summary["gemsEnd"] = GameData::Gem();
+  summary["gemsEnd"] = GameData::Gem(store);
   nlohmann::json states = nlohmann::json::object();
   int agents = 0;
   if (scene) {

@@ -146,7 +146,7 @@ glm::vec3 AI::GetRandomPetrolPos() {
   GetPointController* pool = idlePointState.Get();
   if (!pool || pool->points.empty()) return transform().position();
   const int count = static_cast<int>(pool->points.size());
-  const int index = engine::Random::Current().Range(0, count);
+  const int index = scene().random().Range(0, count);
   const auto& point = pool->points[static_cast<std::size_t>(index)];
   return point ? PointPosition(*point) : transform().position();
 }
@@ -156,7 +156,7 @@ glm::vec3 AI::PlateTablePosition() {
   return plateTablePointData ? PointPosition(*plateTablePointData) : transform().position();
 }
 
-void AI::SortLink() { Invoke(&AI::StartSortState, engine::Random::Current().Range(0.0f, 0.1f)); }
+void AI::SortLink() { Invoke(&AI::StartSortState, scene().random().Range(0.0f, 0.1f)); }
 
 void AI::StartSortState() {
   GetPointController* pool = idlePointState.Get();

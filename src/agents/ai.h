@@ -133,8 +133,15 @@ class AI : public engine::Behaviour {
   void DropTheFood();
   // A waiter puts a copy of its held food on a table at pos; returns the plate.
   engine::GameObject* DropTheFoodForTable(glm::vec3 pos);
-  // A waiter at the cashier: the coins fly, and the price of its last food is credited.
+  // A waiter at the cashier: the coins fly (FlyTheCoins), and the payment is credited
+  // (CreditPayment).
   void LoadTheCoins();
+  // The waiter's coin stack flies to the cashier; nothing without a stack.
+  void FlyTheCoins();
+  // Credits the payment for the last food this waiter carried, whoever ate it: its price, worked
+  // out here once from the food table, goes to the wallet (SetMoney, and from there the ledger,
+  // the label and the save). Returns that price, 0 for no food or one that brings nothing.
+  float CreditPayment();
   // One gem flies to the gem counter and is credited when it arrives (0.3 s).
   void MoveToGeme();
   // The world point behind the gem counter's screen icon, at the agent's depth.

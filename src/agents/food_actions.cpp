@@ -69,11 +69,20 @@ engine::GameObject* AI::DropTheFoodForTable(glm::vec3 pos) {
 }
 
 void AI::LoadTheCoins() {
-  if (!_moneyControlller) _moneyControlller = gameObject().GetComponentInChildren<MoneyControlller>(true);
-  // Without a coin stack there is nothing to fly, but the payment still counts.
+  FlyTheCoins();
+  CreditPayment();
+}
+
+void AI::FlyTheCoins() {
+  if (!_moneyControlller)
+    _moneyControlller = gameObject().GetComponentInChildren<MoneyControlller>(true);
   if (MoneyControlller* coins = _moneyControlller.Get()) coins->StartRoutine(coins->MoveTo());
+}
+
+float AI::CreditPayment() {
   const float price = food ? PriceOfFood(food->tag()) : 0.0f;
   if (price > 0.0f && GameData::instance) GameData::instance->SetMoney(price);
+  return price;
 }
 
 void AI::MoveToGeme() {

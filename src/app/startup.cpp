@@ -15,6 +15,7 @@
 #include "core/content/scene_loader.h"
 #include "core/save/save_paths.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/log.h"
 #include "core/scene/preferences.h"
 #include "core/scene/scene_manager.h"
@@ -138,7 +139,9 @@ Startup::Startup(const Options& options) {
   game::RegisterGameComponents();
   RegisterAppComponents();
   store_ = OpenSave(options);
-  engine::SaveStore::SetCurrent(store_.get());
+  // Every scene of the run reads and writes the run's store.
+  engine::SceneManager::SetSceneSetup(
+      [store = store_.get()](engine::Scene& scene) { engine::UseSaveStore(scene, *store); });
   engine::Preferences::SetBackend(store_->MakePreferencesBackend());
   // Commits wait at least a second of wall time; the store checks that itself. A JSON run prints
   // nothing but its summary.
@@ -216,7 +219,7 @@ bool Startup::Shutdown() {
   engine::SceneManager::SetAfterFrame(nullptr);
   saved_ = store_->Close();
   engine::Preferences::SetBackend(nullptr);
-  engine::SaveStore::SetCurrent(nullptr);
+  engine::SceneManager::SetSceneSetup(nullptr);
   store_.reset();
   return saved_;
 }

@@ -4,6 +4,7 @@
 
 #include "board/slot.h"
 #include "board/slot_save.h"
+#include "core/save/scene_save.h"
 #include "core/scene/fields.h"
 #include "economy/ai_data.h"
 #include "economy/game_data.h"
@@ -44,7 +45,10 @@ void RightButton::Awake() { myButton = gameObject().GetComponent<engine::Button>
 
 void RightButton::Update() { Refresh(); }
 
-int RightButton::Count() const { return chef ? GameData::TotalChef() : GameData::TotalWaiter(); }
+int RightButton::Count() const {
+  const engine::SaveStore& store = save_.Of(scene());
+  return chef ? GameData::TotalChef(store) : GameData::TotalWaiter(store);
+}
 
 void RightButton::Refresh() {
   const AI_Data* data = AI_Data::instance.Get();
@@ -76,8 +80,9 @@ void RightButton::GetAStafIcon() {
   if (!cell) return;
   cell->level = 1;
   icon->SetActive(true);
-  if (chef) GameData::TotalChef(GameData::TotalChef() + 1);
-  if (waiter) GameData::TotalWaiter(GameData::TotalWaiter() + 1);
+  engine::SaveStore& store = save_.Of(scene());
+  if (chef) GameData::TotalChef(store, GameData::TotalChef(store) + 1);
+  if (waiter) GameData::TotalWaiter(store, GameData::TotalWaiter(store) + 1);
   wallet->SetMoney(-cost);
   // The money is stored at once; so is what it bought.
   if (SlotSave* save = icon->GetComponentInParent<SlotSave>()) save->WriteNow();

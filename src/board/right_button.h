@@ -15,6 +15,7 @@
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
+#include "core/save/scene_save.h"
 #include "core/ui/ui.h"
 
 namespace game {
@@ -45,6 +46,7 @@ class RightButton : public engine::Behaviour {
   void Update() override;
 
  private:
+  mutable engine::KeptSave save_;  // the scene's store, read every frame
   int Count() const;
   float shownCost_ = -1.0f;  // the price the label shows
   engine::GameObject* FirstFreeIcon() const;

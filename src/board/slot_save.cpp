@@ -3,6 +3,7 @@
 #include "board/camera_switch_lock.h"
 #include "board/slot.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/fields.h"
 #include "core/scene/log.h"
 #include "economy/saved_records.h"
@@ -22,7 +23,7 @@ void SlotSave::Start() { Invoke(&SlotSave::LoadSlot, kLoadDelay); }
 
 void SlotSave::LoadSlot() {
   engine::Log::Info("Load slot xx");
-  const engine::SaveStore& store = engine::SaveStore::Current();
+  const engine::SaveStore& store = engine::SaveOf(scene());
   b = store.GetBool(slotKey + "midSlotEnable", false);
   loaded_ = true;
   Slot* slot = _slotManager.Get();
@@ -47,7 +48,7 @@ void SlotSave::SaveSlot(bool /*t*/) {
 void SlotSave::WriteNow() {
   const Slot* slot = _slotManager.Get();
   if (!slot) return;
-  engine::SaveStore& store = engine::SaveStore::Current();
+  engine::SaveStore& store = engine::SaveOf(scene());
   store.SetInt(slotKey + "midSlot", slot->level);
   store.SetBool(slotKey + "midSlotEnable", slot->iconShown());
 }

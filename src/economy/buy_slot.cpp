@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_clients.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/log.h"
 #include "economy/ai_data.h"
 #include "economy/game_data.h"
@@ -19,8 +20,8 @@ using engine::Show;
 
 using engine::Shown;
 
-PurchaseWatcher* ActiveWatcher() {
-  PurchaseWatcher* watcher = PurchaseWatcher::Current();
+PurchaseWatcher* ActiveWatcher(engine::Scene& scene) {
+  PurchaseWatcher* watcher = scene.System<PurchaseWatchers>().watcher();
   return watcher && watcher->Watching() ? watcher : nullptr;
 }
 
@@ -33,7 +34,7 @@ float TablePrice(const std::vector<float>& table, int count) {
 }  // namespace
 
 void BuySlot::LoadGame() {
-  const engine::SaveStore& store = engine::SaveStore::Current();
+  const engine::SaveStore& store = save_.Of(scene());
   if (!store.HasKey(SavedKey(key)) || !store.GetBool(SavedKey(key))) return;
   Show(obje, true);
   Show(panel, true);
@@ -43,11 +44,12 @@ void BuySlot::LoadGame() {
 BuySlot::Kind BuySlot::KindOf() const {
   const AI_Data* data = AI_Data::instance.Get();
   if (!data) return {};
-  if (fry) return {&data->fryCostData, GameData::Fry_Count(), "Fry"};
-  if (burger) return {&data->burgerCostData, GameData::Burger_Count(), "Burger"};
-  if (pizza) return {&data->pizzaCostData, GameData::Pizza_Count(), "Pizza"};
-  if (sushi) return {&data->sushiCostData, GameData::Sushi_Count(), "sushi"};
-  if (table) return {&data->tableCostData, GameData::Table_Count(), "table"};
+  const engine::SaveStore& store = save_.Of(scene());
+  if (fry) return {&data->fryCostData, GameData::Fry_Count(store), "Fry"};
+  if (burger) return {&data->burgerCostData, GameData::Burger_Count(store), "Burger"};
+  if (pizza) return {&data->pizzaCostData, GameData::Pizza_Count(store), "Pizza"};
+  if (sushi) return {&data->sushiCostData, GameData::Sushi_Count(store), "sushi"};
+  if (table) return {&data->tableCostData, GameData::Table_Count(store), "table"};
   return {};
 }
 
@@ -57,7 +59,9 @@ float BuySlot::PriceNow() const {
   return kind.prices ? TablePrice(*kind.prices, kind.count) : gemCost;
 }
 
-float BuySlot::Surcharge() { return ActiveWatcher() ? PurchaseWatcher::kWatchedSurcharge : 0.0f; }
+float BuySlot::Surcharge() const {
+  return ActiveWatcher(scene()) ? PurchaseWatcher::kWatchedSurcharge : 0.0f;
+}
 
 void BuySlot::LoadData() {
   if (const Kind kind = KindOf(); cost <= 0.0f && kind.prices)
@@ -69,15 +73,16 @@ void BuySlot::LoadData() {
 // The tags show what a purchase takes now, the tutorial's fee included, so that no price reads
 // as 0 while gems are charged.
 void BuySlot::Update() {
-  if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow() + Surcharge());
+  const float surcharge = Surcharge();
+  if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow() + surcharge);
   if (engine::Text* fee = feeText.Get())
-    fee->text = Surcharge() > 0.0f ? "Includes a fee of " + GemLabel(Surcharge()) + " gems while the tutorial runs" : "";
+    fee->text = surcharge > 0.0f ? "Includes a fee of " + GemLabel(surcharge) + " gems while the tutorial runs" : "";
 }
 
 float BuySlot::ChargeNow() const { return gemCost + Surcharge(); }
 
 bool BuySlot::Bought() const {
-  const engine::SaveStore& store = engine::SaveStore::Current();
+  const engine::SaveStore& store = save_.Of(scene());
   return store.HasKey(SavedKey(key)) && store.GetBool(SavedKey(key));
 }
 
@@ -100,7 +105,7 @@ void BuySlot::Sellected() {
 }
 
 void BuySlot::Buy() {
-  PurchaseWatcher* watcher = ActiveWatcher();
+  PurchaseWatcher* watcher = ActiveWatcher(scene());
   Show(obje, true);
   if (const engine::GameObject* unlocked = obje.Get()) AnalyticsService().DesignEvent(unlocked->name());
   Show(panel, true);
@@ -110,10 +115,10 @@ void BuySlot::Buy() {
   engine::Log::Info(GemLabel(gemCost));
   GameData& wallet = *GameData::instance.Get();
   wallet.SetGem(-gemCost);
-  WalletLedger& ledger = WalletLedger::Current();
+  WalletLedger& ledger = scene().System<WalletLedger>();
   ledger.unlockPrices += static_cast<double>(gemCost);
   ++ledger.unlocks;
-  engine::SaveStore::Current().SetBool(SavedKey(key), true);
+  save_.Of(scene()).SetBool(SavedKey(key), true);
   if (watcher) {
     watcher->StationBought();
     wallet.SetGem(-PurchaseWatcher::kWatchedSurcharge);
@@ -124,11 +129,17 @@ void BuySlot::Buy() {
 }
 
 void BuySlot::AddToKindCount() const {
-  if (fry) GameData::Fry_Count(GameData::Fry_Count() + 1);
-  else if (burger) GameData::Burger_Count(GameData::Burger_Count() + 1);
-  else if (pizza) GameData::Pizza_Count(GameData::Pizza_Count() + 1);
-  else if (sushi) GameData::Sushi_Count(GameData::Sushi_Count() + 1);
-  else if (table) GameData::Table_Count(GameData::Table_Count() + 1);
+  engine::SaveStore& store = save_.Of(scene());
+  if (fry)
+    GameData::Fry_Count(store, GameData::Fry_Count(store) + 1);
+  else if (burger)
+    GameData::Burger_Count(store, GameData::Burger_Count(store) + 1);
+  else if (pizza)
+    GameData::Pizza_Count(store, GameData::Pizza_Count(store) + 1);
+  else if (sushi)
+    GameData::Sushi_Count(store, GameData::Sushi_Count(store) + 1);
+  else if (table)
+    GameData::Table_Count(store, GameData::Table_Count(store) + 1);
 }
 
 std::vector<engine::SaveValueRule> UnlockRecordRules(const engine::Scene& scene) {

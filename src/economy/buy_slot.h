@@ -20,6 +20,7 @@
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
 #include "core/scene/scene.h"
+#include "core/save/scene_save.h"
 #include "core/ui/ui.h"
 
 namespace game {
@@ -59,7 +60,7 @@ class BuySlot : public engine::Behaviour {
   // watches.
   float ChargeNow() const;
   // The tutorial's fee on a purchase now: its surcharge while it watches, else 0.
-  static float Surcharge();
+  float Surcharge() const;
   // Whether the slot was bought (saved under key + "GameSlot"); a bought slot's press buys
   // nothing and closes its purchase panel.
   bool Bought() const;
@@ -71,6 +72,7 @@ class BuySlot : public engine::Behaviour {
   void Update() override;
 
  private:
+  mutable engine::KeptSave save_;  // the scene's store, read every frame
   void Buy();
   void AddToKindCount() const;
   // The slot's kind: its price table, how many of it were bought, its word in the log.

@@ -8,11 +8,12 @@
 #include <limits>
 
 #include "core/compat/compat.h"
-#include "core/scene/fields.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
+#include "core/scene/fields.h"
 #include "core/scene/scene.h"
-#include "core/ui/amount_text.h"
 #include "core/tween/tween.h"
+#include "core/ui/amount_text.h"
 #include "economy/wallet_ledger.h"
 
 namespace game {
@@ -26,33 +27,38 @@ constexpr float kCountSeconds = 1.25f;
 // Toward zero, in double precision: no 32-bit cast, so nothing wraps.
 double Whole(double value) { return std::trunc(value); }
 
-float LoadFloat(const char* key, float fallback) {
-  return engine::SaveStore::Current().GetFloat(key, fallback);
-}
-void StoreFloat(const char* key, float value) { engine::SaveStore::Current().SetFloat(key, value); }
-int LoadInt(const char* key) { return engine::SaveStore::Current().GetInt(key, 0); }
-void StoreInt(const char* key, int value) { engine::SaveStore::Current().SetInt(key, value); }
-
 }  // namespace
 
-double GameData::Money() { return engine::SaveStore::Current().GetDouble("Money", 58.0); }
-void GameData::Money(double value) { engine::SaveStore::Current().SetDouble("Money", value); }
-float GameData::Gem() { return LoadFloat("Gem", 20.0f); }
-void GameData::Gem(float value) { StoreFloat("Gem", value); }
-int GameData::TotalChef() { return LoadInt("TatalChef"); }
-void GameData::TotalChef(int value) { StoreInt("TatalChef", value); }
-int GameData::TotalWaiter() { return LoadInt("TotalWaiter"); }
-void GameData::TotalWaiter(int value) { StoreInt("TotalWaiter", value); }
-int GameData::Fry_Count() { return LoadInt("FryyCount"); }
-void GameData::Fry_Count(int value) { StoreInt("FryyCount", value); }
-int GameData::Burger_Count() { return LoadInt("BurgerrCount"); }
-void GameData::Burger_Count(int value) { StoreInt("BurgerrCount", value); }
-int GameData::Pizza_Count() { return LoadInt("PizzaaCount"); }
-void GameData::Pizza_Count(int value) { StoreInt("PizzaaCount", value); }
-int GameData::Sushi_Count() { return LoadInt("SushiiCount"); }
-void GameData::Sushi_Count(int value) { StoreInt("SushiiCount", value); }
-int GameData::Table_Count() { return LoadInt("TableeCount"); }
-void GameData::Table_Count(int value) { StoreInt("TableeCount", value); }
+double GameData::Money(const engine::SaveStore& store) { return store.GetDouble("Money", 58.0); }
+void GameData::Money(engine::SaveStore& store, double value) { store.SetDouble("Money", value); }
+float GameData::Gem(const engine::SaveStore& store) { return store.GetFloat("Gem", 20.0f); }
+void GameData::Gem(engine::SaveStore& store, float value) { store.SetFloat("Gem", value); }
+int GameData::TotalChef(const engine::SaveStore& store) { return store.GetInt("TatalChef", 0); }
+void GameData::TotalChef(engine::SaveStore& store, int value) { store.SetInt("TatalChef", value); }
+int GameData::TotalWaiter(const engine::SaveStore& store) { return store.GetInt("TotalWaiter", 0); }
+void GameData::TotalWaiter(engine::SaveStore& store, int value) {
+  store.SetInt("TotalWaiter", value);
+}
+int GameData::Fry_Count(const engine::SaveStore& store) { return store.GetInt("FryyCount", 0); }
+void GameData::Fry_Count(engine::SaveStore& store, int value) { store.SetInt("FryyCount", value); }
+int GameData::Burger_Count(const engine::SaveStore& store) {
+  return store.GetInt("BurgerrCount", 0);
+}
+void GameData::Burger_Count(engine::SaveStore& store, int value) {
+  store.SetInt("BurgerrCount", value);
+}
+int GameData::Pizza_Count(const engine::SaveStore& store) { return store.GetInt("PizzaaCount", 0); }
+void GameData::Pizza_Count(engine::SaveStore& store, int value) {
+  store.SetInt("PizzaaCount", value);
+}
+int GameData::Sushi_Count(const engine::SaveStore& store) { return store.GetInt("SushiiCount", 0); }
+void GameData::Sushi_Count(engine::SaveStore& store, int value) {
+  store.SetInt("SushiiCount", value);
+}
+int GameData::Table_Count(const engine::SaveStore& store) { return store.GetInt("TableeCount", 0); }
+void GameData::Table_Count(engine::SaveStore& store, int value) {
+  store.SetInt("TableeCount", value);
+}
 
 namespace {
 
@@ -94,8 +100,9 @@ std::string GemLabel(float gem) {
 void GameData::Awake() { instance = this; }
 
 void GameData::Start() {
-  totalMoney = Money();
-  totalGem = Gem();
+  const engine::SaveStore& store = save_.Of(scene());
+  totalMoney = Money(store);
+  totalGem = Gem(store);
   SetMoney(0.0f);
   SetGem(0.0f);
 }
@@ -109,7 +116,7 @@ void GameData::Update() {
       label_ = Label{shown, MoneyLabel(shown)};
     text->text = label_->text;
   }
-  Money(totalMoney);
+  Money(save_.Of(scene()), totalMoney);
 }
 
 double GameData::shownMoney() const {
@@ -121,7 +128,7 @@ double GameData::shownMoney() const {
 }
 
 void GameData::SetMoney(float m) {
-  WalletLedger& ledger = WalletLedger::Current();
+  WalletLedger& ledger = scene().System<WalletLedger>();
   if (m < 0.0f) {
     totalMoney += static_cast<double>(m);
     ledger.moneyCharged -= static_cast<double>(m);
@@ -139,18 +146,18 @@ void GameData::SetMoney(float m) {
           kCountSeconds);
     }
   }
-  Money(totalMoney);
+  Money(save_.Of(scene()), totalMoney);
 }
 
 void GameData::SetGem(float g) {
-  WalletLedger& ledger = WalletLedger::Current();
+  WalletLedger& ledger = scene().System<WalletLedger>();
   // What the float balance really changed by, so that the ledger adds up as the balance does.
   const float before = totalGem;
   totalGem += g;
   const double change = static_cast<double>(totalGem) - static_cast<double>(before);
   if (change < 0.0) ledger.gemsCharged -= change;
   else ledger.gemsCredited += change;
-  Gem(totalGem);
+  Gem(save_.Of(scene()), totalGem);
   if (gemText) gemText->text = GemLabel(totalGem);
 }
 

@@ -15,6 +15,7 @@
 #include "core/save/save_store.h"
 #include "core/scene/component.h"
 #include "core/scene/object.h"
+#include "core/save/scene_save.h"
 #include "core/ui/ui.h"
 
 namespace game {
@@ -30,25 +31,26 @@ class GameData : public engine::Behaviour {
   double totalMoney = 0.0;
   float totalGem = 0.0f;
 
-  // Saved values: each read and write goes to the save store.
-  static double Money();
-  static void Money(double value);
-  static float Gem();
-  static void Gem(float value);
-  static int TotalChef();
-  static void TotalChef(int value);
-  static int TotalWaiter();
-  static void TotalWaiter(int value);
-  static int Fry_Count();
-  static void Fry_Count(int value);
-  static int Burger_Count();
-  static void Burger_Count(int value);
-  static int Pizza_Count();
-  static void Pizza_Count(int value);
-  static int Sushi_Count();
-  static void Sushi_Count(int value);
-  static int Table_Count();
-  static void Table_Count(int value);
+  // Saved values: each read and write goes to the given save store (the scene's,
+  // engine::SaveOf).
+  static double Money(const engine::SaveStore& store);
+  static void Money(engine::SaveStore& store, double value);
+  static float Gem(const engine::SaveStore& store);
+  static void Gem(engine::SaveStore& store, float value);
+  static int TotalChef(const engine::SaveStore& store);
+  static void TotalChef(engine::SaveStore& store, int value);
+  static int TotalWaiter(const engine::SaveStore& store);
+  static void TotalWaiter(engine::SaveStore& store, int value);
+  static int Fry_Count(const engine::SaveStore& store);
+  static void Fry_Count(engine::SaveStore& store, int value);
+  static int Burger_Count(const engine::SaveStore& store);
+  static void Burger_Count(engine::SaveStore& store, int value);
+  static int Pizza_Count(const engine::SaveStore& store);
+  static void Pizza_Count(engine::SaveStore& store, int value);
+  static int Sushi_Count(const engine::SaveStore& store);
+  static void Sushi_Count(engine::SaveStore& store, int value);
+  static int Table_Count(const engine::SaveStore& store);
+  static void Table_Count(engine::SaveStore& store, int value);
 
   // Changes the money balance by m: a debit at once; a credit drops the fraction, then adds m,
   // and the label counts up to the new balance over 1.25 s.
@@ -70,6 +72,7 @@ class GameData : public engine::Behaviour {
   void Update() override;
 
  private:
+  mutable engine::KeptSave save_;  // the scene's store, read every frame
   // What is still to be counted up of each running credit; the label shows the balance less
   // their sum.
   std::vector<std::shared_ptr<float>> counting_;

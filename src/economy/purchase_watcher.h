@@ -1,7 +1,9 @@
 // What a station or table purchase tells a layer above the economy (the tutorial): whether it
-// watches purchases now, and that one went through. The watcher registers itself while it lives;
-// with none registered a purchase tells nobody.
+// watches purchases now, and that one went through. The watcher registers itself with its
+// scene's PurchaseWatchers while it lives; with none registered a purchase tells nobody.
 #pragma once
+
+#include "core/scene/scene.h"
 
 namespace game {
 
@@ -15,10 +17,25 @@ class PurchaseWatcher {
   virtual bool Watching() const = 0;
   // A purchase went through while Watching().
   virtual void StationBought() = 0;
+};
 
-  // The watcher in place, or nullptr. Set by the watcher itself; cleared with nullptr.
-  static PurchaseWatcher* Current();
-  static void SetCurrent(PurchaseWatcher* watcher);
+// The scene's place for its purchase watcher (scene.System<PurchaseWatchers>()).
+class PurchaseWatchers final : public engine::SceneSystem {
+ public:
+  static constexpr int kPhase = engine::FramePhase::Passive;
+  explicit PurchaseWatchers(engine::Scene&) {}
+  void Step(float) override {}
+
+  // The watcher in place, or nullptr.
+  PurchaseWatcher* watcher() const { return watcher_; }
+  void Register(PurchaseWatcher& watcher) { watcher_ = &watcher; }
+  // Clears the place if watcher holds it (a newer watcher keeps it).
+  void Unregister(const PurchaseWatcher& watcher) {
+    if (watcher_ == &watcher) watcher_ = nullptr;
+  }
+
+ private:
+  PurchaseWatcher* watcher_ = nullptr;
 };
 
 }  // namespace game

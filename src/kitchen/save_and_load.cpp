@@ -4,6 +4,7 @@
 
 #include "agents/ai.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/fields.h"
 #include "economy/saved_records.h"
 #include "kitchen/build_controller.h"
@@ -33,11 +34,11 @@ void SaveAndLoad::RemoveStaff(ChefController& t) {
 // A roster without a key keeps its list in memory only: an empty key would be shared by every
 // such station.
 void SaveAndLoad::SaveLevel() {
-  if (!myKey.empty()) engine::SaveStore::Current().SetIntList(myKey, levels);
+  if (!myKey.empty()) engine::SaveOf(scene()).SetIntList(myKey, levels);
 }
 
 void SaveAndLoad::LoadStaffs() {
-  const engine::SaveStore& store = engine::SaveStore::Current();
+  const engine::SaveStore& store = engine::SaveOf(scene());
   loaded_ = true;
   if (!myKey.empty() && store.HasKey(myKey)) {
     levels = store.GetIntList(myKey);
@@ -71,7 +72,7 @@ void SaveAndLoad::RestoreOne(int level) {
 
 std::vector<int> SaveAndLoad::HeldLevels() const {
   if (loaded_) return levels;
-  const engine::SaveStore& store = engine::SaveStore::Current();
+  const engine::SaveStore& store = engine::SaveOf(scene());
   if (!myKey.empty() && store.HasKey(myKey)) return store.GetIntList(myKey);
   return startLevels;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "agents/point_pool.h"
+#include "core/save/scene_save.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
 #include "economy/buy_slot.h"
@@ -51,14 +52,14 @@ NextGoal::Goal NextGoal::Pick() const {
   float price = 0.0f;
   for (BuySlot* slot : scene().FindObjectsOfType<BuySlot>()) {
     if (!slot->isActiveAndEnabled() || slot->Bought() || !slot->obje) continue;
-    const float charge = slot->PriceNow() + BuySlot::Surcharge();
+    const float charge = slot->PriceNow() + slot->Surcharge();
     if (!next || charge < price) {
       next = slot;
       price = charge;
     }
   }
   if (!next) return {};
-  const float gems = GameData::Gem();
+  const float gems = GameData::Gem(engine::SaveOf(scene()));
   const float progress = price > 0.0f ? std::clamp(gems / price, 0.0f, 1.0f) : 1.0f;
   return {UnlockGoalText(next->obje->name(), gems, price), progress, next};
 }

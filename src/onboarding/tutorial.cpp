@@ -7,6 +7,7 @@
 
 #include "agents/ai.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/fields.h"
 #include "core/scene/scene.h"
 #include "economy/saved_records.h"
@@ -81,17 +82,17 @@ bool Tutorial::Watching() const { return gameObject().activeInHierarchy(); }
 
 void Tutorial::Awake() {
   instance = this;
-  PurchaseWatcher::SetCurrent(this);
+  scene().System<PurchaseWatchers>().Register(*this);
 }
 
 void Tutorial::OnDestroy() {
-  if (PurchaseWatcher::Current() == this) PurchaseWatcher::SetCurrent(nullptr);
+  if (auto* watchers = scene().FindSystem<PurchaseWatchers>()) watchers->Unregister(*this);
   if (instance.Get() == this) instance = nullptr;
 }
 
 void Tutorial::Start() {
   if (tutorialCount >= kLastStep) gameObject().SetActive(false);
-  tutorialCount = std::min(engine::SaveStore::Current().GetInt(kStepKey, 0), kLastStep);
+  tutorialCount = std::min(engine::SaveOf(scene()).GetInt(kStepKey, 0), kLastStep);
   if (tutorialCount < 8) return;
   if (CamController* cc = _cc.Get()) cc->ChangeRes();
   Show(resPanel, true);
@@ -99,7 +100,7 @@ void Tutorial::Start() {
 }
 
 void Tutorial::Update() {
-  engine::SaveStore::Current().SetInt(kStepKey, tutorialCount);
+  engine::SaveOf(scene()).SetInt(kStepKey, tutorialCount);
   RunSteps();
 }
 
@@ -181,7 +182,7 @@ void Tutorial::RunSteps() {
     if (WaiterAtWork()) {
       Show(set10, false);
       // The end is saved now: the every-frame save has stopped, and may have seen step 11 last.
-      engine::SaveStore::Current().SetInt(kStepKey, kLastStep);
+      engine::SaveOf(scene()).SetInt(kStepKey, kLastStep);
       gameObject().SetActive(false);
     }
   }

@@ -93,7 +93,7 @@ void TableManager::ReOrder(AI& _waiter) { RemoveFirst(waiter, engine::Ref<AI>(&_
 
 TableController* TableManager::GetTable() {
   if (tables.empty()) return nullptr;
-  const int index = engine::Random::Current().Range(0, static_cast<int>(tables.size()));
+  const int index = scene().random().Range(0, static_cast<int>(tables.size()));
   TableController* table = tables[static_cast<std::size_t>(index)].Get();
   tables.erase(tables.begin() + index);
   return table;

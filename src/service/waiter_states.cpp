@@ -8,6 +8,7 @@
 #include "agents/table_controller.h"
 #include "core/scene/scene.h"
 #include "economy/money_controlller.h"
+#include "service/payment.h"
 #include "service/service_counts.h"
 #include "service/table_manager.h"
 
@@ -130,16 +131,8 @@ void GetPaidState::ExitState(AI& _owner) { _owner.customerIA = nullptr; }
 
 void LoadCoinsState::EnterState(AI& _owner) {
   maxTime = 1.5f;
-  _owner.LoadTheCoins();
-  // The price is that of the last plate this waiter carried, whoever paid.
-  if (engine::GameObject* held = _owner.food.Get()) {
-    const float price = PriceOfFood(held->tag());
-    if (price > 0.0f) {
-      ServiceCounts& counts = _owner.scene().System<ServiceCounts>();
-      ++counts.paymentsCredited;
-      counts.moneyCredited += price;
-    }
-  }
+  _owner.FlyTheCoins();
+  CreditPayment(_owner);
   if (_owner.payList) _owner.payList->ai = nullptr;
 }
 

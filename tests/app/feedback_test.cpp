@@ -12,6 +12,7 @@
 #include "app/window/presentation_hooks.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
@@ -109,10 +110,10 @@ TEST(Feedback, MergesUnlocksGoalsAndStaffPutToWorkHaveTheirCuesAndMarks) {
 
 TEST(Feedback, EveryPaymentOfTheDemoShowsItsAmountWithinASecondAndGemsShowPlusOne) {
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope(store);
   game::RegisterGameComponents();
   app::InstallGamePresentationHooks();
   auto demo = std::make_unique<engine::Scene>("Demo", 7);
+  engine::UseSaveStore(*demo, store);
   demo->MakeCurrent();
   const std::filesystem::path content = CONTENT_DIR;
   engine::LoadSceneFile(*demo, content / "scenes" / "restaurant_demo.json", content);

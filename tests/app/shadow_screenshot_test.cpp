@@ -12,6 +12,7 @@
 #include "app/window/window_runner.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/camera.h"
 #include "core/scene/game_object.h"
 #include "core/scene/scene.h"
@@ -48,9 +49,9 @@ TEST(ShadowScreenshot, TheFloorInFrontOfAStaffMembersFeetIsDarkerThanBesideThem)
   const std::string oldDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   setenv("DISPLAY", server.display().c_str(), 1);
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope(store);
   game::RegisterGameComponents();
   auto demo = std::make_unique<engine::Scene>("Demo", 7);
+  engine::UseSaveStore(*demo, store);
   demo->MakeCurrent();
   const std::filesystem::path content = CONTENT_DIR;
   engine::LoadSceneFile(*demo, content / "scenes" / "restaurant_demo.json", content);

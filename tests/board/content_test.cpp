@@ -13,6 +13,7 @@
 #include "board/slot_save.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/game_object.h"
 #include "core/scene/log.h"
 #include "core/scene/physics.h"
@@ -31,8 +32,8 @@ TEST(BoardContent, EachBoardHasTwelveCellsPicturesAndCollidersWhereItsCellsShow)
   for (const char* file : {"restaurant.json", "restaurant_demo.json"}) {
     SCOPED_TRACE(file);
     engine::SaveStore store;
-    engine::SaveStore::CurrentScope scope(store);
     engine::Scene scene(file, 3);
+    engine::UseSaveStore(scene, store);
     game::RegisterGameComponents();
     engine::Log::Clear();
     scene.MakeCurrent();

@@ -74,7 +74,7 @@ TEST(BuyButton, APressFillsTheFirstFreeCellAtLevelOneAndChargesThePrice) {
   r.Release();
   EXPECT_TRUE(r.Shown(2));
   EXPECT_EQ(r.Level(2), 1);
-  EXPECT_EQ(game::GameData::TotalChef(), 1);
+  EXPECT_EQ(game::GameData::TotalChef(r.store()), 1);
   EXPECT_FLOAT_EQ(r.wallet->totalMoney, 950.0f);
   r.Run(1);
   EXPECT_EQ(r.buy->costText->text, "60") << "the next one's price";
@@ -89,7 +89,7 @@ TEST(BuyButton, AFullBoardTakesNothing) {
   r.RunSeconds(0.2f);
   r.buy->GetAStafIcon();
   EXPECT_FLOAT_EQ(r.wallet->totalMoney, 1000.0f);
-  EXPECT_EQ(game::GameData::TotalChef(), 0);
+  EXPECT_EQ(game::GameData::TotalChef(r.store()), 0);
 }
 
 TEST(Envoy, AChefLetGoTheMomentItReachesAFreeCellIsOnlyAnIcon) {

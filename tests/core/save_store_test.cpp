@@ -435,32 +435,6 @@ TEST_F(SaveStoreTest, PreferencesLiveInTheSameFileAndOutliveTheStore) {
   engine::Preferences::SetBackend(nullptr);
 }
 
-TEST_F(SaveStoreTest, CurrentStoreFallsBackToMemoryAndNeverDangles) {
-  SaveStore& fallback = SaveStore::Current();
-  EXPECT_FALSE(fallback.HasFile());
-  {
-    SaveStore store(file_);
-    SaveStore::SetCurrent(&store);
-    EXPECT_EQ(&SaveStore::Current(), &store);
-    {
-      SaveStore inner;
-      SaveStore::CurrentScope scope(inner);
-      EXPECT_EQ(&SaveStore::Current(), &inner);
-    }
-    EXPECT_EQ(&SaveStore::Current(), &store);
-  }
-  EXPECT_EQ(&SaveStore::Current(), &fallback) << "a destroyed store is no longer current";
-  {
-    auto outer = std::make_unique<SaveStore>();
-    SaveStore::CurrentScope scope(*outer);
-    auto inner = std::make_unique<SaveStore>();
-    SaveStore::SetCurrent(inner.get());
-    outer.reset();
-    inner.reset();
-  }
-  EXPECT_EQ(&SaveStore::Current(), &fallback) << "a scope does not bring back a destroyed store";
-}
-
 // One store per file: a second store on a file that a store holds (here in the same process, as
 // another game would from its own) leaves the file alone and works in memory, under any spelling
 // of the path; the holder goes on committing, and the file is free again once it closes.

@@ -15,6 +15,7 @@
 #include "agents/table_controller.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
@@ -39,18 +40,19 @@ engine::GameObject& Named(const engine::Scene& scene, const std::string& name) {
   throw std::runtime_error("no object " + name);
 }
 
-engine::Scene& StartRestaurant(std::uint32_t seed) {
+engine::Scene& StartRestaurant(engine::SaveStore& store, std::uint32_t seed) {
   game::RegisterGameComponents();
   auto scene = std::make_unique<engine::Scene>("Restaurant", seed);
   scene->MakeCurrent();
+  engine::UseSaveStore(*scene, store);
   const fs::path content = CONTENT_DIR;
   engine::LoadSceneFile(*scene, content / "scenes" / "restaurant.json", content);
 
   Named(*scene, "Customers").GetComponent<game::CrowdedManager>()->customerTime = 5.0f;
   // As a saved game has it: the fry station bought, and the staff in the stations' stored rosters.
-  engine::SaveStore::Current().SetBool("slot.fry.slotGameSlot", true);
-  engine::SaveStore::Current().SetIntList("staff.fry", {1, 1});
-  engine::SaveStore::Current().SetIntList("staff.waiters", {1, 1});
+  store.SetBool("slot.fry.slotGameSlot", true);
+  store.SetIntList("staff.fry", {1, 1});
+  store.SetIntList("staff.waiters", {1, 1});
   game::BeginSummary();
   return engine::SceneManager::Run(std::move(scene));
 }
@@ -104,8 +106,7 @@ int LiveNamed(const engine::Scene& scene, const std::string& name) {
 
 TEST(Restaurant, RunsTenMinutesOnItsOwnAndEveryPaymentCountsExactly) {
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope(store);
-  engine::Scene& scene = StartRestaurant(11);
+  engine::Scene& scene = StartRestaurant(store, 11);
   engine::SceneManager::Frame(kStep);
   const double money0 = game::GameData::instance->totalMoney;
   const float gems0 = game::GameData::instance->totalGem;
@@ -162,8 +163,7 @@ TEST(Restaurant, RunsTenMinutesOnItsOwnAndEveryPaymentCountsExactly) {
 TEST(Restaurant, AFixedSeedGivesTheSameSummaryTwice) {
   auto run = [] {
     engine::SaveStore store;
-    engine::SaveStore::CurrentScope scope(store);
-    StartRestaurant(5);
+    StartRestaurant(store, 5);
     for (int frame = 0; frame < 200 * 60; ++frame) engine::SceneManager::Frame(kStep);
     nlohmann::json summary = game::EndSummary();
     engine::SceneManager::Reset();
@@ -183,9 +183,9 @@ class FullRestaurant : public ::testing::TestWithParam<std::uint32_t> {};
 TEST_P(FullRestaurant, KeepsServing) {
   const std::uint32_t seed = GetParam();
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope(store);
   game::RegisterGameComponents();
   auto demo = std::make_unique<engine::Scene>("Demo", seed);
+  engine::UseSaveStore(*demo, store);
   demo->MakeCurrent();
   const fs::path content = CONTENT_DIR;
   engine::LoadSceneFile(*demo, content / "scenes" / "restaurant_demo.json", content);

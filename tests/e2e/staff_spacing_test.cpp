@@ -18,6 +18,7 @@
 #include "core/content/scene_loader.h"
 #include "core/nav/nav_agent.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/game_object.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
@@ -51,9 +52,9 @@ std::vector<Placed> Staff(const engine::Scene& scene, glm::vec2 cashier) {
 
 TEST(StaffSpacing, NoTwoStaffOfTheDemoStandCloserThanTheirRadius) {
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope(store);
   game::RegisterGameComponents();
   auto demo = std::make_unique<engine::Scene>("Demo", 7);
+  engine::UseSaveStore(*demo, store);
   demo->MakeCurrent();
   const fs::path content = CONTENT_DIR;
   engine::LoadSceneFile(*demo, content / "scenes" / "restaurant_demo.json", content);

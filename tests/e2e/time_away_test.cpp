@@ -13,6 +13,7 @@
 #include "app/time_away.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
@@ -119,10 +120,10 @@ struct AwayInProcess {
     engine::SaveStore store;
     if (money >= 0.0) store.SetDouble("Money", money);
     if (gems >= 0.0f) store.SetFloat("Gem", gems);
-    engine::SaveStore::CurrentScope scope(store);
     game::RegisterGameComponents();
     const std::filesystem::path content = CONTENT_DIR;
     auto scene = std::make_unique<engine::Scene>("Demo", 5);
+    engine::UseSaveStore(*scene, store);
     scene->MakeCurrent();
     engine::LoadSceneFile(*scene, content / "scenes" / "restaurant_demo.json", content);
     engine::Scene& running = engine::SceneManager::Run(std::move(scene));

@@ -9,6 +9,7 @@
 
 #include "analytics/analytics_clients.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/game_object.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
@@ -17,6 +18,7 @@
 #include "economy/buy_slot.h"
 #include "economy/game_data.h"
 #include "economy/purchase_watcher.h"
+#include "economy/wallet_ledger.h"
 
 namespace {
 
@@ -42,11 +44,15 @@ class Watcher final : public game::PurchaseWatcher {
 };
 
 // A scene with a wallet, the price tables and two fry slots (and one of fixed price), over a
-// store that outlives it: a restart is a new Restaurant over the same store.
+// store that outlives it: a restart is a new Restaurant over the same store. A watcher, if
+// given, is the scene's purchase watcher.
 class Restaurant {
  public:
-  explicit Restaurant(float gems) : scene_("slots", 5) {
+  Restaurant(engine::SaveStore& store, float gems, game::PurchaseWatcher* watcher = nullptr)
+      : scene_("slots", 5) {
     scene_.MakeCurrent();
+    engine::UseSaveStore(scene_, store);
+    if (watcher) scene_.System<game::PurchaseWatchers>().Register(*watcher);
     wallet = &scene_.CreateObject("Wallet").AddComponent<game::GameData>();
     data = &scene_.CreateObject("Balancing").AddComponent<game::AI_Data>();
     fry1 = &Slot("Fry Slot 1", "fry1", "Fry Station 2");
@@ -75,6 +81,7 @@ class Restaurant {
     for (int i = 0; i < frames; ++i) scene_.Frame(kFrame);
   }
   static bool Shown(const engine::Ref<engine::GameObject>& o) { return o.Get()->activeSelf(); }
+  engine::Scene& scene() { return scene_; }
 
   game::GameData* wallet;
   game::AI_Data* data;
@@ -92,17 +99,13 @@ class Unlocks : public ::testing::Test {
     engine::Log::Clear();
     game::SetAnalyticsServiceClient(std::make_unique<RecordingAnalytics>(events));
   }
-  void TearDown() override {
-    game::SetAnalyticsServiceClient(nullptr);
-    game::PurchaseWatcher::SetCurrent(nullptr);
-  }
+  void TearDown() override { game::SetAnalyticsServiceClient(nullptr); }
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope{store};
   std::vector<std::string> events;
 };
 
 TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyEnough) {
-  Restaurant r(12.0f);
+  Restaurant r(store, 12.0f);
   r.fixed->buyPanel.Get()->SetActive(true);
   r.fry1->Sellected();
   EXPECT_TRUE(Restaurant::Shown(r.fry1->buyPanel));
@@ -116,13 +119,13 @@ TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyE
   EXPECT_TRUE(Restaurant::Shown(r.fry1->obje));
   EXPECT_FALSE(r.fry1->gameObject().activeSelf());
   EXPECT_EQ(r.wallet->totalGem, 0.0f);
-  EXPECT_EQ(game::GameData::Fry_Count(), 1);
+  EXPECT_EQ(game::GameData::Fry_Count(store), 1);
   EXPECT_TRUE(store.GetBool("fry1GameSlot"));
   EXPECT_EQ(events, std::vector<std::string>{"Fry Station 2"});
   EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel)) << "the purchase closes its panel";
   r.fry1->Sellected();
   EXPECT_EQ(r.wallet->totalGem, 0.0f) << "a press on a bought slot buys nothing again";
-  EXPECT_EQ(game::GameData::Fry_Count(), 1);
+  EXPECT_EQ(game::GameData::Fry_Count(store), 1);
   EXPECT_EQ(events.size(), 1u);
 
   EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel)) << "its panel closes with the purchase";
@@ -133,7 +136,7 @@ TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyE
   r.fry1->Sellected();
   r.fry1->Sellected();
   EXPECT_EQ(r.wallet->totalGem, 50.0f);
-  EXPECT_EQ(game::GameData::Fry_Count(), 1);
+  EXPECT_EQ(game::GameData::Fry_Count(store), 1);
   EXPECT_EQ(events.size(), 1u);
   EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel));
 
@@ -145,48 +148,48 @@ TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyE
 // A press that still reaches a bought slot (its panel opened again, a stale binding) buys
 // nothing and closes the panel.
 TEST_F(Unlocks, APressOnABoughtSlotChargesNothingCountsNothingAndClosesItsPanel) {
-  Restaurant r(100.0f);
+  Restaurant r(store, 100.0f);
   r.fry1->Sellected();
   r.fry1->Sellected();
-  ASSERT_EQ(game::GameData::Fry_Count(), 1);
+  ASSERT_EQ(game::GameData::Fry_Count(store), 1);
   r.fry1->buyPanel.Get()->SetActive(true);
   r.fry1->Sellected();
   EXPECT_EQ(r.wallet->totalGem, 88.0f);
-  EXPECT_EQ(game::GameData::Fry_Count(), 1);
+  EXPECT_EQ(game::GameData::Fry_Count(store), 1);
   EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel));
   EXPECT_EQ(events.size(), 1u);
 }
 
 TEST_F(Unlocks, TooFewGemsKeepsThePanelOpenAndChargesNothing) {
-  Restaurant r(11.0f);
+  Restaurant r(store, 11.0f);
   r.fry1->Sellected();
   r.fry1->Sellected();
   EXPECT_TRUE(Restaurant::Shown(r.fry1->buyPanel));
   EXPECT_FALSE(Restaurant::Shown(r.fry1->obje));
   EXPECT_EQ(r.wallet->totalGem, 11.0f);
-  EXPECT_EQ(game::GameData::Fry_Count(), 0);
+  EXPECT_EQ(game::GameData::Fry_Count(store), 0);
   EXPECT_TRUE(events.empty());
 }
 
 TEST_F(Unlocks, AFixedPriceHoldsWhateverTheCountsAndLogsNoKind) {
-  game::GameData::Table_Count(3);
-  Restaurant r(100.0f);
+  game::GameData::Table_Count(store, 3);
+  Restaurant r(store, 100.0f);
   engine::Log::Clear();
   r.fixed->Sellected();
   EXPECT_EQ(r.fixed->gemCostText.Get()->text, "25");
   EXPECT_FALSE(engine::Log::Contains("table"));
   r.fixed->Sellected();
   EXPECT_EQ(r.wallet->totalGem, 75.0f);
-  EXPECT_EQ(game::GameData::Table_Count(), 4);
+  EXPECT_EQ(game::GameData::Table_Count(store), 4);
 }
 
 TEST_F(Unlocks, ARestartAfterAPurchaseShowsTheStationAndHidesTheSlot) {
   {
-    Restaurant r(50.0f);
+    Restaurant r(store, 50.0f);
     r.fry1->Sellected();
     r.fry1->Sellected();
   }
-  Restaurant again(50.0f);
+  Restaurant again(store, 50.0f);
   EXPECT_TRUE(Restaurant::Shown(again.fry1->obje));
   EXPECT_FALSE(again.fry1->gameObject().activeSelf());
   EXPECT_FALSE(Restaurant::Shown(again.fry2->obje)) << "the other slot stays locked";
@@ -195,7 +198,6 @@ TEST_F(Unlocks, ARestartAfterAPurchaseShowsTheStationAndHidesTheSlot) {
 
 TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
   Watcher watcher;
-  game::PurchaseWatcher::SetCurrent(&watcher);
   struct Case {
     float gems;
     bool buys;
@@ -204,9 +206,8 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
   for (const Case& c : {Case{12.0f, false, 12.0f}, Case{21.0f, false, 21.0f}, Case{22.0f, true, 0.0f}}) {
     SCOPED_TRACE(c.gems);
     engine::SaveStore fresh;
-    engine::SaveStore::CurrentScope freshScope{fresh};
     watcher.bought = 0;
-    Restaurant r(c.gems);
+    Restaurant r(fresh, c.gems, &watcher);
     r.fry1->feeText = r.fry1->gemCostText.Get();  // any label will do
     r.Run(1);
     EXPECT_EQ(r.fry1->feeText.Get()->text, "Includes a fee of 10 gems while the tutorial runs");
@@ -218,7 +219,7 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
   }
   watcher.watching = false;  // the tutorial is over: the price alone
   watcher.bought = 0;
-  Restaurant r(12.0f);
+  Restaurant r(store, 12.0f, &watcher);
   r.fry1->Sellected();
   r.fry1->Sellected();
   EXPECT_TRUE(Restaurant::Shown(r.fry1->obje));
@@ -230,13 +231,11 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
 // alone once it is over; the panel's price likewise when it opens.
 TEST_F(Unlocks, PriceTagsShowTheWholeChargeWithTheTutorialsFee) {
   Watcher watcher;
-  game::PurchaseWatcher::SetCurrent(&watcher);
   for (const bool watching : {true, false}) {
     SCOPED_TRACE(watching);
     watcher.watching = watching;
     engine::SaveStore fresh;
-    engine::SaveStore::CurrentScope freshScope{fresh};
-    Restaurant r(0.0f);
+    Restaurant r(fresh, 0.0f, &watcher);
     engine::Text& tag = *r.fry1->gemCostText.Get();
     r.fry1->priceTag = &tag;
     r.Run(1);
@@ -245,6 +244,28 @@ TEST_F(Unlocks, PriceTagsShowTheWholeChargeWithTheTutorialsFee) {
     r.fry1->Sellected();  // too few gems: the panel opens with the price
     EXPECT_EQ(tag.text, watching ? "22" : "12");
   }
+}
+
+// Two restaurants alive at once: each scene has its own purchase watcher, ledger and save, so
+// the tutorial of one never charges its fee in the other, nor does one wallet book or save in
+// the other.
+TEST_F(Unlocks, EachSceneHasItsOwnWatcherAndLedger) {
+  Watcher watcher;
+  engine::SaveStore otherStore;
+  Restaurant watched(store, 30.0f, &watcher);
+  Restaurant plain(otherStore, 30.0f);
+  EXPECT_EQ(watched.fry1->Surcharge(), game::PurchaseWatcher::kWatchedSurcharge);
+  EXPECT_EQ(plain.fry1->Surcharge(), 0.0f);
+  watched.wallet->SetGem(-5.0f);
+  plain.wallet->SetGem(3.0f);
+  const auto& watchedLedger = watched.scene().System<game::WalletLedger>();
+  const auto& plainLedger = plain.scene().System<game::WalletLedger>();
+  EXPECT_EQ(watchedLedger.gemsCharged, 5.0);
+  EXPECT_EQ(watchedLedger.gemsCredited, 0.0);
+  EXPECT_EQ(plainLedger.gemsCredited, 3.0);
+  EXPECT_EQ(plainLedger.gemsCharged, 0.0);
+  EXPECT_EQ(store.GetFloat("Gem"), 25.0f);
+  EXPECT_EQ(otherStore.GetFloat("Gem"), 33.0f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene.h"
 #include "core/ui/ui.h"
 #include "economy/game_data.h"
@@ -18,8 +19,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Game over the same store).
 class Game {
  public:
-  Game() : scene_("wallet", 3) {
+  explicit Game(engine::SaveStore& store) : scene_("wallet", 3) {
     scene_.MakeCurrent();
+    engine::UseSaveStore(scene_, store);
     engine::GameObject& canvas = scene_.CreateObject("Canvas");
     money = &scene_.CreateObject("MoneyText", &canvas.transform()).AddComponent<engine::Text>();
     gem = &scene_.CreateObject("GemText", &canvas.transform()).AddComponent<engine::Text>();
@@ -44,11 +46,10 @@ class Game {
 class Wallet : public ::testing::Test {
  protected:
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope{store};
 };
 
 TEST_F(Wallet, FirstStartShowsAndStoresTheDefaults) {
-  Game g;
+  Game g(store);
   EXPECT_FALSE(store.HasKey("Gem")) << "nothing is loaded before the first frame";
   g.Run(1);
   EXPECT_EQ(g.gem->text, "20");
@@ -60,7 +61,7 @@ TEST_F(Wallet, FirstStartShowsAndStoresTheDefaults) {
 
 TEST_F(Wallet, StartDropsTheFractionOfTheStoredMoney) {
   store.SetFloat("Money", 57.9f);
-  Game g;
+  Game g(store);
   g.Run(1);
   EXPECT_EQ(g.money->text, "57");
   EXPECT_EQ(g.wallet->totalMoney, 57.0f);
@@ -69,7 +70,7 @@ TEST_F(Wallet, StartDropsTheFractionOfTheStoredMoney) {
 
 TEST_F(Wallet, CreditIsExactAtOnceAndTheLabelCountsUpInWholeNumbers) {
   store.SetFloat("Money", 100.6f);
-  Game g;
+  Game g(store);
   g.Run(1);
   g.wallet->totalMoney = 100.6f;  // a fraction, as a loaded balance may have
   g.wallet->SetMoney(40.0f);
@@ -91,7 +92,7 @@ TEST_F(Wallet, CreditIsExactAtOnceAndTheLabelCountsUpInWholeNumbers) {
 }
 
 TEST_F(Wallet, ZeroCreditOnlyDropsTheFraction) {
-  Game g;
+  Game g(store);
   g.Run(1);
   g.wallet->totalMoney = 12.75f;
   g.wallet->SetMoney(0.0f);
@@ -102,7 +103,7 @@ TEST_F(Wallet, ZeroCreditOnlyDropsTheFraction) {
 
 TEST_F(Wallet, DebitShowsAtTheNextFrameEvenDuringACount) {
   store.SetFloat("Money", 100.0f);
-  Game g;
+  Game g(store);
   g.Run(1);
   g.wallet->SetMoney(-30.0f);
   EXPECT_EQ(g.wallet->totalMoney, 70.0f);
@@ -125,7 +126,7 @@ TEST_F(Wallet, DebitShowsAtTheNextFrameEvenDuringACount) {
 
 TEST_F(Wallet, OverlappingCreditsBothCount) {
   store.SetFloat("Money", 100.0f);
-  Game g;
+  Game g(store);
   g.Run(1);
   g.wallet->SetMoney(40.0f);
   g.RunSeconds(0.3f);
@@ -140,20 +141,20 @@ TEST_F(Wallet, OverlappingCreditsBothCount) {
 TEST_F(Wallet, RestartDuringACountKeepsTheWholeCredit) {
   store.SetFloat("Money", 100.0f);
   {
-    Game g;
+    Game g(store);
     g.Run(1);
     g.wallet->SetMoney(400.0f);
     g.RunSeconds(0.5f);
   }  // the game ends in the middle of the count
   EXPECT_EQ(store.GetFloat("Money"), 500.0f);
-  Game again;
+  Game again(store);
   again.Run(1);
   EXPECT_EQ(again.money->text, "500");
 }
 
 TEST_F(Wallet, GemsChangeAtOnceAndMayGoBelowZero) {
   store.SetFloat("Gem", 15.0f);
-  Game g;
+  Game g(store);
   g.Run(1);
   g.wallet->SetGem(-10.0f);
   EXPECT_EQ(g.gem->text, "5");
@@ -166,7 +167,7 @@ TEST_F(Wallet, GemsChangeAtOnceAndMayGoBelowZero) {
 }
 
 TEST_F(Wallet, ScenesControlsAddMoneyAndGems) {
-  Game g;
+  Game g(store);
   g.Run(1);
   g.wallet->AddMoney();
   g.wallet->AddGem();
@@ -179,8 +180,8 @@ TEST_F(Wallet, ScenesControlsAddMoneyAndGems) {
 
 TEST_F(Wallet, CountersUseTheirExactKeys) {
   struct Counter {
-    int (*get)();
-    void (*set)(int);
+    int (*get)(const engine::SaveStore&);
+    void (*set)(engine::SaveStore&, int);
     const char* key;
   };
   const Counter counters[] = {
@@ -193,14 +194,14 @@ TEST_F(Wallet, CountersUseTheirExactKeys) {
       {game::GameData::Table_Count, game::GameData::Table_Count, "TableeCount"},
   };
   for (const Counter& c : counters) {
-    EXPECT_EQ(c.get(), 0) << c.key;
-    c.set(3);
-    EXPECT_EQ(c.get(), 3) << c.key;
+    EXPECT_EQ(c.get(store), 0) << c.key;
+    c.set(store, 3);
+    EXPECT_EQ(c.get(store), 3) << c.key;
     EXPECT_EQ(store.GetInt(c.key), 3) << c.key;
   }
   store.SetFloat("Money", 7.5f);
-  EXPECT_EQ(game::GameData::Money(), 7.5f);
-  EXPECT_EQ(game::GameData::Gem(), 20.0f);
+  EXPECT_EQ(game::GameData::Money(store), 7.5f);
+  EXPECT_EQ(game::GameData::Gem(store), 20.0f);
 }
 
 TEST(WalletLabels, MoneyTruncatesTowardZeroAndGemsUseTheShortFloatForm) {
@@ -235,7 +236,7 @@ TEST(WalletLabels, LargeAmountsShowInTheShortFormTruncatedToOneDecimal) {
 
 TEST_F(Wallet, APurchaseDuringACountNeverShowsBelowZeroOrAboveTheBalance) {
   store.SetFloat("Money", 0.0f);
-  Game g;
+  Game g(store);
   g.wallet->SetMoney(33.0f);  // counts 0 -> 33
   g.RunSeconds(0.2f);
   g.wallet->SetMoney(-23.0f);  // balance 10 while most of the 33 is still to count
@@ -266,13 +267,13 @@ TEST_F(Wallet, LargeBalancesNeverWrapAndEveryCreditAddsExactly) {
   };
   for (const Case& c : cases) {
     store.SetDouble("Money", c.start);
-    Game g;
+    Game g(store);
     g.Run(1);
     for (int n = 0; n < c.credits; ++n) g.wallet->SetMoney(c.credit);
     const double expected = c.start + static_cast<double>(c.credit) * c.credits;
     EXPECT_EQ(g.wallet->totalMoney, expected) << c.start;
     EXPECT_EQ(store.GetDouble("Money"), expected) << c.start;
-    EXPECT_EQ(game::GameData::Money(), expected) << c.start;
+    EXPECT_EQ(game::GameData::Money(store), expected) << c.start;
     g.RunSeconds(2.0f);
     EXPECT_EQ(g.money->text, game::MoneyLabel(expected));
     EXPECT_EQ(g.money->text.front() == '-', false) << g.money->text;

@@ -12,6 +12,7 @@
 
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene.h"
 #include "game_components.h"
 #include "support/temp_folder.h"
@@ -58,9 +59,11 @@ std::vector<std::string> TwelveIcons() {
 }
 
 struct Loaded {
-  Loaded() : scope(store) { game::RegisterGameComponents(); }
+  Loaded() {
+    game::RegisterGameComponents();
+    engine::UseSaveStore(scene, store);
+  }
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope;
   engine::Scene scene{"case", 1};
 };
 

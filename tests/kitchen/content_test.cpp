@@ -12,6 +12,7 @@
 #include "core/content/scene_loader.h"
 #include "core/nav/navigation.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/camera.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
@@ -31,7 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Loaded {
-  explicit Loaded(const char* file) : scope(store), scene(file, 3) {
+  explicit Loaded(const char* file) : scene(file, 3) {
+    engine::UseSaveStore(scene, store);
     game::RegisterGameComponents();
     engine::Log::Clear();
     scene.MakeCurrent();
@@ -47,7 +49,6 @@ struct Loaded {
     return false;
   }
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope;
   engine::Scene scene;
 };
 
@@ -137,8 +138,8 @@ TEST(Content, TheDemoRunsOnItsOwn) {
 TEST(Content, ASceneWhoseBalancingTableIsTooShortIsRefusedWhole) {
   game::RegisterGameComponents();
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope(store);
   engine::Scene scene("short", 1);
+  engine::UseSaveStore(scene, store);
   // The cooking table has seven lines: one price for each of the first seven chefs, not 51.
   const std::string text = R"({"objects": [
     {"name": "Floor"},

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "staff_fixture.h"
 #include "support/temp_folder.h"
 
@@ -64,7 +65,7 @@ TEST(StaffRoster, APlacedChefSurvivesARestartThroughTheSaveFile) {
   {
     StaffRestaurant r;
     engine::SaveStore store(file);
-    engine::SaveStore::CurrentScope scope(store);
+    engine::UseSaveStore(r.scene(), store);
     auto fry = r.MakeKitchen("Fry", 0, {-6, 0, 8});
     r.GiveFloor(*fry.station);
     r.GiveRoster(*fry.station, "fry");
@@ -77,7 +78,7 @@ TEST(StaffRoster, APlacedChefSurvivesARestartThroughTheSaveFile) {
   }
   StaffRestaurant r;
   engine::SaveStore store(file);
-  engine::SaveStore::CurrentScope scope(store);
+  engine::UseSaveStore(r.scene(), store);
   auto fry = r.MakeKitchen("Fry", 0, {-6, 0, 8});
   r.GiveRoster(*fry.station, "fry");
   r.Run(2);

@@ -9,6 +9,7 @@
 
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/camera.h"
 #include "core/scene/game_object.h"
 #include "core/scene/log.h"
@@ -92,8 +93,8 @@ TEST(ViewFraming, EachViewShowsWhatWorksInItOnEveryScreen) {
     for (const View& view : Views()) {
       SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " + view.name);
       engine::SaveStore store;
-      engine::SaveStore::CurrentScope scope(store);
       engine::Scene scene("restaurant.json", 3);
+      engine::UseSaveStore(scene, store);
       scene.MakeCurrent();
       scene.device().SetScreenSize(screen.width, screen.height);
       engine::LoadSceneFile(scene, fs::path(CONTENT_DIR) / "scenes" / "restaurant.json", CONTENT_DIR);

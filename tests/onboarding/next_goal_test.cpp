@@ -7,6 +7,7 @@
 
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/log.h"
 #include "core/scene/scene.h"
 #include "economy/buy_slot.h"
@@ -22,10 +23,10 @@ namespace fs = std::filesystem;
 // The shipped restaurant as a new game.
 struct ShippedRestaurant {
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope{store};
   engine::Scene scene{"restaurant.json", 3};
 
   ShippedRestaurant() {
+    engine::UseSaveStore(scene, store);
     game::RegisterGameComponents();
     engine::Log::Clear();
     scene.MakeCurrent();
@@ -55,7 +56,7 @@ TEST(NextGoal, HiddenWhileTheTutorialRunsThenTheCheapestUnlockWithTheGemsTowards
     ASSERT_TRUE(first.Bought()) << name;
   }
   const int reached = r.goal().reached;
-  game::GameData::Gem(7.0f);
+  game::GameData::Gem(r.store, 7.0f);
   r.Run(0.5f);
   ASSERT_TRUE(line->activeSelf());
   const game::NextGoal::Goal& shown = r.goal().shown();
@@ -72,7 +73,7 @@ TEST(NextGoal, HiddenWhileTheTutorialRunsThenTheCheapestUnlockWithTheGemsTowards
 
   // Bought: the goal is reached, and the next one takes its place.
   const engine::Ref<game::BuySlot> first = shown.slot;
-  game::GameData::Gem(price);
+  game::GameData::Gem(r.store, price);
   first->Sellected();
   first->Sellected();
   r.Run(0.5f);

@@ -8,6 +8,7 @@
 
 #include "agents/ai.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/camera.h"
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
@@ -48,8 +49,9 @@ struct Lesson {
   game::TableManager* dispatcher;
   engine::GameObject* chefBody;  // a staff member's, inactive: only a reference for the lists
 
-  explicit Lesson(int sceneStep = 0) {
+  explicit Lesson(engine::SaveStore& store, int sceneStep = 0) {
     scene.MakeCurrent();
+    engine::UseSaveStore(scene, store);
     scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
     kit = &scene.CreateObject("Kitchen View").AddComponent<engine::VirtualCamera>();
     res = &scene.CreateObject("Restaurant View").AddComponent<engine::VirtualCamera>();
@@ -109,11 +111,10 @@ struct Lesson {
 class TutorialSteps : public ::testing::Test {
  protected:
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope{store};
 };
 
 TEST_F(TutorialSteps, AFreshInstallPlaysThroughEveryStep) {
-  Lesson l;
+  Lesson l(store);
   l.Run();
   EXPECT_EQ(l.step(), 0);
   EXPECT_TRUE(l.Shown("set1"));
@@ -181,7 +182,7 @@ TEST_F(TutorialSteps, AFreshInstallPlaysThroughEveryStep) {
 
 TEST_F(TutorialSteps, TheLastStepEndsWithAWaiterPlacedThoughNeverFree) {
   store.SetInt("Tutoll", 12);
-  Lesson l;
+  Lesson l(store);
   l.Run(3);
   EXPECT_TRUE(l.tutorial->gameObject().activeSelf()) << "no waiter yet";
   auto& body = l.scene.CreateObject("Waiter(Clone)");
@@ -201,7 +202,7 @@ TEST_F(TutorialSteps, NoPurchaseOrSavedStepTakesTheTutorialPastItsLastStep) {
   for (const int saved : {12, 15}) {
     SCOPED_TRACE(saved);
     store.SetInt("Tutoll", saved);
-    Lesson l;
+    Lesson l(store);
     l.Run(2);
     l.tutorial->StationBought();
     l.Run(2);
@@ -216,7 +217,7 @@ TEST_F(TutorialSteps, NoPurchaseOrSavedStepTakesTheTutorialPastItsLastStep) {
 
 TEST_F(TutorialSteps, TheLastStepsPassingInOneFrameSaveTheEnd) {
   store.SetInt("Tutoll", 11);
-  Lesson l;
+  Lesson l(store);
   l.dispatcher->waiter.push_back(l.chefBody->GetComponent<game::AI>());  // a waiter is free already
   l.tutorial->merge3.Get()->SetActive(true);
   l.Run();
@@ -232,7 +233,7 @@ TEST_F(TutorialSteps, ARestartResumesAtTheSavedStepAndItsView) {
   for (const Case c : {Case{5, false}, Case{9, true}}) {
     SCOPED_TRACE(c.saved);
     store.SetInt("Tutoll", c.saved);
-    Lesson l;
+    Lesson l(store);
     l.Run(2);
     EXPECT_EQ(l.step(), c.saved);
     EXPECT_EQ(l.cc->RestaurantSelected(), c.restaurant);
@@ -250,8 +251,7 @@ TEST_F(TutorialSteps, APurchaseDuringTheTutorialNeedsTheFeeAndMovesItOn) {
   for (const Case c : {Case{11.0f, false}, Case{10.0f, true}}) {
     SCOPED_TRACE(c.price);
     engine::SaveStore fresh;
-    engine::SaveStore::CurrentScope freshScope(fresh);
-    Lesson l;
+    Lesson l(fresh);
     auto& wallet = l.scene.CreateObject("Wallet").AddComponent<game::GameData>();
     auto& slot = l.scene.CreateObject("Burger Slot").AddComponent<game::BuySlot>();
     slot.cost = c.price;
@@ -270,7 +270,7 @@ TEST_F(TutorialSteps, APurchaseDuringTheTutorialNeedsTheFeeAndMovesItOn) {
 }
 
 TEST_F(TutorialSteps, AStepOf12InTheSceneHidesTheTutorialAtOnce) {
-  Lesson l(12);
+  Lesson l(store, 12);
   l.Run();
   EXPECT_FALSE(l.tutorial->gameObject().activeSelf());
   EXPECT_FALSE(l.tutorial->Watching());
@@ -292,6 +292,7 @@ TEST_F(TutorialSteps, TheShippedChefIsLockedFromStep7ToTheViewSwitch) {
   store.SetInt("Tutoll", 7);
   engine::Scene scene("restaurant", 1);
   scene.MakeCurrent();
+  engine::UseSaveStore(scene, store);
   engine::LoadSceneFile(scene, std::filesystem::path(CONTENT_DIR) / "scenes" / "restaurant.json",
                         CONTENT_DIR);
   scene.Start();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/camera.h"
 #include "core/scene/game_object.h"
 #include "core/scene/scene.h"
@@ -67,7 +68,6 @@ TEST(PCam, MovesByTheChangeOfSizeAndSetsTheLens) {
 // Two views, a controller and a tutorial at a chosen step.
 struct Views {
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope{store};
   engine::Scene scene{"views"};
   engine::VirtualCamera* kit;
   engine::VirtualCamera* res;
@@ -75,6 +75,7 @@ struct Views {
   game::Tutorial* tutorial;
 
   Views() {
+    engine::UseSaveStore(scene, store);
     scene.MakeCurrent();
     scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
     kit = &scene.CreateObject("Kitchen View").AddComponent<engine::VirtualCamera>();

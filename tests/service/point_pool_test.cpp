@@ -4,6 +4,7 @@
 #include "core/content/content_error.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene.h"
 #include "game_components.h"
 #include "support/game_world.h"
@@ -114,7 +115,6 @@ namespace {
 TEST(PointPoolCheck, LoadedStationWithoutWaitingPointsIsRefused) {
   game::RegisterGameComponents();
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope(store);
   const std::string pool = R"({"name": "Idle Points", "components": [{"type": "GetPointController",
       "fields": {"points": [POINTS]}}], "children": [{"name": "P0"}]})";
   const auto scene = [&](const std::string& points, const std::string& poolField) {
@@ -137,6 +137,7 @@ TEST(PointPoolCheck, LoadedStationWithoutWaitingPointsIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Scene loaded("station", 1);
+    engine::UseSaveStore(loaded, store);
     try {
       engine::LoadSceneJson(loaded, c.text, "scenes/station.json", CONTENT_DIR);
       EXPECT_EQ(c.problem, nullptr) << "the scene loaded";

@@ -23,6 +23,7 @@
 #include "core/nav/nav_agent.h"
 #include "core/nav/navigation.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/animator.h"
 #include "core/scene/game_object.h"
 #include "core/scene/log.h"
@@ -108,7 +109,8 @@ class GameWorld {
   // Cook time in seconds by level 0..6, for chefs made by AddChef.
   static constexpr float kCookTimes[7] = {3.0f, 3.0f, 2.5f, 2.0f, 1.6f, 1.3f, 1.0f};
 
-  GameWorld(const Layout& layout, std::uint32_t seed) : scope_(store_), scene_("test", seed) {
+  GameWorld(const Layout& layout, std::uint32_t seed) : scene_("test", seed) {
+    engine::UseSaveStore(scene_, store_);
     game::RegisterGameComponents();  // copies are made through the registry
     scene_.MakeCurrent();
     engine::Log::Clear();
@@ -414,7 +416,6 @@ class GameWorld {
 
  private:
   engine::SaveStore store_;
-  engine::SaveStore::CurrentScope scope_;
   engine::Scene scene_;
 };
 

@@ -9,6 +9,7 @@
 #include "board/right_button.h"
 #include "board/slot.h"
 #include "core/input/device.h"
+#include "core/save/scene_save.h"
 #include "core/scene/camera.h"
 #include "core/scene/camera_system.h"
 #include "core/scene/game_object.h"
@@ -212,10 +213,11 @@ SceneLook LookAt(engine::Scene& scene) {
   if (!wallet || !kitchen || !restaurant) return look;
   look.ready = true;
   look.scale = engine::Canvas::ScaleFactor(scene.device());
-  look.money = game::GameData::Money();
-  look.gems = game::GameData::Gem();
-  look.chefsBought = game::GameData::TotalChef();
-  look.waitersBought = game::GameData::TotalWaiter();
+  const engine::SaveStore& store = engine::SaveOf(scene);
+  look.money = game::GameData::Money(store);
+  look.gems = game::GameData::Gem(store);
+  look.chefsBought = game::GameData::TotalChef(store);
+  look.waitersBought = game::GameData::TotalWaiter(store);
   look.view = restaurant->activeInHierarchy() && !kitchen->activeInHierarchy() ? View::Restaurant : View::Kitchen;
   for (int v = 0; v < 2; ++v) look.boards[v] = LookAtBoard(scene, kPanels[v]);
   look.viewButtons[0] = CentreOnScreen(FindAnyByPath(scene, "Canvas/Kitchen"));

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/save/scene_save.h"
 #include "core/scene/game_object.h"
 #include "economy/game_data.h"
 #include "onboarding/tutorial.h"
@@ -15,20 +16,22 @@ constexpr const char* kHeader = "minute,event";
 constexpr const char* kWhat[] = {"chef",          "waiter",        "Fry Station", "Burger Station",
                                  "Pizza Station", "Sushi Station", "table"};
 
-void ReadCounts(int (&counts)[7]) {
+void ReadCounts(const engine::SaveStore& store, int (&counts)[7]) {
   using game::GameData;
-  const int now[] = {GameData::TotalChef(),    GameData::TotalWaiter(),  GameData::Fry_Count(),
-                     GameData::Burger_Count(), GameData::Pizza_Count(),  GameData::Sushi_Count(),
-                     GameData::Table_Count()};
+  const int now[] = {GameData::TotalChef(store),   GameData::TotalWaiter(store),
+                     GameData::Fry_Count(store),   GameData::Burger_Count(store),
+                     GameData::Pizza_Count(store), GameData::Sushi_Count(store),
+                     GameData::Table_Count(store)};
   for (int i = 0; i < 7; ++i) counts[i] = now[i];
 }
 
 }  // namespace
 
 void EventWatcher::Look(double gameSeconds) {
-  if (!game::GameData::instance) return;  // no restaurant (yet)
+  const game::GameData* wallet = game::GameData::instance.Get();
+  if (!wallet) return;  // no restaurant (yet)
   int now[kCounts];
-  ReadCounts(now);
+  ReadCounts(engine::SaveOf(wallet->scene()), now);
   const double minute = gameSeconds / 60.0;
   for (int i = 0; i < kCounts && started_; ++i)
     for (int n = counts_[i]; n < now[i]; ++n) events_.push_back({minute, kWhat[i]});

@@ -2,6 +2,7 @@
 
 #include "agents/ai.h"
 #include "agents/idle_state.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
 #include "economy/game_data.h"
@@ -59,8 +60,11 @@ void EconomySampler::CloseRow() {
   const Totals now = Read();
   EconomyRow row;
   row.minute = time_ / 60.0;
-  row.money = game::GameData::Money();
-  row.gems = game::GameData::Gem();
+  if (engine::Scene* scene = engine::SceneManager::active()) {
+    const engine::SaveStore& store = engine::SaveOf(*scene);
+    row.money = game::GameData::Money(store);
+    row.gems = game::GameData::Gem(store);
+  }
   row.income = now.credited - atRowStart_.credited;
   row.gemsEarned = static_cast<double>(now.gems - atRowStart_.gems);
   row.paid = now.paid - atRowStart_.paid;

@@ -21,16 +21,9 @@ double SteadySeconds() {
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
-std::vector<SaveStore*>& LiveStores() {
-  static std::vector<SaveStore*> stores;
-  return stores;
-}
-
-SaveStore* g_current = nullptr;
-
 }  // namespace
 
-SaveStore::SaveStore() : impl_(std::make_shared<Impl>()) { LiveStores().push_back(this); }
+SaveStore::SaveStore() : impl_(std::make_shared<Impl>()) {}
 
 SaveStore::SaveStore(const std::filesystem::path& file, SaveStoreSettings settings) : SaveStore() {
   impl_->settings = settings;
@@ -38,12 +31,7 @@ SaveStore::SaveStore(const std::filesystem::path& file, SaveStoreSettings settin
   impl_->Open();
 }
 
-SaveStore::~SaveStore() {
-  impl_->Close();
-  if (g_current == this) g_current = nullptr;
-  auto& live = LiveStores();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
+SaveStore::~SaveStore() { impl_->Close(); }
 
 int SaveStore::GetInt(std::string_view key, int defaultValue) const {
   const Value* value = impl_->Read(key, Kind::kInt);
@@ -144,22 +132,5 @@ std::int64_t SaveStore::Commits() const { return impl_->commits; }
 std::int64_t SaveStore::Backups() const { return impl_->backups; }
 
 std::unique_ptr<PreferencesBackend> SaveStore::MakePreferencesBackend() { return saving::MakeSavePreferences(impl_); }
-
-SaveStore& SaveStore::Current() {
-  if (g_current) return *g_current;
-  // Never destroyed, so that code running during exit still finds a store.
-  static SaveStore* fallback = new SaveStore();
-  return *fallback;
-}
-
-void SaveStore::SetCurrent(SaveStore* store) { g_current = store; }
-
-SaveStore::CurrentScope::CurrentScope(SaveStore& store) : previous_(g_current) { g_current = &store; }
-
-SaveStore::CurrentScope::~CurrentScope() {
-  const auto& live = LiveStores();
-  const bool previousAlive = std::find(live.begin(), live.end(), previous_) != live.end();
-  g_current = previousAlive ? previous_ : nullptr;
-}
 
 }  // namespace engine

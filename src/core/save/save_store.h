@@ -146,23 +146,6 @@ class SaveStore {
   //   engine::Preferences::SetBackend(store.MakePreferencesBackend());
   std::unique_ptr<PreferencesBackend> MakePreferencesBackend();
 
-  // The store that game code uses: the one made current, else a process-wide store in memory only,
-  // so that game code always has a store (tests of game code run without a file). A store that is
-  // destroyed while current stops being current by itself.
-  static SaveStore& Current();
-  static void SetCurrent(SaveStore* store);  // nullptr: back to the fallback
-  // Makes a store current for a scope and restores the previous one afterwards.
-  class CurrentScope {
-   public:
-    explicit CurrentScope(SaveStore& store);
-    ~CurrentScope();
-    CurrentScope(const CurrentScope&) = delete;
-    CurrentScope& operator=(const CurrentScope&) = delete;
-
-   private:
-    SaveStore* previous_;
-  };
-
   struct Impl;
 
  private:

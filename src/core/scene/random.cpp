@@ -1,7 +1,5 @@
 #include "core/scene/random.h"
 
-#include "core/scene/scene.h"
-
 namespace engine {
 
 // The ranges are drawn here, not by the standard library's distributions: those are free to
@@ -30,12 +28,6 @@ float Random::Range(float min, float max) {
   const std::uint32_t step = Below(kSteps + 1);
   const float t = static_cast<float>(step) / static_cast<float>(kSteps);
   return t >= 1.0f ? max : min + (max - min) * t;
-}
-
-Random& Random::Current() {
-  static Random fallback;
-  Scene* scene = Scene::Current();
-  return scene ? scene->random() : fallback;
 }
 
 }  // namespace engine

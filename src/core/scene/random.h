@@ -1,4 +1,5 @@
-// One seeded random generator per scene; the same seed gives the same run.
+// One seeded random generator per scene (Scene::random()); the same seed gives the same run.
+// There is no process-wide generator: code draws from the generator of its own scene.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +16,6 @@ class Random {
   int Range(int min, int max);
   // A float in [min, max], both ends included.
   float Range(float min, float max);
-
-  // The current scene's generator.
-  static Random& Current();
 
  private:
   // An integer in [0, bound), every value equally likely; bound > 0.

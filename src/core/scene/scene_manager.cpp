@@ -13,6 +13,7 @@ struct ManagerState {
   std::uint32_t seed = 1;
   Device* device = nullptr;
   std::function<void()> afterFrame;
+  std::function<void(Scene&)> setup;
 };
 
 ManagerState& State() {
@@ -58,6 +59,7 @@ Scene& SceneManager::Run(std::unique_ptr<Scene> scene) {
   if (s.device) s.active->UseDevice(s.device);
   s.pending = -1;
   s.active->MakeCurrent();
+  if (s.setup && !s.active->started()) s.setup(*s.active);
   if (!s.active->started()) s.active->Start();
   return *s.active;
 }
@@ -79,6 +81,10 @@ void SceneManager::Reset() {
   s.active.reset();
   s.scenes.clear();
   s.pending = -1;
+}
+
+void SceneManager::SetSceneSetup(std::function<void(Scene&)> setup) {
+  State().setup = std::move(setup);
 }
 
 void SceneManager::SetSeed(std::uint32_t seed) { State().seed = seed; }

@@ -39,6 +39,9 @@ class SceneManager {
   static void SetAfterFrame(std::function<void()> hook);
   // Destroys the running scene and forgets the list.
   static void Reset();
+  // Runs on every scene run from now on, before it starts (the runner hands it the save store).
+  // nullptr: nothing.
+  static void SetSceneSetup(std::function<void(Scene&)> setup);
   // Seed of the scenes made from now on.
   static void SetSeed(std::uint32_t seed);
   // The device that the running scene and every scene run from now on read (the window's);
