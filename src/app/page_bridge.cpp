@@ -11,6 +11,7 @@
 #include "app/script/input_player.h"
 #include "app/script/input_script.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
 #include "game_summary.h"
@@ -26,7 +27,8 @@ extern "C" {
 // The run's summary as JSON, with the save store's commits so far.
 EMSCRIPTEN_KEEPALIVE const char* restaurant_summary() {
   nlohmann::json summary = game::EndSummary();
-  summary["commits"] = engine::SaveStore::Current().Commits();
+  engine::Scene* scene = engine::SceneManager::active();
+  summary["commits"] = scene ? engine::SaveOf(*scene).Commits() : 0;
   g_answer = summary.dump();
   return g_answer.c_str();
 }
@@ -35,7 +37,7 @@ EMSCRIPTEN_KEEPALIVE const char* restaurant_summary() {
 // reload must find, as JSON like restaurant_summary's. restaurant_go runs the frames again.
 EMSCRIPTEN_KEEPALIVE const char* restaurant_hold() {
   emscripten_pause_main_loop();
-  engine::SaveStore::Current().Flush();
+  if (engine::Scene* scene = engine::SceneManager::active()) engine::SaveOf(*scene).Flush();
   return restaurant_summary();
 }
 EMSCRIPTEN_KEEPALIVE void restaurant_go() { emscripten_resume_main_loop(); }

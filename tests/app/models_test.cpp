@@ -17,6 +17,7 @@
 #include "core/content/content_error.h"
 #include "core/content/scene_loader.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/game_object.h"
 #include "core/scene/render_shape.h"
 #include "core/scene/scene.h"
@@ -37,13 +38,13 @@ std::string RootName(const engine::GameObject& object) {
 
 TEST(Models, EveryModelThatContentNamesLoadsAndIsDrawn) {
   engine::SaveStore store;
-  engine::SaveStore::CurrentScope scope(store);
   game::RegisterGameComponents();
   app::window::ModelLibrary models(kContent / "models");
   std::map<std::string, std::set<std::string>> modelsOf;  // template or object -> models
   for (const char* file : {"restaurant.json", "restaurant_demo.json", "startup.json"}) {
     SCOPED_TRACE(file);
     engine::Scene scene(file, 3);
+    engine::UseSaveStore(scene, store);
     scene.MakeCurrent();
     engine::LoadSceneFile(scene, kContent / "scenes" / file, kContent);
     std::size_t parts = 0;  // of the models that the scene shows

@@ -40,6 +40,7 @@
 #include "app/window/ui_painter.h"
 #include "core/input/device.h"
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/camera.h"
 #include "core/scene/camera_system.h"
 #include "core/scene/log.h"
@@ -676,8 +677,15 @@ class WindowLoop {
       if (options_.runInSlices.begin) StartSlicedRunIn();
       loop_.last = SDL_GetPerformanceCounter();  // the time away is run; not one long frame
     });
-    platform::WriteSaveThrough([] { return engine::SaveStore::Current().Commits(); },
-                               [] { engine::SaveStore::Current().Flush(); });
+    // The run hands its one store to every scene: the active scene's is the run's.
+    platform::WriteSaveThrough(
+        [] {
+          engine::Scene* scene = engine::SceneManager::active();
+          return scene ? engine::SaveOf(*scene).Commits() : std::int64_t{0};
+        },
+        [] {
+          if (engine::Scene* scene = engine::SceneManager::active()) engine::SaveOf(*scene).Flush();
+        });
     platform::RunAnimationFrames([this] { return BrowserFrame(); });
   }
 
