@@ -30,8 +30,9 @@ void BM_Frame(benchmark::State& state) {
   Fill(scene, count);
   for (auto _ : state) scene.Frame(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame)->Name("Frame")->Arg(1000)->Arg(10000);
 

@@ -155,7 +155,11 @@ BENCHMARK(BM_NavigationStep)->Arg(32)->Arg(128)->Arg(512)->Unit(benchmark::kMicr
 
 // The same with a fixed count of steps, for instruction counts under callgrind.
 void BM_NavigationStepFixed(benchmark::State& state) { NavigationStep(state); }
-BENCHMARK(BM_NavigationStepFixed)->Arg(32)->Arg(128)->Arg(512)->Iterations(100)
+BENCHMARK(BM_NavigationStepFixed)
+    ->Arg(32)
+    ->Arg(128)
+    ->Arg(512)
+    ->Iterations(100)
     ->Unit(benchmark::kMicrosecond);
 
 // What the walk does every frame: sending each walker the destination it already has.

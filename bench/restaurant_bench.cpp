@@ -59,7 +59,8 @@ struct Running {
 void BM_Restaurant(benchmark::State& state, const char* which) {
   Running running(which);
   for (auto _ : state) running.scene.Frame(kStep);
-  state.counters["agents"] = static_cast<double>(running.scene.FindObjectsOfType<game::AI>().size());
+  state.counters["agents"] =
+      static_cast<double>(running.scene.FindObjectsOfType<game::AI>().size());
   state.counters["game_seconds_per_wall_second"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);
 }

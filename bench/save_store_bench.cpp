@@ -39,13 +39,15 @@ class TemporarySave {
 
 // The keys of a game under way: wallet, counters, station rosters and a board of cells.
 std::vector<std::string> GameKeys() {
-  std::vector<std::string> keys{"Money", "Gem", "TatalChef", "TotalWaiter", "FryyCount", "BurgerrCount",
-                                "PizzaaCount", "SushiiCount", "TableeCount", "Tutoll"};
+  std::vector<std::string> keys{"Money",       "Gem",          "TatalChef",   "TotalWaiter",
+                                "FryyCount",   "BurgerrCount", "PizzaaCount", "SushiiCount",
+                                "TableeCount", "Tutoll"};
   for (int cell = 0; cell < 12; ++cell) {
     keys.push_back("Cell" + std::to_string(cell) + "midSlot");
     keys.push_back("Cell" + std::to_string(cell) + "midSlotEnable");
   }
-  for (const char* station : {"FryStation", "BurgerStation", "PizzaStation", "SushiStation", "WaiterStation"}) {
+  for (const char* station :
+       {"FryStation", "BurgerStation", "PizzaStation", "SushiStation", "WaiterStation"}) {
     keys.push_back(station);
   }
   return keys;  // 39 keys
@@ -53,10 +55,14 @@ std::vector<std::string> GameKeys() {
 
 void Fill(engine::SaveStore& store, const std::vector<std::string>& keys, int round) {
   for (const std::string& key : keys) {
-    if (key == "Money" || key == "Gem") store.SetFloat(key, 58.0f + static_cast<float>(round));
-    else if (key.ends_with("Enable")) store.SetBool(key, round % 2 == 0);
-    else if (key.ends_with("Station")) store.SetIntList(key, {1 + round % 5, 2, 3});
-    else store.SetInt(key, round);
+    if (key == "Money" || key == "Gem")
+      store.SetFloat(key, 58.0f + static_cast<float>(round));
+    else if (key.ends_with("Enable"))
+      store.SetBool(key, round % 2 == 0);
+    else if (key.ends_with("Station"))
+      store.SetIntList(key, {1 + round % 5, 2, 3});
+    else
+      store.SetInt(key, round);
   }
 }
 

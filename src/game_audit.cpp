@@ -82,7 +82,9 @@ int HeldLevel(const Slot& cell) {
   const auto* record = cell.gameObject().GetComponent<SlotSave>();
   if (record && !record->loaded()) {
     const engine::SaveStore& store = engine::SaveOf(cell.scene());
-    return store.GetBool(record->slotKey + "midSlotEnable", false) ? store.GetInt(record->slotKey + "midSlot", 0) : 0;
+    return store.GetBool(record->slotKey + "midSlotEnable", false)
+               ? store.GetInt(record->slotKey + "midSlot", 0)
+               : 0;
   }
   return cell.iconShown() ? cell.level : 0;
 }
@@ -150,7 +152,8 @@ std::string StateHash(engine::Scene& scene) {
   // The boards' cells, the unlocks and the tutorial's step, hidden view's panel included.
   for (const auto& object : scene.objects()) {
     if (object->isTemplate()) continue;
-    if (const auto* cell = object->GetComponent<Slot>()) f.Add(cell->iconShown() ? cell->level : -1, 1);
+    if (const auto* cell = object->GetComponent<Slot>())
+      f.Add(cell->iconShown() ? cell->level : -1, 1);
     if (const auto* unlock = object->GetComponent<BuySlot>()) f.Add(unlock->Bought() ? 1 : 0, 1);
     if (const auto* tutorial = object->GetComponent<Tutorial>()) f.Add(tutorial->tutorialCount, 1);
   }

@@ -37,7 +37,9 @@ constexpr double kWaitingBound = 1800.0;
 // navigation mesh (being carried, or placed off the floor) stays without an order.
 constexpr double kNoOrderBound = 120.0;
 
-bool Near(double a, double b) { return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)}); }
+bool Near(double a, double b) {
+  return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
+}
 
 std::string Amount(double value) {
   char text[64];
@@ -176,13 +178,15 @@ void InvariantAudit::CheckMoney(engine::Scene& scene) {
   const WalletLedger& ledger = scene.System<WalletLedger>();
   const double money = GameData::Money(engine::SaveOf(scene));
   if (const GameData* wallet = GameData::instance.Get(); wallet && !Near(wallet->totalMoney, money))
-    Violation("the wallet holds " + Amount(wallet->totalMoney) + " money, the save " + Amount(money));
+    Violation("the wallet holds " + Amount(wallet->totalMoney) + " money, the save " +
+              Amount(money));
   if (money < 0.0) Violation("the money is below zero: " + Amount(money));
   const double charged = ledger.moneyCharged - start_.charged;
   const double expected = start_.money + (ledger.moneyCredited - start_.credited) - charged -
                           (ledger.moneyDropped - start_.dropped);
   if (!Near(money, expected))
-    Violation("the money is " + Amount(money) + ", but the start, credits and charges make " + Amount(expected));
+    Violation("the money is " + Amount(money) + ", but the start, credits and charges make " +
+              Amount(expected));
   const AI_Data* data = AI_Data::instance.Get();
   if (!data) return;
   const double prices =
@@ -191,7 +195,8 @@ void InvariantAudit::CheckMoney(engine::Scene& scene) {
       PricesBetween(data->waiterCostData, start_.waiters,
                     GameData::TotalWaiter(engine::SaveOf(scene)), RightButton::Price);
   if (!Near(charged, prices))
-    Violation("money charged " + Amount(charged) + ", but the staff bought since the start cost " + Amount(prices));
+    Violation("money charged " + Amount(charged) + ", but the staff bought since the start cost " +
+              Amount(prices));
 }
 
 void InvariantAudit::CheckGems(engine::Scene& scene) {
@@ -203,7 +208,8 @@ void InvariantAudit::CheckGems(engine::Scene& scene) {
   const double charged = ledger.gemsCharged - start_.gemsCharged;
   const double expected = start_.gems + (ledger.gemsCredited - start_.gemsCredited) - charged;
   if (!Near(gems, expected))
-    Violation("the gems are " + Amount(gems) + ", but the start, credits and charges make " + Amount(expected));
+    Violation("the gems are " + Amount(gems) + ", but the start, credits and charges make " +
+              Amount(expected));
   const double prices = ledger.unlockPrices - start_.unlockPrices;
   const double paid = prices + ledger.unlockSurcharges - start_.unlockSurcharges;
   if (!Near(charged, paid))
@@ -212,8 +218,8 @@ void InvariantAudit::CheckGems(engine::Scene& scene) {
   for (const auto& [kind, count] : UnlockCounts(engine::SaveOf(scene)))
     counted += count - start_.unlockCounts[kind];
   if (counted != ledger.unlocks - start_.unlocks)
-    Violation(std::to_string(ledger.unlocks - start_.unlocks) + " unlocks paid, but the saved counts grew by " +
-              std::to_string(counted));
+    Violation(std::to_string(ledger.unlocks - start_.unlocks) +
+              " unlocks paid, but the saved counts grew by " + std::to_string(counted));
   // The kinds' tables price every unlock, unless a slot has a fixed price of its own.
   bool fixedPrice = false;
   ForEachLive<BuySlot>(scene, [&](const BuySlot& slot) { fixedPrice |= slot.cost > 0.0f; });
@@ -221,17 +227,19 @@ void InvariantAudit::CheckGems(engine::Scene& scene) {
   if (!data || fixedPrice) return;
   double tablePrices = 0.0;
   for (const auto& [kind, count] : UnlockCounts(engine::SaveOf(scene)))
-    tablePrices += PricesBetween(*UnlockTable(*data, kind), start_.unlockCounts[kind], count, UnlockPrice);
+    tablePrices +=
+        PricesBetween(*UnlockTable(*data, kind), start_.unlockCounts[kind], count, UnlockPrice);
   if (!Near(prices, tablePrices))
-    Violation("unlocks paid " + Amount(prices) + ", but their tables price them at " + Amount(tablePrices));
+    Violation("unlocks paid " + Amount(prices) + ", but their tables price them at " +
+              Amount(tablePrices));
 }
 
 void InvariantAudit::CheckTables(engine::Scene& scene) {
   const nlohmann::json tables = TableAudit(scene);
   for (const char* fault : {"freeTwice", "heldTwice", "freeAndHeld"})
     if (tables[fault].get<int>() > 0)
-      Violation("tables " + std::string(fault) + ": " + std::to_string(tables[fault].get<int>()) + " (" +
-                tables.dump() + ")");
+      Violation("tables " + std::string(fault) + ": " + std::to_string(tables[fault].get<int>()) +
+                " (" + tables.dump() + ")");
 }
 
 void InvariantAudit::CheckStaff(engine::Scene& scene) {
@@ -262,14 +270,16 @@ void InvariantAudit::CheckStaff(engine::Scene& scene) {
   const long long boughtChefs = GameData::TotalChef(engine::SaveOf(scene)) + seedChefs_,
                   boughtWaiters = GameData::TotalWaiter(engine::SaveOf(scene)) + seedWaiters_;
   if (chefs != boughtChefs)
-    Violation(std::to_string(boughtChefs) + " chefs bought, but the board and rosters hold " + std::to_string(chefs));
+    Violation(std::to_string(boughtChefs) + " chefs bought, but the board and rosters hold " +
+              std::to_string(chefs));
   if (waiters != boughtWaiters)
     Violation(std::to_string(boughtWaiters) + " waiters bought, but the board and rosters hold " +
               std::to_string(waiters));
   const nlohmann::json audit = StaffAudit(scene);
   for (const auto& [station, entry] : audit["stations"].items()) {
     if (entry["staff"] != entry["roster"])
-      Violation(station + " has staff of levels " + entry["staff"].dump() + ", its roster " + entry["roster"].dump());
+      Violation(station + " has staff of levels " + entry["staff"].dump() + ", its roster " +
+                entry["roster"].dump());
     if (entry["restored"] != entry["roster"])
       Violation(station + " would bring back " + entry["restored"].dump() + ", its roster holds " +
                 entry["roster"].dump());
@@ -282,7 +292,8 @@ void InvariantAudit::SampleAgents(engine::Scene& scene) {
   // Waiting is bounded only while every open station has staff to serve it.
   bool staffed = true;
   const nlohmann::json staff = StaffAudit(scene);
-  for (const auto& [station, entry] : staff["stations"].items()) staffed &= !entry["roster"].empty();
+  for (const auto& [station, entry] : staff["stations"].items())
+    staffed &= !entry["roster"].empty();
   for (AI* agent : scene.FindObjectsOfType<AI>()) {
     const auto* machine = agent->stateMachine();
     const unsigned long long changes = machine ? machine->changes() : 0;
@@ -296,8 +307,8 @@ void InvariantAudit::SampleAgents(engine::Scene& scene) {
     const double bound = StateBound(state);
     if (bound < 0.0 || track.reported || time_ - track.since <= bound) continue;
     track.reported = true;
-    Violation(agent->gameObject().name() + " has been in " + state + " for " + Amount(time_ - track.since) +
-              " s (bound " + Amount(bound) + " s)");
+    Violation(agent->gameObject().name() + " has been in " + state + " for " +
+              Amount(time_ - track.since) + " s (bound " + Amount(bound) + " s)");
   }
 }
 

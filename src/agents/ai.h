@@ -45,7 +45,7 @@ using AIState = StateStuff::State<AI>;
 // One queued order: the state that carries it out and its target.
 struct OrderList {
   std::shared_ptr<AIState> task;
-  glm::vec3 direction{0.0f};               // only walks read it
+  glm::vec3 direction{0.0f};                 // only walks read it
   engine::Ref<engine::Transform> lookAtPos;  // faced when a walk ends; may be none
 };
 
@@ -62,7 +62,7 @@ class AI : public engine::Behaviour {
   bool isWaiter = false;
   bool isChef = false;
   engine::Ref<StaffMember> controller;  // the ChefController of a staff member
-  engine::Ref<DragHandle> dragManager;   // the DragManager
+  engine::Ref<DragHandle> dragManager;  // the DragManager
   engine::Ref<AnimationController> animationController;
 
   // The agent's machine; none before its first frame.
@@ -79,7 +79,7 @@ class AI : public engine::Behaviour {
   glm::vec3 targetDirection{0.0f};
   engine::Ref<Bench> bench;
   float cookTime = 0.0f;
-  engine::Ref<engine::GameObject> food;  // staff: held food object; customer: its plate
+  engine::Ref<engine::GameObject> food;           // staff: held food object; customer: its plate
   engine::Ref<GetPointController> dropFoodPoint;  // "TablePoints"
   engine::Ref<Dispatcher> _tableManager;
   engine::Ref<TableController> myTable;

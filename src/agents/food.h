@@ -26,14 +26,14 @@ using PropField = engine::Ref<engine::GameObject> AnimationController::*;
 struct FoodKind {
   Food food;
   std::string_view tag;
-  float price;               // the money a payment for it brings
-  glm::vec3 counterAngles;   // local Euler angles of a copy put on the counter
-  glm::vec3 tableAngles;     // and of a plate put on a table
+  float price;              // the money a payment for it brings
+  glm::vec3 counterAngles;  // local Euler angles of a copy put on the counter
+  glm::vec3 tableAngles;    // and of a plate put on a table
   engine::Ref<engine::GameObject> AI::*orderIcon;  // the icon in a customer's order bubble
-  PropField heldFood;        // the food object in a staff member's hands
-  const char* cookingPose;   // the animator flag of a chef cooking it
+  PropField heldFood;                              // the food object in a staff member's hands
+  const char* cookingPose;                         // the animator flag of a chef cooking it
   std::array<PropField, 2> tools;  // props shown while cooking; unused places are null
-  bool hidesBenchProp;       // cooking it hides the bench's own prop
+  bool hidesBenchProp;             // cooking it hides the bench's own prop
 };
 
 // The four rows, in the order of Food.

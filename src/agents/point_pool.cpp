@@ -75,7 +75,8 @@ void CheckPointPools(const engine::Scene& scene, const std::string& file) {
     // Waiters inside templates count too: they are the ones the game will make.
     if (const AI* agent = object->GetComponent<AI>()) {
       if (!agent->isWaiter || agent->idlePointState) continue;
-      const GetPointController* pool = patrol ? patrol->GetComponent<GetPointController>() : nullptr;
+      const GetPointController* pool =
+          patrol ? patrol->GetComponent<GetPointController>() : nullptr;
       if (!pool || pool->points.empty())
         throw engine::ContentError(
             {file, 0, 0, engine::ObjectPath(agent->gameObject()), "AI", "idlePointState"},

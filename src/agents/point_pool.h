@@ -17,7 +17,7 @@
 namespace engine {
 class FieldVisitor;
 class Scene;
-}
+}  // namespace engine
 
 namespace game {
 

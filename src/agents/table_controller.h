@@ -11,13 +11,13 @@
 namespace game {
 
 struct ChairIndicators {
-  glm::vec3 TargetPosition{0.0f};                  // kept for the scene; nothing reads it
-  engine::Ref<engine::Transform> targetPos;        // the seat
-  glm::vec3 TargetRotation{0.0f};                  // the seated customer's facing, Euler degrees
-  engine::Ref<engine::Transform> platerPoint;      // where the plate is put down
-  engine::Ref<engine::Transform> directionPos;     // where a waiter stands to serve the table
-  engine::Ref<engine::GameObject> food;            // the plate on the table now
-  engine::Ref<engine::GameObject> moneys;          // the money shown while the customer pays
+  glm::vec3 TargetPosition{0.0f};               // kept for the scene; nothing reads it
+  engine::Ref<engine::Transform> targetPos;     // the seat
+  glm::vec3 TargetRotation{0.0f};               // the seated customer's facing, Euler degrees
+  engine::Ref<engine::Transform> platerPoint;   // where the plate is put down
+  engine::Ref<engine::Transform> directionPos;  // where a waiter stands to serve the table
+  engine::Ref<engine::GameObject> food;         // the plate on the table now
+  engine::Ref<engine::GameObject> moneys;       // the money shown while the customer pays
   void Visit(engine::FieldVisitor& v);
 };
 

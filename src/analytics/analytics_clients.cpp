@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/scene/log.h"
 #include "core/save/save_paths.h"
+#include "core/scene/log.h"
 
 namespace game {
 

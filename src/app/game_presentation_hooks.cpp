@@ -41,10 +41,12 @@ std::optional<glm::vec3> PaymentPoint(const engine::Scene& scene) {
 void FlyingGems(const engine::Scene& scene, std::vector<FlyingGem>& out) {
   std::set<std::string> names;
   for (const game::AI* agent : scene.FindObjectsOfType<game::AI>())
-    if (const engine::GameObject* gem = agent->GemPrefab.Get()) names.insert(gem->name() + "(Clone)");
+    if (const engine::GameObject* gem = agent->GemPrefab.Get())
+      names.insert(gem->name() + "(Clone)");
   if (names.empty()) return;
   for (const auto& object : scene.objects()) {
-    if (object->isTemplate() || !object->activeInHierarchy() || !names.contains(object->name())) continue;
+    if (object->isTemplate() || !object->activeInHierarchy() || !names.contains(object->name()))
+      continue;
     out.push_back({IdOf(*object), object->transform().position()});
   }
 }

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = app::ParseOptions(args, error);
   if (!options) {
-    std::fprintf(stderr, "restaurant: %s\nTry 'restaurant --help' for the options.\n", error.c_str());
+    std::fprintf(stderr, "restaurant: %s\nTry 'restaurant --help' for the options.\n",
+                 error.c_str());
     return 2;
   }
   if (options->help) {
@@ -116,9 +117,11 @@ int main(int argc, char** argv) {
       app::window::FrameTimeSummary frames;
       settings.frameTimes = &frames;
       if (!startup.SavesToFile())
-        settings.notice = "Progress is not being saved: the save file cannot be used (the terminal says why).";
+        settings.notice =
+            "Progress is not being saved: the save file cannot be used (the terminal says why).";
       // The time away runs in the window, which shows its progress and then what it earned.
-      const auto welcome = [](const app::AwayReport& away) -> std::optional<app::window::WelcomeBack> {
+      const auto welcome =
+          [](const app::AwayReport& away) -> std::optional<app::window::WelcomeBack> {
         if (away.away <= 0.0) return std::nullopt;
         return app::window::WelcomeBack{away.away, away.money, away.gems,
                                         static_cast<long long>(away.customersServed)};
@@ -138,7 +141,9 @@ int main(int argc, char** argv) {
         fraction = run.fraction();
         return run.done();
       };
-      settings.runInSlices.end = [&startup, awayRun, welcome] { return welcome(startup.EndTimeAway(**awayRun)); };
+      settings.runInSlices.end = [&startup, awayRun, welcome] {
+        return welcome(startup.EndTimeAway(**awayRun));
+      };
       code = app::RunWindowed(settings);
       if (audit) audit->Finish();
       if (code == 0 && options->json) {
@@ -155,7 +160,8 @@ int main(int argc, char** argv) {
       const auto result = app::RunHeadless(*options, !options->json, beforeFrame);
       if (economy) {
         economy->Finish();
-        app::WriteEconomyReport(options->reportDir, options->seed, economy->rows(), economy->events());
+        app::WriteEconomyReport(options->reportDir, options->seed, economy->rows(),
+                                economy->events());
       }
       nlohmann::json summary = withRobot(app::Summary(result));
       if (startup.away().away > 0.0) summary["away"] = app::AwaySummary(startup.away());

@@ -16,10 +16,13 @@ namespace {
 bool PlainNumber(const std::string& text) {
   std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
   if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-  if (text[i] == '0' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) return false;
+  if (text[i] == '0' && i + 1 < text.size() &&
+      std::isdigit(static_cast<unsigned char>(text[i + 1])))
+    return false;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '-' && c != '+')
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' &&
+        c != '-' && c != '+')
       return false;
   }
   return true;
@@ -78,7 +81,8 @@ std::string UsageText() {
          "  --window WxH         open the window at W x H pixels (default 540x960)\n"
          "  --input FILE         play the input script FILE: one JSON object a line, such as\n"
          "                       {\"t\": 2.5, \"press\": [540, 1400]} (pixels of a 1080 x 1920\n"
-         "                       screen, origin top left), \"move\", \"release\", \"key\": \"F1\",\n"
+         "                       screen, origin top left), \"move\", \"release\", \"key\": "
+         "\"F1\",\n"
          "                       \"finger\": N for a touch, {\"object\": PATH} or {\"ui\": PATH};\n"
          "                       a regular file of at most 64 MiB\n"
          "  --json               print the headless summary as one JSON object\n"
@@ -136,8 +140,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.verbose = true;
     } else if (arg == "--seconds") {
       if (!value(text)) return std::nullopt;
-      if (!ParseDouble(text, options.seconds) || options.seconds < 0 || options.seconds > kMaxSeconds) {
-        error = "--seconds needs a number of seconds from 0 to 31536000 (a year), not '" + text + "'";
+      if (!ParseDouble(text, options.seconds) || options.seconds < 0 ||
+          options.seconds > kMaxSeconds) {
+        error =
+            "--seconds needs a number of seconds from 0 to 31536000 (a year), not '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--step") {
@@ -164,7 +170,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(text)) return std::nullopt;
       int w = 0, h = 0;
       if (!ParseWindowSize(text, w, h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
-        error = "--window needs a size such as 1080x2340 (64 to 8192 pixels a side), not '" + text + "'";
+        error = "--window needs a size such as 1080x2340 (64 to 8192 pixels a side), not '" + text +
+                "'";
         return std::nullopt;
       }
       options.windowWidth = w;

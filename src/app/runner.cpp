@@ -28,8 +28,8 @@ void InstallStopSignals() {
 }
 
 WindowSettings WindowSettingsOf(const Options& options, BeforeFrame beforeFrame) {
-  WindowSettings settings{options.seconds, options.step, options.screenshotPath, &StopRequested(),
-                          std::move(beforeFrame), {}};
+  WindowSettings settings{options.seconds,  options.step,           options.screenshotPath,
+                          &StopRequested(), std::move(beforeFrame), {}};
   settings.fixedStep = !options.recordPath.empty();
   settings.width = options.windowWidth;
   settings.height = options.windowHeight;
@@ -97,7 +97,8 @@ void PrintSummary(const nlohmann::json& summary, bool json) {
     return;
   }
   std::cout << "Summary:\n";
-  for (auto& [key, value] : summary.items()) std::cout << "  " << key << ": " << value.dump() << "\n";
+  for (auto& [key, value] : summary.items())
+    std::cout << "  " << key << ": " << value.dump() << "\n";
   std::cout.flush();
 }
 

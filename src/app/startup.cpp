@@ -117,7 +117,8 @@ std::unique_ptr<engine::SaveStore> OpenSave(const Options& options) {
     // The store has said why in the log (on the terminal). A headless run given a save of its own
     // must not pass for a run that saved: it stops.
     if (!store->HasFile() && options.headless && !options.savePath.empty())
-      throw std::runtime_error("the save " + path.string() + " cannot be used (see above); nothing was run");
+      throw std::runtime_error("the save " + path.string() +
+                               " cannot be used (see above); nothing was run");
     return store;
   }
   const std::string inUse = "the save " + path.string() + " is in use by another running game";
@@ -145,13 +146,13 @@ Startup::Startup(const Options& options) {
   engine::Preferences::SetBackend(store_->MakePreferencesBackend());
   // Commits wait at least a second of wall time; the store checks that itself. A JSON run prints
   // nothing but its summary.
-  engine::SceneManager::SetAfterFrame([store = store_.get(), announce = !options.json,
-                                       stamp = CommitStamp{}]() mutable {
-    const double now = engine::SaveStore::SteadyNow();
-    stamp.AfterFrame(*store, now);
-    store->Tick(now);
-    if (announce) AnnounceNewScene();
-  });
+  engine::SceneManager::SetAfterFrame(
+      [store = store_.get(), announce = !options.json, stamp = CommitStamp{}]() mutable {
+        const double now = engine::SaveStore::SteadyNow();
+        stamp.AfterFrame(*store, now);
+        store->Tick(now);
+        if (announce) AnnounceNewScene();
+      });
   engine::SceneManager::SetSeed(options.seed);
   try {
     StartFirstScene(options);

@@ -27,7 +27,8 @@ float Power(float base, int n) {
 float GrowthPastTheEnd(const std::vector<float>& table, int last) {
   constexpr float kFallback = 1.07f;
   if (last < 1 || table[static_cast<std::size_t>(last - 1)] <= 0.0f) return kFallback;
-  const float step = table[static_cast<std::size_t>(last)] / table[static_cast<std::size_t>(last - 1)];
+  const float step =
+      table[static_cast<std::size_t>(last)] / table[static_cast<std::size_t>(last - 1)];
   return step > 1.0f ? step : kFallback;
 }
 

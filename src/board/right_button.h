@@ -12,10 +12,10 @@
 
 #include <glm/glm.hpp>
 
+#include "core/save/scene_save.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
-#include "core/save/scene_save.h"
 #include "core/ui/ui.h"
 
 namespace game {

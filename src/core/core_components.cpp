@@ -1,8 +1,8 @@
 #include "core/core_components.h"
 
-#include "core/finger/finger_components.h"
 #include "core/content/content_error.h"
 #include "core/content/scene_loader.h"
+#include "core/finger/finger_components.h"
 #include "core/nav/navigation.h"
 #include "core/scene/game_object.h"
 #include "core/scene/registry.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <typeinfo>
 
@@ -21,7 +21,9 @@ engine::Ref<AI_Data> AI_Data::instance;
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view Trim(std::string_view s) {
@@ -131,9 +133,11 @@ namespace {
 bool NonFiniteNumber(std::string_view text) {
   const std::string plain(Trim(text));
   float value = 0.0f;
-  const auto [end, error] = engine::compat::FromChars(plain.data(), plain.data() + plain.size(), value);
+  const auto [end, error] =
+      engine::compat::FromChars(plain.data(), plain.data() + plain.size(), value);
   return !plain.empty() && end == plain.data() + plain.size() &&
-         (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)));
+         (error == std::errc::result_out_of_range ||
+          (error == std::errc() && !std::isfinite(value)));
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -217,8 +221,8 @@ std::vector<engine::ContentError> AI_Data::TableErrors() const {
   // Speeds and cooking times must be above 0 (a zero stalls the staff, a negative one runs time
   // backwards); prices must not be negative.
   enum class Values { kPositive, kNotNegative };
-  auto check = [&](const char* field, const engine::TextAsset& asset, std::size_t needed, const char* why,
-                   Values values = Values::kNotNegative) {
+  auto check = [&](const char* field, const engine::TextAsset& asset, std::size_t needed,
+                   const char* why, Values values = Values::kNotNegative) {
     const TableReading reading = ReadTable(asset);
     const std::size_t entries = reading.numbers.size();
     engine::ContentLocation where;
@@ -233,15 +237,16 @@ std::vector<engine::ContentError> AI_Data::TableErrors() const {
       where.line = static_cast<int>(n) + 1;
       char text[32];
       std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-      errors.emplace_back(where, std::string("the balancing table's value ") + text + " on line " +
-                                     std::to_string(n + 1) +
-                                     (values == Values::kPositive ? " must be above 0" : " must not be negative"));
+      errors.emplace_back(
+          where, std::string("the balancing table's value ") + text + " on line " +
+                     std::to_string(n + 1) +
+                     (values == Values::kPositive ? " must be above 0" : " must not be negative"));
       return;
     }
     if (reading.stopLine != 0 && NonFiniteNumber(reading.stopText)) {
       where.line = reading.stopLine;
-      errors.emplace_back(where, "the balancing table's line " + std::to_string(reading.stopLine) + " is \"" +
-                                     reading.stopText + "\", not a finite number");
+      errors.emplace_back(where, "the balancing table's line " + std::to_string(reading.stopLine) +
+                                     " is \"" + reading.stopText + "\", not a finite number");
       return;
     }
     if (entries >= needed) return;

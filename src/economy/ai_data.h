@@ -92,7 +92,8 @@ void CheckBalancingTables(const engine::Scene& scene, const std::string& file);
 // a table, counted by kind: fry, burger, pizza, sushi, table. A slot's kind is the first of its
 // flags "fry", "burger", "pizza", "sushi", "table" that is set; a slot with a "cost" above 0 has
 // a fixed price and is not counted.
-std::array<int, 5> TablePricedSlots(const engine::Scene& scene, std::string_view slotType = "BuySlot");
+std::array<int, 5> TablePricedSlots(const engine::Scene& scene,
+                                    std::string_view slotType = "BuySlot");
 
 // One line of a table as a number: white space around it (a carriage return included) and
 // group separators in the whole part are accepted. nullopt for anything else, an empty line too.
@@ -101,8 +102,8 @@ std::optional<float> ParseTableNumber(std::string_view piece);
 // The numbers of asset's text, one per line, up to the first line that is not a number.
 struct TableReading {
   std::vector<float> numbers;
-  int stopLine = 0;       // the 1-based line that is not a number; 0 when every line was one
-  std::string stopText;   // that line, trimmed
+  int stopLine = 0;      // the 1-based line that is not a number; 0 when every line was one
+  std::string stopText;  // that line, trimmed
 };
 TableReading ReadTable(const engine::TextAsset& asset);
 

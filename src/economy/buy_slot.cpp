@@ -28,7 +28,9 @@ PurchaseWatcher* ActiveWatcher(engine::Scene& scene) {
 // Entry count of a table; 0 past the table's end (the scene check refuses tables shorter than
 // the scene's slots).
 float TablePrice(const std::vector<float>& table, int count) {
-  return count >= 0 && static_cast<std::size_t>(count) < table.size() ? table[static_cast<std::size_t>(count)] : 0.0f;
+  return count >= 0 && static_cast<std::size_t>(count) < table.size()
+             ? table[static_cast<std::size_t>(count)]
+             : 0.0f;
 }
 
 }  // namespace
@@ -76,7 +78,9 @@ void BuySlot::Update() {
   const float surcharge = Surcharge();
   if (engine::Text* tag = priceTag.Get()) tag->text = GemLabel(PriceNow() + surcharge);
   if (engine::Text* fee = feeText.Get())
-    fee->text = surcharge > 0.0f ? "Includes a fee of " + GemLabel(surcharge) + " gems while the tutorial runs" : "";
+    fee->text = surcharge > 0.0f
+                    ? "Includes a fee of " + GemLabel(surcharge) + " gems while the tutorial runs"
+                    : "";
 }
 
 float BuySlot::ChargeNow() const { return gemCost + Surcharge(); }
@@ -107,7 +111,8 @@ void BuySlot::Sellected() {
 void BuySlot::Buy() {
   PurchaseWatcher* watcher = ActiveWatcher(scene());
   Show(obje, true);
-  if (const engine::GameObject* unlocked = obje.Get()) AnalyticsService().DesignEvent(unlocked->name());
+  if (const engine::GameObject* unlocked = obje.Get())
+    AnalyticsService().DesignEvent(unlocked->name());
   Show(panel, true);
   gameObject().SetActive(false);
   Show(buyPanel, false);  // the purchase is done: its panel closes, the unlocked object shows

@@ -16,11 +16,11 @@
 
 #include "core/save/save_store.h"
 
+#include "core/save/scene_save.h"
 #include "core/scene/component.h"
 #include "core/scene/game_object.h"
 #include "core/scene/object.h"
 #include "core/scene/scene.h"
-#include "core/save/scene_save.h"
 #include "core/ui/ui.h"
 
 namespace game {

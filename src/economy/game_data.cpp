@@ -155,8 +155,10 @@ void GameData::SetGem(float g) {
   const float before = totalGem;
   totalGem += g;
   const double change = static_cast<double>(totalGem) - static_cast<double>(before);
-  if (change < 0.0) ledger.gemsCharged -= change;
-  else ledger.gemsCredited += change;
+  if (change < 0.0)
+    ledger.gemsCharged -= change;
+  else
+    ledger.gemsCredited += change;
   Gem(save_.Of(scene()), totalGem);
   if (gemText) gemText->text = GemLabel(totalGem);
 }

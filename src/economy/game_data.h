@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/save/save_store.h"
+#include "core/save/scene_save.h"
 #include "core/scene/component.h"
 #include "core/scene/object.h"
-#include "core/save/scene_save.h"
 #include "core/ui/ui.h"
 
 namespace game {

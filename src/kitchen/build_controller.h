@@ -31,7 +31,7 @@ class TableManager;
 class BuildController : public Station {
  public:
   bool isWaiterBuild = false;
-  engine::Ref<engine::GameObject> arrow;   // highlight while staff is dragged over the station
+  engine::Ref<engine::GameObject> arrow;  // highlight while staff is dragged over the station
   // The highlight instead of `arrow` while a staff member that the station refuses (it is full)
   // is dragged over it; none: no highlight then.
   engine::Ref<engine::GameObject> fullArrow;
@@ -40,7 +40,7 @@ class BuildController : public Station {
   // The last staff member that the full station refused while it hovered over it (the refusal
   // is current while that one's RefusedBy() still names this station).
   engine::Ref<ChefController> refusing;
-  std::vector<engine::Ref<AI>> myStaff;    // idle chefs, in the order they joined
+  std::vector<engine::Ref<AI>> myStaff;  // idle chefs, in the order they joined
   engine::Ref<TableManager> _tableManager;
   // The roster on the same object, found when the station is created (a component that is a
   // StaffRoster); none when the station keeps no roster.

@@ -167,8 +167,7 @@ void ChefController::CleanOrderList() {
 void ChefController::FreeIdlePoint(AI& ai) {
   const Station* station = ai.myBuild.Get();
   const GetPointController* pool = station ? station->points.Get() : nullptr;
-  if (!pool || ai.myIdlePointId < 0 ||
-      ai.myIdlePointId >= static_cast<int>(pool->points.size()))
+  if (!pool || ai.myIdlePointId < 0 || ai.myIdlePointId >= static_cast<int>(pool->points.size()))
     return;
   if (const auto& point = pool->points[static_cast<std::size_t>(ai.myIdlePointId)])
     point->used = false;
@@ -183,8 +182,7 @@ void ChefController::CleanChef(AI& ai) {
     bench->worker = nullptr;
     Show(bench->prop, true);
   }
-  if (AnimationController* animation = ai.animationController.Get())
-    animation->DeActiveAllProps();
+  if (AnimationController* animation = ai.animationController.Get()) animation->DeActiveAllProps();
   ai.activeOrder = nullptr;
   ai.Orders.clear();
   if (station) {
@@ -221,7 +219,8 @@ void ChefController::Ramada() {
   // handing such a job back would serve or charge it twice.
   if (MealList* meal = ai->mealList.get(); meal && meal->ai) {
     AI* customer = meal->ai.Get();
-    if (manager && !customer->foodOnTheTable) manager->SetMeal(meal->meal, meal->direction, *customer);
+    if (manager && !customer->foodOnTheTable)
+      manager->SetMeal(meal->meal, meal->direction, *customer);
     meal->ai = nullptr;
   }
   if (PayList* pay = ai->payList.get(); pay && pay->ai) {

@@ -58,7 +58,7 @@ void DragManager::RecordWaiterAgain(ChefController& c) {
   AI* ai = _ai.Get();
   auto* station = ai ? dynamic_cast<BuildController*>(ai->myBuild.Get()) : nullptr;
   if (!station || !c.ModelShown()) return;  // hidden: going back onto the board
-  c.LeaveCarriedRoster();  // and back into its station's, in the same frame
+  c.LeaveCarriedRoster();                   // and back into its station's, in the same frame
   // The level is recorded even when the waiter is already listed: its own step may have put it
   // back on the free list since the pickup, which writes no roster.
   station->AddStaff(*ai, false);

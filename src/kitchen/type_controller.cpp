@@ -8,7 +8,9 @@
 
 namespace game {
 
-void TypeController::Awake() { _chefController = gameObject().GetComponentInParent<ChefController>(); }
+void TypeController::Awake() {
+  _chefController = gameObject().GetComponentInParent<ChefController>();
+}
 
 void TypeController::OnEnable() { Invoke(&TypeController::SellectColor, kColorDelay); }
 

@@ -29,7 +29,8 @@ void CamController::ChangeRes() {
   Lock();
   SetPriority(kitCam, kStandbyPriority);
   SetPriority(resCam, kLivePriority);
-  if (Tutorial* tutorial = tut.Get(); tutorial && tutorial->isActiveAndEnabled() && tutorial->tutorialCount == 7)
+  if (Tutorial* tutorial = tut.Get();
+      tutorial && tutorial->isActiveAndEnabled() && tutorial->tutorialCount == 7)
     tutorial->tutorialCount = 8;
 }
 

@@ -34,7 +34,8 @@ void PCam::Awake() {
 float PCam::SidePixels(int width, int height) const {
   if (width <= height || sidePanel <= 0.0f) return 0.0f;
   const glm::vec2 reference = engine::Canvas::kLandscapeReferenceSize;
-  const float scale = std::min(static_cast<float>(width) / reference.x, static_cast<float>(height) / reference.y);
+  const float scale =
+      std::min(static_cast<float>(width) / reference.x, static_cast<float>(height) / reference.y);
   return std::min(sidePanel * scale, static_cast<float>(width) * 0.5f);
 }
 
@@ -53,7 +54,8 @@ void PCam::Fit() {
   // sets what the others would.
   if (engine::Camera* live = engine::Camera::main(); live && sidePanel > 0.0f && width > 0) {
     const float side = SidePixels(width, height);
-    live->lensShift = side > 0.0f ? glm::vec2(-side / static_cast<float>(width), landscapeShiftY) : glm::vec2(0.0f);
+    live->lensShift = side > 0.0f ? glm::vec2(-side / static_cast<float>(width), landscapeShiftY)
+                                  : glm::vec2(0.0f);
   }
   glm::vec3 at = transform().position();
   at.y = pos.y + (size - h) * multi;
@@ -63,9 +65,11 @@ void PCam::Fit() {
 float PCam::LensHalfHeight() const {
   const bool perspective = focusDistance > 0.0f;
   if (const engine::VirtualCamera* v = _virtualCamera.Get())
-    return perspective ? HalfHeightOfFieldOfView(v->fieldOfView, focusDistance) : v->orthographicSize;
+    return perspective ? HalfHeightOfFieldOfView(v->fieldOfView, focusDistance)
+                       : v->orthographicSize;
   if (const engine::Camera* c = _camera.Get())
-    return perspective ? HalfHeightOfFieldOfView(c->fieldOfView, focusDistance) : c->orthographicSize;
+    return perspective ? HalfHeightOfFieldOfView(c->fieldOfView, focusDistance)
+                       : c->orthographicSize;
   return 0.0f;
 }
 
@@ -77,11 +81,15 @@ void PCam::SetLensHalfHeight(float h) {
     lens_ = Lens{h, focusDistance, FieldOfViewOfHalfHeight(h, focusDistance)};
   const float fieldOfView = perspective ? lens_->fieldOfView : 0.0f;
   if (engine::VirtualCamera* v = _virtualCamera.Get()) {
-    if (perspective) v->fieldOfView = fieldOfView;
-    else v->orthographicSize = h;
+    if (perspective)
+      v->fieldOfView = fieldOfView;
+    else
+      v->orthographicSize = h;
   } else if (engine::Camera* c = _camera.Get()) {
-    if (perspective) c->fieldOfView = fieldOfView;
-    else c->orthographicSize = h;
+    if (perspective)
+      c->fieldOfView = fieldOfView;
+    else
+      c->orthographicSize = h;
   }
 }
 

@@ -38,7 +38,9 @@ class IntFieldReader final : public engine::FieldVisitor {
   }
   void Reference(const char*, const engine::RefAccess&) override {}
   void Enum(const char*, int&, const std::vector<const char*>&) override {}
-  void BeginList(const char*, std::size_t, const std::function<void(std::size_t)>&) override { ++depth_; }
+  void BeginList(const char*, std::size_t, const std::function<void(std::size_t)>&) override {
+    ++depth_;
+  }
   void EndList() override { --depth_; }
   void BeginRecord(const char*) override { ++depth_; }
   void EndRecord() override { --depth_; }

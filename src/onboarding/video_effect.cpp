@@ -8,7 +8,8 @@ namespace game {
 void VideoEffect::Update() {
   if (!engine::Input::GetKeyDown("g")) return;
   if (gTot < 0 || gTot >= static_cast<int>(simpleFood.size())) return;
-  if (engine::GameObject* food = simpleFood[static_cast<std::size_t>(gTot)].Get()) food->SetActive(false);
+  if (engine::GameObject* food = simpleFood[static_cast<std::size_t>(gTot)].Get())
+    food->SetActive(false);
   --gTot;
 }
 

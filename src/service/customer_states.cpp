@@ -50,7 +50,8 @@ void MealOrderState::EnterState(AI& _owner) {
   // A food's chance is its share of the benches whose station has a chef.
   const std::vector<int> orderable = manager ? OrderableIndexes(*manager) : std::vector<int>{};
   if (!orderable.empty())
-    ordered = orderable[static_cast<std::size_t>(_owner.scene().random().Range(0, static_cast<int>(orderable.size())))];
+    ordered = orderable[static_cast<std::size_t>(
+        _owner.scene().random().Range(0, static_cast<int>(orderable.size())))];
   if (ordered < 0) return;  // nothing to order: the customer leaves on its first update
 
   Show(_owner.orderCanvas, true);

@@ -17,7 +17,7 @@ namespace game {
 class MealOrderState : public AIState {
  public:
   engine::Ref<AI> ai;
-  int ordered = -1;        // the entry of the dispatcher's food list ordered; -1: none
+  int ordered = -1;         // the entry of the dispatcher's food list ordered; -1: none
   float orderTimer = 0.0f;  // set on entry; nothing reads it
 
   void EnterState(AI& _owner) override;

@@ -64,8 +64,9 @@ void TableManager::Update() {
     w->AddOrder(std::make_shared<GoSamewhereState>(), waitPoint);
     w->AddOrder(std::make_shared<WaiterCompletedAllOrder>(), glm::vec3(0.0f));
     payList.erase(payList.begin());
-  } else if (auto servable = std::find_if(meals.begin(), meals.end(),
-                                          [this](const auto& meal) { return CanServe(meal->meal); });
+  } else if (auto servable =
+                 std::find_if(meals.begin(), meals.end(),
+                              [this](const auto& meal) { return CanServe(meal->meal); });
              servable != meals.end()) {
     std::shared_ptr<MealList> job = *servable;
     TableController* table = job->ai ? job->ai->myTable.Get() : nullptr;

@@ -34,15 +34,15 @@ class TableManager : public Dispatcher {
   static TableManager* Instance() { return static_cast<TableManager*>(Dispatcher::Instance()); }
 
   std::vector<engine::Ref<TableController>> tables;  // free tables
-  std::vector<engine::Ref<AI>> waiter;                // free waiters, the first is served
+  std::vector<engine::Ref<AI>> waiter;               // free waiters, the first is served
   std::vector<std::shared_ptr<MealList>> meals;
   std::vector<std::shared_ptr<PayList>> payList;
   std::vector<std::shared_ptr<Cleaned>> cleanList;
   std::vector<engine::Ref<engine::GameObject>> foods;        // ready on the counter
   std::vector<engine::Ref<engine::GameObject>> foodTagList;  // one per enabled bench
-  engine::Ref<engine::Transform> paymentPoint;     // the cashier
-  engine::Ref<engine::Transform> tablePos;         // kept for the scene; nothing reads it
-  engine::Ref<engine::Transform> waiterWaitPoint;  // where waiters go after a job
+  engine::Ref<engine::Transform> paymentPoint;               // the cashier
+  engine::Ref<engine::Transform> tablePos;                   // kept for the scene; nothing reads it
+  engine::Ref<engine::Transform> waiterWaitPoint;            // where waiters go after a job
 
   void ReOrder(AI& _waiter);
   // Takes a random free table; the caller makes sure there is one (nullptr otherwise).

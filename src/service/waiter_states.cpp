@@ -59,16 +59,18 @@ void TakePlateState::UpdateState(AI& _owner) {
 }
 
 void TakePlateState::GiveTheJobBack(AI& _owner, TableManager& manager) {
-  if (_owner.mealList && _owner.mealList->ai) manager.meals.insert(manager.meals.begin(), _owner.mealList);
+  if (_owner.mealList && _owner.mealList->ai)
+    manager.meals.insert(manager.meals.begin(), _owner.mealList);
   // A job of its own from now on: the one handed back is the dispatcher's again.
   _owner.mealList = std::make_shared<MealList>();
   _owner.customerIA = nullptr;
   _owner.myTable = nullptr;
   // The walk to the table and the serving go; the walk back and the return to the free list stay.
   auto& orders = _owner.Orders;
-  const auto drop = std::find_if(orders.begin(), orders.end(), [](const std::shared_ptr<OrderList>& order) {
-    return order && dynamic_cast<DropPlateState*>(order->task.get());
-  });
+  const auto drop =
+      std::find_if(orders.begin(), orders.end(), [](const std::shared_ptr<OrderList>& order) {
+        return order && dynamic_cast<DropPlateState*>(order->task.get());
+      });
   if (drop != orders.end()) orders.erase(orders.begin(), drop + 1);
   gaveBack_ = true;
   _owner.OrderIsDone();
@@ -189,7 +191,8 @@ void CleanState::ExitState(AI& _owner) {
   _owner.myTable = nullptr;
 }
 
-// ---- the end of every job ------------------------------------------------------------------------
+// ---- the end of every job
+// ------------------------------------------------------------------------
 
 void WaiterCompletedAllOrder::EnterState(AI& _owner) {
   if (!_owner.activeOrder) return;

@@ -31,7 +31,8 @@ TEST(Agent, QueuedOrdersRunBackToBackThenIdle) {
   EXPECT_TRUE(agent.ai->Orders.empty());
   ASSERT_NE(c->FrameOf("exit"), -1);
   EXPECT_EQ(c->FrameOf("exit"), c->FrameOf("done")) << "idle is entered as c reports done";
-  EXPECT_NE(dynamic_cast<game::IdleState*>(agent.ai->stateMachine()->currentState().get()), nullptr);
+  EXPECT_NE(dynamic_cast<game::IdleState*>(agent.ai->stateMachine()->currentState().get()),
+            nullptr);
   EXPECT_EQ(agent.ai->activeOrder, game::IdleState::Instance());
 }
 
@@ -166,8 +167,9 @@ TEST(Agent, MissingPatrolPointsAreReportedWhenTheWaiterIsCreated) {
   world.MakeAgent("Waiter", true, false, {0, 0, 0});
   world.MakeAgent("Customer", false, false, {1, 0, 0});
   world.Start();
-  EXPECT_TRUE(engine::Log::Contains("Content error: object \"Waiter\", component AI, field "
-                                    "\"idlePointState\": the waiter has no patrol points"));
+  EXPECT_TRUE(
+      engine::Log::Contains("Content error: object \"Waiter\", component AI, field "
+                            "\"idlePointState\": the waiter has no patrol points"));
   EXPECT_FALSE(engine::Log::Contains("\"Customer\", component AI, field \"idlePointState\""));
 }
 

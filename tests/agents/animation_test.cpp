@@ -127,7 +127,8 @@ TEST(Animation, SitDownSlidesTheAgentsOwnObjectOntoTheSeat) {
   EXPECT_LT(glm::length(customer.ai->transform().position() - glm::vec3(2.0f, 0.0f, 3.0f)), 1e-3f);
   const glm::vec3 forward = customer.ai->transform().forward();
   EXPECT_NEAR(forward.x, 1.0f, 1e-3f) << "turned to 90 degrees about y";
-  EXPECT_LT(glm::length(customer.anim->transform().localPosition()), 1e-6f) << "the model stays put";
+  EXPECT_LT(glm::length(customer.anim->transform().localPosition()), 1e-6f)
+      << "the model stays put";
 }
 
 }  // namespace

@@ -168,7 +168,8 @@ TEST(Idle, WaiterLeavingForAJobFreesItsPointAndTheNextMovesUp) {
   ASSERT_EQ(second.ai->myIdlePointId, 1);
 
   first.ai->AddOrder(std::make_shared<test::ProbeState>("job", -1), {});
-  ASSERT_TRUE(q.world.RunUntil([&] { return first.ai->activeOrder != game::IdleState::Instance(); }));
+  ASSERT_TRUE(
+      q.world.RunUntil([&] { return first.ai->activeOrder != game::IdleState::Instance(); }));
   q.world.Run(1);
   EXPECT_EQ(second.ai->myIdlePointId, 0);
   EXPECT_TRUE(q.points[0]->used);
@@ -209,7 +210,8 @@ TEST(Idle, WaiterOffTheMeshHoldsNoWaitingPointsUntilItIsBack) {
   EXPECT_TRUE(q.points[0]->used);
 
   w.drag->drag = false;
-  ASSERT_TRUE(q.world.RunUntil([&] { return w.ai->activeOrder == game::IdleState::Instance(); }, 10));
+  ASSERT_TRUE(
+      q.world.RunUntil([&] { return w.ai->activeOrder == game::IdleState::Instance(); }, 10));
   q.world.Run(5);
   EXPECT_EQ(w.ai->myIdlePointId, 1) << "the lowest free point, behind the waiter ahead";
   EXPECT_TRUE(q.points[1]->used);
@@ -239,7 +241,8 @@ TEST(Idle, OffTheMeshSpellsIgnoreALeftoverPointIndex) {
   EXPECT_TRUE(q.points[2]->used) << "the other waiter keeps its point";
 
   w.drag->drag = false;
-  ASSERT_TRUE(q.world.RunUntil([&] { return w.ai->activeOrder == game::IdleState::Instance(); }, 10));
+  ASSERT_TRUE(
+      q.world.RunUntil([&] { return w.ai->activeOrder == game::IdleState::Instance(); }, 10));
   q.world.Run(2);
   EXPECT_EQ(w.ai->myIdlePointId, 1);
   EXPECT_TRUE(q.points[1]->used);

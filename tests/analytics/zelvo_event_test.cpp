@@ -77,10 +77,9 @@ TEST_F(Analytics, LevelEventsGoToBothServicesWithTheStoredLevel) {
   engine::Preferences::SetInt("Level", 3);
   game::ZelvoEvent::Send(game::ZelvoEventType::Start);
   game::ZelvoEvent::Send(game::ZelvoEventType::Fail);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"app event LevelStarted 3.000000",
-                                               "progression start [3. Level ]",
-                                               "app event LevelFailed 3.000000",
-                                               "progression fail [3. Level ]"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{
+                         "app event LevelStarted 3.000000", "progression start [3. Level ]",
+                         "app event LevelFailed 3.000000", "progression fail [3. Level ]"}));
 }
 
 TEST_F(Analytics, NothingIsSentForAnUnknownTypeOrInsideTheWindowsEditor) {

@@ -82,7 +82,8 @@ TEST(AgentPose, TheWalkCycleFollowsTheDistanceWalkedAndStandsStillWithTheAgent) 
   EXPECT_GT(stride.z, 0.05f) << "the body bobs up";
   // Standing with the flag still set, or walking on the spot: no swing and no bob at any time.
   for (double time : {0.0, 0.3, 1.7})
-    for (float distance : {0.0f, 0.275f, 3.0f}) EXPECT_EQ(legs(time, {distance, 0.0f}), glm::vec3(0.0f));
+    for (float distance : {0.0f, 0.275f, 3.0f})
+      EXPECT_EQ(legs(time, {distance, 0.0f}), glm::vec3(0.0f));
   // Slow steps swing less than full strides.
   EXPECT_LT(legs(0.0, {0.275f, 0.4f}).x, stride.x * 0.5f);
 }
@@ -151,8 +152,10 @@ engine::RenderShape& AddShape(engine::GameObject& o, glm::vec4 colour) {
 
 TEST(CollectShapes, DrawsLiveShapesOnlyInTheirBatchesWithTheirTint) {
   engine::Scene scene;
-  AddShape(scene.CreateObject("Plain"), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f)).materialColor = glm::vec4(1, 0, 1, 1);
-  AddShape(scene.CreateObject("Glass"), glm::vec4(1, 1, 1, 0.5f)).shape = engine::RenderShape::Shape::Sphere;
+  AddShape(scene.CreateObject("Plain"), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f)).materialColor =
+      glm::vec4(1, 0, 1, 1);
+  AddShape(scene.CreateObject("Glass"), glm::vec4(1, 1, 1, 0.5f)).shape =
+      engine::RenderShape::Shape::Sphere;
   AddShape(scene.CreateTemplate("Chef"), glm::vec4(1));
   auto& hidden = scene.CreateObject("Hidden");
   AddShape(hidden, glm::vec4(1));

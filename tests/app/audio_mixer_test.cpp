@@ -57,7 +57,8 @@ TEST(Mixer, MusicIsQuietUnderEffectsLoopsAndFadesWhenSwitchedOff) {
   EXPECT_GT(Peak(music), 0.01f);
   EXPECT_LT(Peak(music), 0.3f) << "a quiet background";
   const std::size_t loop = mixer.music().size();
-  EXPECT_LT(std::abs(mixer.music().front() - mixer.music().back()), 0.02f) << "the loop joins without a jump";
+  EXPECT_LT(std::abs(mixer.music().front() - mixer.music().back()), 0.02f)
+      << "the loop joins without a jump";
   mixer.SetMusicOn(false);
   const std::vector<float> fading = Pull(mixer, 0.1);
   EXPECT_EQ(Peak(std::vector<float>(fading.end() - 2000, fading.end())), 0.0f);

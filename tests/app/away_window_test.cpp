@@ -38,13 +38,18 @@ struct AwayWindowRun {
   test::PngImage image;
 
   // A save last committed `ago` seconds before the run; the script's lines are played in it.
-  AwayWindowRun(const test::Xvfb& server, std::int64_t ago, double seconds, const std::string& script) {
+  AwayWindowRun(const test::Xvfb& server, std::int64_t ago, double seconds,
+                const std::string& script) {
     const auto save = folder / "save.db";
     StampSave(save, ago);
-    const std::string png = (folder / "away.png").string(), input = (folder / "input.jsonl").string();
-    std::vector<std::string> args = {"--scene", std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json",
-                                     "--seconds", std::to_string(seconds), "--window", "540x960",
-                                     "--screenshot", png, "--save", save.string()};
+    const std::string png = (folder / "away.png").string(),
+                      input = (folder / "input.jsonl").string();
+    std::vector<std::string> args = {
+        "--scene",      std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json",
+        "--seconds",    std::to_string(seconds),
+        "--window",     "540x960",
+        "--screenshot", png,
+        "--save",       save.string()};
     if (!script.empty()) {
       std::ofstream(input) << script;
       args.insert(args.end(), {"--input", input});
@@ -68,7 +73,8 @@ TEST(AwayWindow, AnHourAwayWelcomesThePlayerBackWithItsFiguresUntilThePanelIsClo
   const AwayWindowRun open(server, 3600, 0.5, "");
   ASSERT_EQ(open.code, 0) << open.log;
   std::smatch m;
-  const std::regex welcome(R"(Welcome back! While you were away: (\d+) money, (\d+) gems, (\d+) customers served)");
+  const std::regex welcome(
+      R"(Welcome back! While you were away: (\d+) money, (\d+) gems, (\d+) customers served)");
   ASSERT_TRUE(std::regex_search(open.log, m, welcome)) << open.log;
   EXPECT_GT(std::stoll(m[1]), 0) << "an hour of the demo earns money";
   EXPECT_GT(std::stoll(m[3]), 30) << "an hour of the demo serves many customers";
@@ -81,7 +87,8 @@ TEST(AwayWindow, AnHourAwayWelcomesThePlayerBackWithItsFiguresUntilThePanelIsClo
   ASSERT_EQ(closed.code, 0) << closed.log;
   const auto up = closed.log.find("The welcome-back panel is up");
   ASSERT_NE(up, std::string::npos) << closed.log;
-  EXPECT_NE(closed.log.find("The welcome-back panel is closed", up), std::string::npos) << closed.log;
+  EXPECT_NE(closed.log.find("The welcome-back panel is closed", up), std::string::npos)
+      << closed.log;
   EXPECT_LT(closed.CollectPixels(), 100) << "the panel is gone from the picture";
 }
 
@@ -104,19 +111,21 @@ TEST(AwayWindow, AStopDuringTheTimeAwayCreditsTheRestAndClosesWithTheSaveCommitt
   const test::TempFolder folder;
   const auto save = folder / "save.db";
   StampSave(save, 24 * 60 * 60);
-  test::GameProcess game(folder.path(),
-                         {"--scene", STRESS_SCENE, "--window",
-                          "540x960", "--seconds", "5", "--save", save.string()},
-                         {{"DISPLAY", server.display()}});
+  test::GameProcess game(
+      folder.path(),
+      {"--scene", STRESS_SCENE, "--window", "540x960", "--seconds", "5", "--save", save.string()},
+      {{"DISPLAY", server.display()}});
   ASSERT_TRUE(game.WaitForLine("The time away's progress bar is up")) << game.output();
   game.Signal(SIGTERM);
   ASSERT_EQ(game.ExitCode(), 0) << game.output();
   const std::string& log = game.output();
   EXPECT_NE(log.find("the rest credited at the rate measured"), std::string::npos) << log;
   EXPECT_NE(log.find("Welcome back! While you were away:"), std::string::npos) << log;
-  EXPECT_EQ(log.find("The welcome-back panel is up"), std::string::npos) << "the window closed instead: " << log;
+  EXPECT_EQ(log.find("The welcome-back panel is up"), std::string::npos)
+      << "the window closed instead: " << log;
   engine::SaveStore store(save);
-  EXPECT_GE(store.GetInt(app::kLastCommitKey), app::WallClockSeconds() - 60) << "the save's time is now again";
+  EXPECT_GE(store.GetInt(app::kLastCommitKey), app::WallClockSeconds() - 60)
+      << "the save's time is now again";
 }
 
 }  // namespace

@@ -34,11 +34,10 @@ TEST(SvgPlot, TicksAreRoundAndCoverTheRange) {
     int count;
     std::vector<double> ticks;
   };
-  for (const Case& c : {Case{0, 60, 6, {0, 10, 20, 30, 40, 50, 60}},
-                        Case{0, 7, 6, {0, 2, 4, 6, 8}},
-                        Case{-3, 12, 4, {-5, 0, 5, 10, 15}},
-                        Case{0, 0.35, 6, {0, 0.1, 0.2, 0.3, 0.4}},
-                        Case{5, 5, 6, {5, 5.2, 5.4, 5.6, 5.8, 6}}}) {
+  for (const Case& c :
+       {Case{0, 60, 6, {0, 10, 20, 30, 40, 50, 60}}, Case{0, 7, 6, {0, 2, 4, 6, 8}},
+        Case{-3, 12, 4, {-5, 0, 5, 10, 15}}, Case{0, 0.35, 6, {0, 0.1, 0.2, 0.3, 0.4}},
+        Case{5, 5, 6, {5, 5.2, 5.4, 5.6, 5.8, 6}}}) {
     const std::vector<double> ticks = app::NiceTicks(c.low, c.high, c.count);
     ASSERT_EQ(ticks.size(), c.ticks.size()) << c.low << ".." << c.high;
     for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-9);
@@ -46,7 +45,9 @@ TEST(SvgPlot, TicksAreRoundAndCoverTheRange) {
 }
 
 TEST(SvgPlot, DrawsALineAndALegendEntryPerSeriesWithItsTextEscaped) {
-  const app::LinePlot plot{"Money & gems", "minutes", "money",
+  const app::LinePlot plot{"Money & gems",
+                           "minutes",
+                           "money",
                            {{"seed <1>", {0, 1, 2}, {0, 10, 5}}, {"seed 2", {0, 1}, {3, 4}}}};
   const std::string svg = app::PlotSvg(plot);
   EXPECT_EQ(Occurrences(svg, "<polyline"), 2u);
@@ -89,11 +90,11 @@ TEST(EconomyReport, TwoHeadlessRunsOfTheDemoShareOneReport) {
   const test::TempFolder folder;
   const std::filesystem::path report = folder / "report";
   for (const char* seed : {"3", "4"}) {
-    test::GameProcess game(folder.path(),
-                           {"--headless", "--json", "--seconds", "150", "--seed", seed, "--scene",
-                            CONTENT_DIR "/scenes/restaurant_demo.json", "--save",
-                            (folder / (std::string(seed) + ".db")).string(), "--report",
-                            report.string()});
+    test::GameProcess game(
+        folder.path(),
+        {"--headless", "--json", "--seconds", "150", "--seed", seed, "--scene",
+         CONTENT_DIR "/scenes/restaurant_demo.json", "--save",
+         (folder / (std::string(seed) + ".db")).string(), "--report", report.string()});
     ASSERT_EQ(game.ExitCode(), 0) << game.output();
   }
   const auto rows = app::ReadEconomyCsv(Read(report / "run-seed-3.csv"));
@@ -102,7 +103,8 @@ TEST(EconomyReport, TwoHeadlessRunsOfTheDemoShareOneReport) {
   double income = 0;
   for (const auto& row : rows) income += row.income;
   EXPECT_GT(income, 0);
-  EXPECT_EQ(rows.back().chefLevels, (std::map<int, int>{{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 1}, {6, 1}}));
+  EXPECT_EQ(rows.back().chefLevels,
+            (std::map<int, int>{{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 1}, {6, 1}}));
   EXPECT_EQ(Occurrences(Read(report / "money.svg"), "<polyline"), 2u);
   EXPECT_EQ(Occurrences(Read(report / "idle.svg"), "<polyline"), 4u);
   const std::string summary = Read(report / "summary.md");
@@ -135,7 +137,8 @@ TEST(EconomySummary, GivesIncomeAroundEachUnlockAndTheBottleneck) {
 }
 
 TEST(EconomyEvents, ReadBackAsWrittenAndABadLineIsNamed) {
-  const std::vector<app::EconomyEvent> events = {{0.25, "chef"}, {1.5, "Burger Station"}, {3, "tutorial end"}};
+  const std::vector<app::EconomyEvent> events = {
+      {0.25, "chef"}, {1.5, "Burger Station"}, {3, "tutorial end"}};
   const auto back = app::ReadEventsCsv(app::EventsCsv(events));
   ASSERT_EQ(back.size(), events.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -155,10 +158,10 @@ TEST(EconomyEvents, ReadBackAsWrittenAndABadLineIsNamed) {
 TEST(EconomyReport, AnAutoplayRunListsItsPurchasesAndUnlocks) {
   const test::TempFolder folder;
   const std::filesystem::path report = folder / "report";
-  test::GameProcess game(folder.path(),
-                         {"--headless", "--json", "--seconds", "120", "--seed", "2", "--scene",
-                          CONTENT_DIR "/scenes/restaurant.json", "--save", (folder / "save.db").string(),
-                          "--autoplay", "--report", report.string()});
+  test::GameProcess game(
+      folder.path(), {"--headless", "--json", "--seconds", "120", "--seed", "2", "--scene",
+                      CONTENT_DIR "/scenes/restaurant.json", "--save",
+                      (folder / "save.db").string(), "--autoplay", "--report", report.string()});
   ASSERT_EQ(game.ExitCode(), 0) << game.output();
   int chefs = 0, unlocks = 0;
   for (const auto& e : app::ReadEventsCsv(Read(report / "events-seed-2.csv"))) {
@@ -170,7 +173,8 @@ TEST(EconomyReport, AnAutoplayRunListsItsPurchasesAndUnlocks) {
   EXPECT_GT(chefs, 1);
   EXPECT_GE(unlocks, 2) << "the tutorial's fry station and table";
   const std::string summary = Read(report / "summary.md");
-  EXPECT_NE(summary.find("| seed 2 | " + std::to_string(chefs) + " |"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("| seed 2 | " + std::to_string(chefs) + " |"), std::string::npos)
+      << summary;
   EXPECT_NE(summary.find("Fry Station 0."), std::string::npos) << summary;
 }
 

@@ -39,7 +39,8 @@ TEST(Feedback, CuesAndTextsFollowWhatTheHooksReport) {
   hooks.paymentPoint = [](const engine::Scene&) { return std::optional(glm::vec3(5, 0, -9)); };
   hooks.staffHeld = [&](const engine::Scene&) { return held; };
   Feedback feedback;
-  EXPECT_TRUE(feedback.Update(scene, hooks, kStep).empty()) << "the first frame only takes the balances";
+  EXPECT_TRUE(feedback.Update(scene, hooks, kStep).empty())
+      << "the first frame only takes the balances";
 
   struct Case {
     const char* what;
@@ -48,12 +49,9 @@ TEST(Feedback, CuesAndTextsFollowWhatTheHooksReport) {
     std::vector<Cue> cues;
   };
   const Case cases[] = {
-      {"a credit", 140.4f, 5, 0, {Cue::Coin}},
-      {"a purchase", 40.4f, 5, 0, {Cue::Purchase}},
-      {"a gem", 40.4f, 6, 0, {Cue::Gem}},
-      {"a pick-up", 40.4f, 6, 1, {Cue::PickUp}},
-      {"a put-down", 40.4f, 6, 0, {Cue::PutDown}},
-      {"a fraction dropped", 40.0f, 6, 0, {}},
+      {"a credit", 140.4f, 5, 0, {Cue::Coin}},     {"a purchase", 40.4f, 5, 0, {Cue::Purchase}},
+      {"a gem", 40.4f, 6, 0, {Cue::Gem}},          {"a pick-up", 40.4f, 6, 1, {Cue::PickUp}},
+      {"a put-down", 40.4f, 6, 0, {Cue::PutDown}}, {"a fraction dropped", 40.0f, 6, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

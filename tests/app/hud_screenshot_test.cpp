@@ -30,8 +30,8 @@ TEST(HudScreenshot, OnATallPhoneTheHudKeepsToTheSafeAreaAndTheSettingsPanelOpens
                            "{\"t\": 1.1, \"release\": {\"ui\": \"Canvas/Settings Button\"}}\n";
   const std::string scene = std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json";
   test::GameProcess game(folder.path(),
-                         {"--scene", scene, "--seconds", "2", "--window", "1080x2340", "--input", script,
-                          "--screenshot", png, "--save", (folder / "save.db").string()},
+                         {"--scene", scene, "--seconds", "2", "--window", "1080x2340", "--input",
+                          script, "--screenshot", png, "--save", (folder / "save.db").string()},
                          {{"DISPLAY", server.display()}});
   ASSERT_EQ(game.ExitCode(), 0) << game.output();
   test::PngImage image;

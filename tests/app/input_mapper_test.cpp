@@ -189,7 +189,8 @@ TEST_F(InputMapperTest, MouseClicksAndTapsReachTheScenesButtonsThroughItsDevice)
   scene.UseDevice(&input);
   auto& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();
-  auto& element = test::UiElement(scene, "Buy", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200});
+  auto& element =
+      test::UiElement(scene, "Buy", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {400, 200});
   element.AddComponent<engine::Image>();
   int clicks = 0;
   element.AddComponent<engine::Button>().AddListener([&] { ++clicks; });

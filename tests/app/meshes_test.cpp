@@ -13,11 +13,14 @@
 namespace {
 
 using app::window::Mesh;
-using Point = std::array<long, 3>;  // a position rounded, so that the corners that faces share match
+using Point =
+    std::array<long, 3>;  // a position rounded, so that the corners that faces share match
 
 // Where the vertex ends up for a shape 1.5 tall: the capsule's hemispheres move apart by
 // their cap value (as the vertex shader does), every other mesh stays as it is.
-glm::vec3 Placed(const app::window::MeshVertex& v) { return v.position + glm::vec3(0.0f, 0.25f * v.cap, 0.0f); }
+glm::vec3 Placed(const app::window::MeshVertex& v) {
+  return v.position + glm::vec3(0.0f, 0.25f * v.cap, 0.0f);
+}
 
 Point Rounded(glm::vec3 p) {
   return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
@@ -52,10 +55,12 @@ TEST(Meshes, FitTheUnitCubeAndFaceOutwards) {
     for (std::size_t t = 0; t < m.indices.size(); t += 3) {
       const std::uint32_t i[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
       for (std::uint32_t k : i) ASSERT_LT(k, m.vertices.size());
-      const glm::vec3 a = Placed(m.vertices[i[0]]), b = Placed(m.vertices[i[1]]), c3 = Placed(m.vertices[i[2]]);
+      const glm::vec3 a = Placed(m.vertices[i[0]]), b = Placed(m.vertices[i[1]]),
+                      c3 = Placed(m.vertices[i[2]]);
       const glm::vec3 normal = glm::cross(b - a, c3 - a);
       EXPECT_GT(glm::length(normal), 1e-6f) << "triangle " << t / 3 << " has no area";
-      EXPECT_GT(glm::dot(normal, (a + b + c3) / 3.0f), 0.0f) << "triangle " << t / 3 << " faces inwards";
+      EXPECT_GT(glm::dot(normal, (a + b + c3) / 3.0f), 0.0f)
+          << "triangle " << t / 3 << " faces inwards";
       const Point p[3] = {Rounded(a), Rounded(b), Rounded(c3)};
       for (int e = 0; e < 3; ++e) ++edges[{p[e], p[(e + 1) % 3]}];
     }

@@ -1,7 +1,7 @@
 // The models: every one that content names loads with triangles and is drawn, every shipped file
 // loads, and a missing or malformed file is a content error that names it.
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,9 +55,12 @@ TEST(Models, EveryModelThatContentNamesLoadsAndIsDrawn) {
         const app::window::Model& model = models.Get(shape->model);
         EXPECT_GT(model.data.triangles(), 8u) << shape->model;
         const glm::vec3 extent = model.data.max - model.data.min;
-        EXPECT_GT(std::max({extent.x, extent.y, extent.z}), 0.05f) << shape->model << " has no size";
-        modelsOf[(object->isTemplate() ? "template " : "") + RootName(*object)].insert(shape->model);
-        if (!object->isTemplate() && object->activeInHierarchy() && shape->enabled()) parts += model.data.parts.size();
+        EXPECT_GT(std::max({extent.x, extent.y, extent.z}), 0.05f)
+            << shape->model << " has no size";
+        modelsOf[(object->isTemplate() ? "template " : "") + RootName(*object)].insert(
+            shape->model);
+        if (!object->isTemplate() && object->activeInHierarchy() && shape->enabled())
+          parts += model.data.parts.size();
       }
     app::window::ShapeBatches batches;
     app::window::CollectShapes(scene, 0.0, batches, &models);
@@ -68,15 +71,24 @@ TEST(Models, EveryModelThatContentNamesLoadsAndIsDrawn) {
   }
   // The people and the furniture by template and object: what each is drawn as.
   const std::map<std::string, std::string> expected = {
-      {"template Chef", "chef"},          {"template Waiter", "waiter"},
-      {"template Customer", "customer"},  {"template CustomerBlue", "customer_blue"},
-      {"template CustomerGreen", "customer_green"}, {"template CustomerPurple", "customer_purple"},
-      {"Counter", "counter"},             {"Cashier", "cashier_desk"},
-      {"Floor", "floor_wood"},            {"Kitchen Floor", "floor_tiles"},
-      {"Walls", "wall_back"},             {"Plants", "plant"},
-      {"Entrance", "door_frame"},         {"Fry Station", "fryer"},
-      {"Burger Station", "stove"},        {"Pizza Station", "oven"},
-      {"Sushi Station", "sushi_counter"}, {"Table 1", "table"},
+      {"template Chef", "chef"},
+      {"template Waiter", "waiter"},
+      {"template Customer", "customer"},
+      {"template CustomerBlue", "customer_blue"},
+      {"template CustomerGreen", "customer_green"},
+      {"template CustomerPurple", "customer_purple"},
+      {"Counter", "counter"},
+      {"Cashier", "cashier_desk"},
+      {"Floor", "floor_wood"},
+      {"Kitchen Floor", "floor_tiles"},
+      {"Walls", "wall_back"},
+      {"Plants", "plant"},
+      {"Entrance", "door_frame"},
+      {"Fry Station", "fryer"},
+      {"Burger Station", "stove"},
+      {"Pizza Station", "oven"},
+      {"Sushi Station", "sushi_counter"},
+      {"Table 1", "table"},
   };
   for (const auto& [owner, name] : expected) {
     SCOPED_TRACE(owner);
@@ -105,7 +117,8 @@ TEST(Models, EveryShippedFileLoadsWithNamedPartsAndStandsOnTheFloor) {
   EXPECT_GE(files, 25);
   // People have the parts that the window moves.
   std::set<std::string> parts;
-  for (const auto& part : app::window::LoadModelFile(kContent / "models" / "waiter.glb").parts) parts.insert(part.name);
+  for (const auto& part : app::window::LoadModelFile(kContent / "models" / "waiter.glb").parts)
+    parts.insert(part.name);
   EXPECT_EQ(parts, (std::set<std::string>{"Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"}));
 }
 
@@ -145,10 +158,12 @@ std::string TriangleJson(int positionCount, bool withPositions = true) {
   const std::string attributes = withPositions ? R"("POSITION": 0)" : R"("NORMAL": 0)";
   return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
     "nodes": [{"name": "Body", "mesh": 0}],
-    "meshes": [{"primitives": [{"attributes": {)" + attributes + R"(}, "indices": 1}]}],
+    "meshes": [{"primitives": [{"attributes": {)" +
+         attributes + R"(}, "indices": 1}]}],
     "buffers": [{"byteLength": 40}],
     "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 3}],
-    "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" + std::to_string(positionCount) +
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" +
+         std::to_string(positionCount) +
          R"(, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
                   {"bufferView": 1, "componentType": 5121, "count": 3, "type": "SCALAR"}]})";
 }
@@ -156,7 +171,8 @@ std::string TriangleJson(int positionCount, bool withPositions = true) {
 TEST(Models, AMissingOrMalformedFileIsAContentErrorThatNamesIt) {
   const std::vector<unsigned char> chef = [] {
     std::ifstream in(kContent / "models" / "chef.glb", std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
   }();
   struct Case {
     const char* what;
@@ -164,13 +180,16 @@ TEST(Models, AMissingOrMalformedFileIsAContentErrorThatNamesIt) {
     const char* problem;
   };
   const Case cases[] = {
-      {"a text file", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a glTF binary"},
+      {"a text file",
+       {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'},
+       "not a glTF binary"},
       {"cut short", std::vector<unsigned char>(chef.begin(), chef.begin() + 200), "model:"},
       {"one good triangle", Glb(TriangleJson(3), TriangleBytes(2)), nullptr},
       {"an index past the vertices", Glb(TriangleJson(3), TriangleBytes(7)), "index out of range"},
       {"more vertices than the data holds", Glb(TriangleJson(9), TriangleBytes(2)), "outside"},
       {"no positions", Glb(TriangleJson(3, false), TriangleBytes(2)), "without positions"},
-      {"no meshes", Glb(R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": []}]})", {}), "no triangles"},
+      {"no meshes", Glb(R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": []}]})", {}),
+       "no triangles"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,7 +215,8 @@ TEST(Models, AMissingOrMalformedFileIsAContentErrorThatNamesIt) {
       models.Get(name);
       ADD_FAILURE() << name << " loaded";
     } catch (const engine::ContentError& e) {
-      EXPECT_NE(std::string(e.what()).find(name + std::string(".glb")), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(name + std::string(".glb")), std::string::npos)
+          << e.what();
     }
   }
 }

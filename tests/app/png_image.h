@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
 #include <stb_image.h>
+#include <glm/glm.hpp>
 
 namespace test {
 
@@ -24,7 +24,9 @@ struct PngImage {
   }
   // 0..1 per channel.
   glm::vec3 At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                          3;
     return glm::vec3(rgb[i], rgb[i + 1], rgb[i + 2]) / 255.0f;
   }
   // Pixels of the rectangle [x0, x1) x [y0, y1) for which test holds.

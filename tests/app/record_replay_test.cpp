@@ -60,9 +60,10 @@ TEST(InputRecorder, WritesWhatTheDeviceWasFedAsAScriptOfTheSameFrames) {
     int finger;
     glm::vec2 at;
   };
-  const Expected expected[] = {{0.75, Kind::Press, -1, {540, 0}},    {0.75, Kind::Press, 3, {108, 1728}},
-                               {0.75, Kind::Key, -1, {0, 0}},        {1.0, Kind::Move, -1, {200, 1520}},
-                               {1.0, Kind::Release, 3, {108, 1728}}, {1.25, Kind::Release, -1, {200, 1520}}};
+  const Expected expected[] = {
+      {0.75, Kind::Press, -1, {540, 0}},    {0.75, Kind::Press, 3, {108, 1728}},
+      {0.75, Kind::Key, -1, {0, 0}},        {1.0, Kind::Move, -1, {200, 1520}},
+      {1.0, Kind::Release, 3, {108, 1728}}, {1.25, Kind::Release, -1, {200, 1520}}};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const app::ScriptEvent& e = script.events[i];
     EXPECT_DOUBLE_EQ(e.t, expected[i].t) << i;
@@ -170,10 +171,10 @@ TEST(InputRecorder, APathThatIsNoNewFileNorAScriptIsRefusedAndLeftAsItWas) {
   }
   // A save that does not exist yet is refused too: the recording would take its place.
   const std::filesystem::path fresh = folder / "fresh.db";
-  test::GameProcess game(folder.path(),
-                         {"--headless", "--seconds", "1", "--save", fresh.string(), "--record",
-                          fresh.string()},
-                         environment);
+  test::GameProcess game(
+      folder.path(),
+      {"--headless", "--seconds", "1", "--save", fresh.string(), "--record", fresh.string()},
+      environment);
   EXPECT_EQ(game.ExitCode(), 2) << game.output();
   EXPECT_NE(game.output().find("it is the save file"), std::string::npos) << game.output();
   EXPECT_FALSE(std::filesystem::exists(fresh));
@@ -203,18 +204,18 @@ TEST(RecordAndReplay, AWindowSessionReplaysHeadlessToTheSameState) {
 {"t": 4.0, "release": [300, 1600]}
 )";
   const std::filesystem::path recorded = folder / "recorded.jsonl";
-  test::GameProcess window(folder.path(),
-                           {"--scene", scene, "--seed", "7", "--seconds", "6", "--json", "--save",
-                            (folder / "window.db").string(), "--input", played.string(),
-                            "--record", recorded.string()},
-                           {{"DISPLAY", server.display()}});
+  test::GameProcess window(
+      folder.path(),
+      {"--scene", scene, "--seed", "7", "--seconds", "6", "--json", "--save",
+       (folder / "window.db").string(), "--input", played.string(), "--record", recorded.string()},
+      {{"DISPLAY", server.display()}});
   ASSERT_EQ(window.ExitCode(), 0) << window.output();
   const std::string windowHash = LastLineJson(window.standardOutput())["stateHash"];
   ASSERT_GE(app::ParseInputScript(Read(recorded), "recorded").events.size(), 6u) << Read(recorded);
 
-  test::GameProcess replay(folder.path(),
-                           {"--headless", "--json", "--scene", scene, "--seed", "7", "--seconds", "6",
-                            "--save", (folder / "replay.db").string(), "--input", recorded.string()});
+  test::GameProcess replay(
+      folder.path(), {"--headless", "--json", "--scene", scene, "--seed", "7", "--seconds", "6",
+                      "--save", (folder / "replay.db").string(), "--input", recorded.string()});
   ASSERT_EQ(replay.ExitCode(), 0) << replay.output();
   EXPECT_EQ(LastLineJson(replay.standardOutput())["stateHash"], windowHash);
 }
@@ -227,17 +228,18 @@ TEST(RecordAndReplay, TheRobotPlayingInTheWindowReplaysHeadlessToTheSameState) {
   const test::TempFolder folder;
   const std::string scene = CONTENT_DIR "/scenes/restaurant.json";
   const std::filesystem::path recorded = folder / "recorded.jsonl";
-  test::GameProcess window(folder.path(),
-                           {"--scene", scene, "--seed", "5", "--seconds", "15", "--json", "--save",
-                            (folder / "window.db").string(), "--autoplay", "--record", recorded.string()},
-                           {{"DISPLAY", server.display()}});
+  test::GameProcess window(
+      folder.path(),
+      {"--scene", scene, "--seed", "5", "--seconds", "15", "--json", "--save",
+       (folder / "window.db").string(), "--autoplay", "--record", recorded.string()},
+      {{"DISPLAY", server.display()}});
   ASSERT_EQ(window.ExitCode(), 0) << window.output();
   const nlohmann::json played = LastLineJson(window.standardOutput());
   EXPECT_GT(played["autoplay"].value("place", 0), 0) << played.dump();
 
-  test::GameProcess replay(folder.path(),
-                           {"--headless", "--json", "--scene", scene, "--seed", "5", "--seconds", "15",
-                            "--save", (folder / "replay.db").string(), "--input", recorded.string()});
+  test::GameProcess replay(
+      folder.path(), {"--headless", "--json", "--scene", scene, "--seed", "5", "--seconds", "15",
+                      "--save", (folder / "replay.db").string(), "--input", recorded.string()});
   ASSERT_EQ(replay.ExitCode(), 0) << replay.output();
   EXPECT_EQ(LastLineJson(replay.standardOutput())["stateHash"], played["stateHash"]);
 }

@@ -29,8 +29,8 @@ TEST(GameScreenshot, ShowsTheFloorTheMoneyLabelAndADimmedLockedButton) {
   const test::TempFolder folder;
   const std::string png = (folder / "out.png").string();
   test::GameProcess game(folder.path(),
-                         {"--scene", kScene.string(), "--seconds", "3", "--screenshot", png, "--save",
-                          (folder / "save.db").string()},
+                         {"--scene", kScene.string(), "--seconds", "3", "--screenshot", png,
+                          "--save", (folder / "save.db").string()},
                          {{"DISPLAY", server.display()}});
   ASSERT_EQ(game.ExitCode(), 0) << game.output();
 
@@ -41,7 +41,8 @@ TEST(GameScreenshot, ShowsTheFloorTheMoneyLabelAndADimmedLockedButton) {
 
   // Not one flat colour: sky, floor, agents, bar, text.
   const glm::vec3 corner = image.At(0, 0);
-  EXPECT_GT(image.Count(0, 0, image.width, image.height, [&](glm::vec3 p) { return !test::Near(p, corner); }),
+  EXPECT_GT(image.Count(0, 0, image.width, image.height,
+                        [&](glm::vec3 p) { return !test::Near(p, corner); }),
             image.width * image.height / 2);
 
   // The camera looks at the middle of the floor.
@@ -50,11 +51,14 @@ TEST(GameScreenshot, ShowsTheFloorTheMoneyLabelAndADimmedLockedButton) {
 
   // The money label: 300 x 60 pixels in the middle of the 90 pixels high bar.
   const int area = 300 * 60;
-  EXPECT_GT(image.Count(120, 15, 420, 75, [](glm::vec3 p) { return test::Near(p, kWhite, 0.1f); }), area / 50);
-  EXPECT_GT(image.Count(120, 15, 420, 75, [](glm::vec3 p) { return test::Near(p, kBar); }), area / 3);
+  EXPECT_GT(image.Count(120, 15, 420, 75, [](glm::vec3 p) { return test::Near(p, kWhite, 0.1f); }),
+            area / 50);
+  EXPECT_GT(image.Count(120, 15, 420, 75, [](glm::vec3 p) { return test::Near(p, kBar); }),
+            area / 3);
   EXPECT_EQ(image.Count(0, 0, 540, 10, [](glm::vec3 p) { return test::Near(p, kWhite, 0.1f); }), 0);
 
-  // The locked button is drawn, darker than its colour: 250 x 70 pixels, 80 pixels above the bottom.
+  // The locked button is drawn, darker than its colour: 250 x 70 pixels, 80 pixels above the
+  // bottom.
   const glm::vec3 button = image.At(270, 960 - 80);
   EXPECT_FALSE(test::Near(button, kButton, 0.1f));
   EXPECT_GT(button.x, button.z + 0.2f) << "orange, dimmed";
@@ -66,7 +70,8 @@ TEST(GameWindow, ClosesCleanlyOnSigterm) {
   if (!server.ok()) GTEST_SKIP() << server.error();
   const test::TempFolder folder;
   // The window runs until told to stop; it is told once its scene runs.
-  test::GameProcess game(folder.path(), {"--scene", kScene.string(), "--save", (folder / "save.db").string()},
+  test::GameProcess game(folder.path(),
+                         {"--scene", kScene.string(), "--save", (folder / "save.db").string()},
                          {{"DISPLAY", server.display()}});
   ASSERT_TRUE(game.WaitForLine("Scene window_scene runs")) << game.output();
   game.Signal(SIGTERM);
@@ -78,9 +83,10 @@ TEST(GameWindow, ClosesCleanlyOnSigterm) {
 
 TEST(GameScreenshot, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
   const test::TempFolder folder;
-  test::GameProcess game(folder.path(),
-                         {"--scene", kScene.string(), "--seconds", "1", "--save", (folder / "save.db").string()},
-                         {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
+  test::GameProcess game(
+      folder.path(),
+      {"--scene", kScene.string(), "--seconds", "1", "--save", (folder / "save.db").string()},
+      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
   EXPECT_EQ(game.ExitCode(), 0) << game.output();
   EXPECT_NE(game.output().find("No display"), std::string::npos) << game.output();
   EXPECT_NE(game.output().find("frames"), std::string::npos) << game.output();

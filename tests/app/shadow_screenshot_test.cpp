@@ -1,6 +1,6 @@
 // The demo restaurant drawn by the window in this process, on a private X server: every agent
-// in view stands on a blob shadow, so the floor just in front of a staff member's feet is darker than
-// the floor beside them.
+// in view stands on a blob shadow, so the floor just in front of a staff member's feet is darker
+// than the floor beside them.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -65,8 +65,10 @@ TEST(ShadowScreenshot, TheFloorInFrontOfAStaffMembersFeetIsDarkerThanBesideThem)
   options.screenshotPath = png.string();
   options.contentDir = content;
   const int code = app::RunWindowed(options);
-  if (oldDisplay.empty()) unsetenv("DISPLAY");
-  else setenv("DISPLAY", oldDisplay.c_str(), 1);
+  if (oldDisplay.empty())
+    unsetenv("DISPLAY");
+  else
+    setenv("DISPLAY", oldDisplay.c_str(), 1);
   test::PngImage image;
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(image.Load(png.string()));
@@ -101,7 +103,8 @@ TEST(ShadowScreenshot, TheFloorInFrontOfAStaffMembersFeetIsDarkerThanBesideThem)
                                   Brightness(pixel(front - glm::vec3(0.9f, 0, 0))));
     if (below < beside * 0.93f) ++shaded;
   }
-  EXPECT_EQ(shaded, static_cast<int>(staff.size())) << "of " << staff.size() << " staff standing apart";
+  EXPECT_EQ(shaded, static_cast<int>(staff.size()))
+      << "of " << staff.size() << " staff standing apart";
   engine::SceneManager::Reset();
 }
 

@@ -9,8 +9,9 @@
 
 namespace test {
 
-inline engine::GameObject& UiElement(engine::Scene& scene, const char* name, engine::Transform& parent,
-                                     glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+inline engine::GameObject& UiElement(engine::Scene& scene, const char* name,
+                                     engine::Transform& parent, glm::vec2 anchor,
+                                     glm::vec2 position, glm::vec2 size) {
   auto& o = scene.CreateObject(name, &parent);
   auto& r = o.AddComponent<engine::RectTransform>();
   r.anchor = anchor;

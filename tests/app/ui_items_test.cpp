@@ -2,19 +2,18 @@
 // font sizes and dimmed buttons.
 #include <gtest/gtest.h>
 
+#include "app/ui_element.h"
 #include "app/window/ui_items.h"
 #include "core/input/device.h"
 #include "core/scene/game_object.h"
-#include "core/ui/input.h"
 #include "core/scene/scene.h"
 #include "core/scene/transform.h"
+#include "core/ui/input.h"
 #include "core/ui/ui.h"
-#include "app/ui_element.h"
 
 namespace {
 
 using app::window::UiItem;
-
 
 engine::Image& AddImage(engine::GameObject& o, glm::vec4 colour) {
   auto& image = o.AddComponent<engine::Image>();
@@ -32,20 +31,28 @@ class UiItemsTest : public ::testing::Test {
 TEST_F(UiItemsTest, CanvasesBySortingOrderThenDepthFirstWithTopLeftRectangles) {
   auto& front = scene.CreateObject("Front");
   front.AddComponent<engine::Canvas>().sortingOrder = 1;
-  AddImage(test::UiElement(scene, "Popup", front.transform(), {0.5f, 0.5f}, {0, 0}, {200, 200}), glm::vec4(1, 0, 0, 1));
+  AddImage(test::UiElement(scene, "Popup", front.transform(), {0.5f, 0.5f}, {0, 0}, {200, 200}),
+           glm::vec4(1, 0, 0, 1));
 
   auto& back = scene.CreateObject("Back");
   back.AddComponent<engine::Canvas>();
   // In the bottom-left corner: 200 x 100 reference pixels, 100 x 50 on this screen.
   auto& panel = test::UiElement(scene, "Panel", back.transform(), {0, 0}, {100, 50}, {200, 100});
   AddImage(panel, glm::vec4(0, 1, 0, 1));
-  auto& label = test::UiElement(scene, "Label", panel.transform(), {0.5f, 0.5f}, {0, 0}, {200, 100});
+  auto& label =
+      test::UiElement(scene, "Label", panel.transform(), {0.5f, 0.5f}, {0, 0}, {200, 100});
   auto& text = label.AddComponent<engine::Text>();
   text.text = "Hi";
   text.fontSize = 60.0f;
-  AddImage(test::UiElement(scene, "Hidden", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}), glm::vec4(1)).gameObject().SetActive(false);
-  AddImage(test::UiElement(scene, "Off", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}), glm::vec4(1)).enabled(false);
-  AddImage(test::UiElement(scene, "Clear", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}), glm::vec4(1, 1, 1, 0));
+  AddImage(test::UiElement(scene, "Hidden", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}),
+           glm::vec4(1))
+      .gameObject()
+      .SetActive(false);
+  AddImage(test::UiElement(scene, "Off", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}),
+           glm::vec4(1))
+      .enabled(false);
+  AddImage(test::UiElement(scene, "Clear", panel.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10}),
+           glm::vec4(1, 1, 1, 0));
   scene.Start();
 
   const std::vector<UiItem> items = app::window::CollectUi(scene, 960.0f);
@@ -65,12 +72,15 @@ TEST_F(UiItemsTest, ButtonsThatAreNotInteractableAreDimmedWithEverythingOnThem) 
   auto& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();
   const glm::vec4 orange{1.0f, 0.6f, 0.2f, 1.0f};
-  auto& locked = test::UiElement(scene, "Locked", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
+  auto& locked =
+      test::UiElement(scene, "Locked", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
   AddImage(locked, orange);
   locked.AddComponent<engine::Button>().interactable = false;
-  auto& price = test::UiElement(scene, "Price", locked.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
+  auto& price =
+      test::UiElement(scene, "Price", locked.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
   price.AddComponent<engine::Text>().text = "100";
-  auto& open = test::UiElement(scene, "Open", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {300, 100});
+  auto& open =
+      test::UiElement(scene, "Open", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {300, 100});
   AddImage(open, orange);
   open.AddComponent<engine::Button>();
   scene.Start();
@@ -138,7 +148,8 @@ TEST_F(UiItemsTest, AButtonHeldDownSinksAndDarkensWithItsLabelAndOnlyThen) {
 TEST_F(UiItemsTest, ScaledLabelsGrowTheirFont) {
   auto& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();
-  auto& label = test::UiElement(scene, "Money", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
+  auto& label =
+      test::UiElement(scene, "Money", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {300, 100});
   auto& text = label.AddComponent<engine::Text>();
   text.text = "58";
   text.fontSize = 40.0f;

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(StandingAndWalking, WindowFrames, ::testing::Bool(),
 
 TEST(FrameTimes, SumsUpTheMedianThe99thPercentileAndTheLongestAfterTheStartsFrame) {
   app::window::FrameTimes times;
-  times.Drawn(400.0, 150.0);  // the start's frame: apart from the rest
+  times.Drawn(400.0, 150.0);                      // the start's frame: apart from the rest
   for (int i = 1; i <= 100; ++i) times.Drawn(i);  // 1 .. 100 ms, one frame each
   times.Skipped();
   const app::window::FrameTimeSummary s = times.Summary(2.02);

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/ui_element.h"
 #include "app/window/window_runner.h"
 #include "core/input/device.h"
 #include "core/scene/animator.h"
@@ -22,7 +23,6 @@
 #include "core/scene/scene_manager.h"
 #include "core/scene/transform.h"
 #include "core/ui/ui.h"
-#include "app/ui_element.h"
 #include "png_image.h"
 #include "support/temp_folder.h"
 #include "xvfb.h"
@@ -38,12 +38,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -53,8 +57,9 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-engine::RenderShape& AddShape(engine::GameObject& o, engine::RenderShape::Shape shape, glm::vec3 size,
-                              glm::vec3 colour, glm::vec3 offset = glm::vec3(0.0f)) {
+engine::RenderShape& AddShape(engine::GameObject& o, engine::RenderShape::Shape shape,
+                              glm::vec3 size, glm::vec3 colour,
+                              glm::vec3 offset = glm::vec3(0.0f)) {
   auto& s = o.AddComponent<engine::RenderShape>();
   s.shape = shape;
   s.size = size;
@@ -62,7 +67,6 @@ engine::RenderShape& AddShape(engine::GameObject& o, engine::RenderShape::Shape 
   s.offset = offset;
   return s;
 }
-
 
 // A floor seen from above and in front, agents standing and walking on it, a money label in a
 // bar at the top of the screen.
@@ -76,7 +80,8 @@ std::unique_ptr<engine::Scene> RestaurantCorner() {
   camera.transform().LookAt({0.0f, 0.0f, 0.0f});
 
   auto& floor = scene->CreateObject("Floor");
-  AddShape(floor, engine::RenderShape::Shape::Box, {30.0f, 0.2f, 30.0f}, kFloorColour, {0.0f, -0.1f, 0.0f});
+  AddShape(floor, engine::RenderShape::Shape::Box, {30.0f, 0.2f, 30.0f}, kFloorColour,
+           {0.0f, -0.1f, 0.0f});
 
   for (int i = 0; i < 6; ++i) {
     auto& agent = scene->CreateObject("Customer " + std::to_string(i));
@@ -84,19 +89,24 @@ std::unique_ptr<engine::Scene> RestaurantCorner() {
     auto& model = scene->CreateObject("Model", &agent.transform());
     auto& animator = model.AddComponent<engine::Animator>();
     animator.SetBool("Walk", i % 2 == 0);
-    AddShape(model, engine::RenderShape::Shape::Capsule, {0.5f, 1.2f, 0.5f}, {0.8f, 0.3f, 0.3f}, {0, 0.6f, 0});
+    AddShape(model, engine::RenderShape::Shape::Capsule, {0.5f, 1.2f, 0.5f}, {0.8f, 0.3f, 0.3f},
+             {0, 0.6f, 0});
     auto& head = scene->CreateObject("Head", &model.transform());
-    AddShape(head, engine::RenderShape::Shape::Sphere, glm::vec3(0.35f), {0.95f, 0.8f, 0.65f}, {0, 1.4f, 0});
+    AddShape(head, engine::RenderShape::Shape::Sphere, glm::vec3(0.35f), {0.95f, 0.8f, 0.65f},
+             {0, 1.4f, 0});
   }
   auto& table = scene->CreateObject("Table");
   table.transform().position({2.5f, 0.0f, -1.5f});
-  AddShape(table, engine::RenderShape::Shape::Cylinder, {1.2f, 0.8f, 1.2f}, {0.6f, 0.4f, 0.2f}, {0, 0.4f, 0});
+  AddShape(table, engine::RenderShape::Shape::Cylinder, {1.2f, 0.8f, 1.2f}, {0.6f, 0.4f, 0.2f},
+           {0, 0.4f, 0});
 
   auto& canvasObject = scene->CreateObject("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
-  auto& bar = test::UiElement(*scene, "Top Bar", canvasObject.transform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {1080.0f, 180.0f});
+  auto& bar = test::UiElement(*scene, "Top Bar", canvasObject.transform(), {0.5f, 1.0f},
+                              {0.0f, -90.0f}, {1080.0f, 180.0f});
   bar.AddComponent<engine::Image>().color = glm::vec4(kBarColour, 1.0f);
-  auto& money = test::UiElement(*scene, "Money", bar.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 120.0f});
+  auto& money = test::UiElement(*scene, "Money", bar.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                {600.0f, 120.0f});
   auto& text = money.AddComponent<engine::Text>();
   text.text = "12345";
   text.fontSize = 96.0f;
@@ -139,16 +149,19 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
 
   // Where things are, as the engine sees them after the run (bottom-left origin, y up).
   engine::Scene& scene = *engine::SceneManager::active();
-  const auto toImage = [&](glm::vec2 p) { return glm::ivec2(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y)); };
+  const auto toImage = [&](glm::vec2 p) {
+    return glm::ivec2(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
+  };
   const glm::ivec2 floorPixel =
       toImage(glm::vec2(engine::Camera::main()->WorldToScreenPoint({-1.5f, 0.0f, -3.0f})));
   EXPECT_TRUE(test::IsShadeOf(image.At(floorPixel.x, floorPixel.y), kFloorColour))
-      << "floor pixel " << image.At(floorPixel.x, floorPixel.y).x << " " << image.At(floorPixel.x, floorPixel.y).y
-      << " " << image.At(floorPixel.x, floorPixel.y).z;
+      << "floor pixel " << image.At(floorPixel.x, floorPixel.y).x << " "
+      << image.At(floorPixel.x, floorPixel.y).y << " " << image.At(floorPixel.x, floorPixel.y).z;
 
   // Agents stand out from the floor: somewhere between them and the camera the pixels are red.
-  const int red = image.Count(0, 0, image.width, image.height,
-                              [](glm::vec3 p) { return test::IsShadeOf(p, {0.8f, 0.3f, 0.3f}, 0.3f, 1.05f, 0.05f); });
+  const int red = image.Count(0, 0, image.width, image.height, [](glm::vec3 p) {
+    return test::IsShadeOf(p, {0.8f, 0.3f, 0.3f}, 0.3f, 1.05f, 0.05f);
+  });
   EXPECT_GT(red, 200);
 
   // The label: text pixels inside its rectangle, on the bar's colour.
@@ -163,7 +176,9 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneAndTheMoneyLabel) {
                               [](glm::vec3 p) { return test::Near(p, kBarColour); });
   EXPECT_GT(text, area / 50) << "too few text pixels in the label";
   EXPECT_GT(bar, area / 3) << "the bar does not show behind the label";
-  EXPECT_EQ(image.Count(0, 0, image.width, 20, [](glm::vec3 p) { return test::Near(p, kLabelColour, 0.1f); }), 0)
+  EXPECT_EQ(image.Count(0, 0, image.width, 20,
+                        [](glm::vec3 p) { return test::Near(p, kLabelColour, 0.1f); }),
+            0)
       << "text pixels outside the label";
 }
 
@@ -182,12 +197,13 @@ TEST_F(WindowTest, TheRunInSkipsOnEscapeATapOrAClickOnSkipThenItsPanelIsDrawn) {
   tap.type = SDL_FINGERUP;
   tap.tfinger.x = 0.5f;
   tap.tfinger.y = 548.0f / 960.0f;  // the Skip button, below the bar of the centred panel
-  SDL_Event click{};  // the pointer is moved onto the button first
+  SDL_Event click{};                // the pointer is moved onto the button first
   click.type = SDL_MOUSEBUTTONDOWN;
   click.button.button = SDL_BUTTON_LEFT;
   click.button.x = 270;
   click.button.y = 548;
-  for (const Case& c : {Case{"Escape", escape}, Case{"a tap on Skip", tap}, Case{"a click on Skip", click}}) {
+  for (const Case& c :
+       {Case{"Escape", escape}, Case{"a tap on Skip", tap}, Case{"a click on Skip", click}}) {
     SCOPED_TRACE(c.what);
     const test::TempFolder folder;
     const auto png = folder / "run_in.png";
@@ -199,7 +215,8 @@ TEST_F(WindowTest, TheRunInSkipsOnEscapeATapOrAClickOnSkipThenItsPanelIsDrawn) {
     bool skippedEarly = false;
     options.runIn = [&](const app::RunInHooks& hooks) {
       hooks.progress(0.25);
-      // A little longer than the bar's redraw interval: ImGui shows a new panel from its second frame.
+      // A little longer than the bar's redraw interval: ImGui shows a new panel from its second
+      // frame.
       for (int i = 0; i < 40; ++i, SDL_Delay(10)) skippedEarly = hooks.skip() || skippedEarly;
       SDL_Event event = c.event;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -275,7 +292,8 @@ TEST_P(WelcomeBackPanel, ClosesOnATapOrAClickOnCollectAndKeepsThePress) {
     ++frame;
     // The mouse comes onto the panel before it clicks, as a player's does; for a touch it
     // stays off the panel, so that ImGui does not hold the pointer.
-    if (frame == 3) SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), touch ? 10 : kX, touch ? 10 : kY);
+    if (frame == 3)
+      SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), touch ? 10 : kX, touch ? 10 : kY);
     if (frame != 6) return;
     SDL_Event down{}, up{};
     if (touch) {
@@ -296,14 +314,17 @@ TEST_P(WelcomeBackPanel, ClosesOnATapOrAClickOnCollectAndKeepsThePress) {
     SDL_PushEvent(&up);
   };
   ASSERT_EQ(app::RunWindowed(options), 0);
-  const std::vector<std::string> lines(engine::Log::Lines().begin() + static_cast<std::ptrdiff_t>(logged),
-                                       engine::Log::Lines().end());
+  const std::vector<std::string> lines(
+      engine::Log::Lines().begin() + static_cast<std::ptrdiff_t>(logged),
+      engine::Log::Lines().end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "The welcome-back panel is closed"), lines.end());
   EXPECT_EQ(presses, 0) << "the press on the panel went to the game";
 }
 
 INSTANTIATE_TEST_SUITE_P(TapAndClick, WelcomeBackPanel, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Tap" : "Click"; });
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Tap" : "Click";
+                         });
 
 TEST(WindowWithoutDisplay, ReportsNoDisplaySoTheCallerRunsHeadless) {
   ScopedEnv display("DISPLAY", nullptr);

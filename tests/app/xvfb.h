@@ -2,8 +2,8 @@
 // stopped again when the object goes. Tests skip when Xvfb is not installed.
 #pragma once
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +26,8 @@ inline std::string FindOnPath(const std::string& program) {
   std::size_t start = 0;
   while (start <= paths.size()) {
     const std::size_t end = std::min(paths.find(':', start), paths.size());
-    const std::filesystem::path candidate = std::filesystem::path(paths.substr(start, end - start)) / program;
+    const std::filesystem::path candidate =
+        std::filesystem::path(paths.substr(start, end - start)) / program;
     if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
     start = end + 1;
   }
@@ -50,15 +51,16 @@ class Xvfb {
       return;
     }
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                          "-nolisten", "tcp", nullptr};
+    const char* argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                          screen.c_str(),  "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    const int failed =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (failed) {

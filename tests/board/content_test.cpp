@@ -70,8 +70,9 @@ TEST(BoardContent, EachBoardHasTwelveCellsPicturesAndCollidersWhereItsCellsShow)
           keys.insert(cell.GetComponent<game::SlotSave>()->slotKey);
           // A ray from the cell's pixels along +z meets the cell's own collider first.
           const glm::vec2 at = cell.GetComponent<engine::RectTransform>()->screenCenter();
-          const auto hit = engine::Physics::Raycast(scene, {glm::vec3(at, 0.0f), {0, 0, 1}}, 5000.0f,
-                                                    static_cast<std::uint32_t>(manager->layer));
+          const auto hit =
+              engine::Physics::Raycast(scene, {glm::vec3(at, 0.0f), {0, 0, 1}}, 5000.0f,
+                                       static_cast<std::uint32_t>(manager->layer));
           ASSERT_TRUE(hit.has_value());
           EXPECT_EQ(hit->gameObject, &cell);
         }

@@ -17,7 +17,8 @@ using test::BoardRestaurant;
 
 TEST(BuyPrice, FollowsTheTableUpToFiftyAndRisesOnByItsLastStepBeyond) {
   std::vector<float> table;
-  for (int i = 0; i <= 50; ++i) table.push_back(i < 50 ? 100.0f + 2.0f * static_cast<float>(i) : 200.0f);
+  for (int i = 0; i <= 50; ++i)
+    table.push_back(i < 50 ? 100.0f + 2.0f * static_cast<float>(i) : 200.0f);
   const float step = 200.0f / 198.0f;  // entry 50 over entry 49
   struct Case {
     int count;
@@ -38,7 +39,8 @@ TEST(BuyPrice, FollowsTheTableUpToFiftyAndRisesOnByItsLastStepBeyond) {
     ASSERT_EQ(shipped.size(), 51u);
     const float lastStep = shipped[50] / shipped[49];
     for (int n = 50; n < 120; ++n) {
-      const float rise = game::RightButton::Price(shipped, n + 1) / game::RightButton::Price(shipped, n);
+      const float rise =
+          game::RightButton::Price(shipped, n + 1) / game::RightButton::Price(shipped, n);
       EXPECT_GT(rise, 1.0f) << n;
       EXPECT_LE(rise, lastStep * 1.0001f) << n;
     }
@@ -136,7 +138,8 @@ TEST(Envoy, ACarriedChefRefusedByTheBoardRejoinsItsOwnStationNotTheOneUnderTheBo
 TEST(Envoy, AWaiterCarriedOntoTheChefsBoardIsRefusedAndRejoinsItsStation) {
   BoardRestaurant r;
   r.RunSeconds(0.1f);
-  game::AI& waiter = *game::SpawnStaff(*r.waiterTemplate, *r.waiters, 2, r.waiters->transform().position());
+  game::AI& waiter =
+      *game::SpawnStaff(*r.waiterTemplate, *r.waiters, 2, r.waiters->transform().position());
   r.waiters->gameObject().GetComponent<game::SaveAndLoad>()->SaveLevel();
   r.RunSeconds(0.5f);
   const engine::Ref<engine::GameObject> object = &waiter.gameObject();

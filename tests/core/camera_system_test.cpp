@@ -70,7 +70,8 @@ class Walk final : public engine::SceneSystem {
   static constexpr int kPhase = engine::FramePhase::Navigation;
   explicit Walk(Scene&) {}
   void Step(float) override {
-    if (GameObject* t = target.Get()) t->transform().position(t->transform().position() + glm::vec3(1, 0, 0));
+    if (GameObject* t = target.Get())
+      t->transform().position(t->transform().position() + glm::vec3(1, 0, 0));
   }
   engine::Ref<GameObject> target;
 };
@@ -105,7 +106,8 @@ TEST(CameraSystem, APoseSourceDrivesTheLiveCameraAfterEverythingMoved) {
   scene.System<engine::CameraSystem>().SetPoseSource(nullptr);
   camera.transform().position({5, 5, 5});
   scene.Frame(1.0f / 60.0f);
-  EXPECT_EQ(camera.transform().position(), glm::vec3(5, 5, 5)) << "without a source the camera is its own";
+  EXPECT_EQ(camera.transform().position(), glm::vec3(5, 5, 5))
+      << "without a source the camera is its own";
 }
 
 }  // namespace

@@ -58,10 +58,12 @@ TEST(Device, PointerInputsKeepTheOrderOfOneFrame) {
   input.QueueTouch({-2, {5, 5}, TouchPhase::Began});  // not a finger id: left out
   input.QueueMouseButton(0, false);
   input.BeginFrame();
-  const std::vector<PointerInput> expected = {
-      {engine::kMousePointer, Kind::Press, {10, 10}}, {engine::kMousePointer, Kind::Move, {30, 10}},
-      {0, Kind::Press, {100, 100}},                   {0, Kind::Release, {100, 100}},
-      {0, Kind::Press, {200, 200}},                   {engine::kMousePointer, Kind::Release, {30, 10}}};
+  const std::vector<PointerInput> expected = {{engine::kMousePointer, Kind::Press, {10, 10}},
+                                              {engine::kMousePointer, Kind::Move, {30, 10}},
+                                              {0, Kind::Press, {100, 100}},
+                                              {0, Kind::Release, {100, 100}},
+                                              {0, Kind::Press, {200, 200}},
+                                              {engine::kMousePointer, Kind::Release, {30, 10}}};
   ASSERT_EQ(input.pointerInputs().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);

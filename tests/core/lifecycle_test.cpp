@@ -370,10 +370,12 @@ TEST_F(LifecycleTest, SystemsStepByPhaseAroundTheScenesOwnSteps) {
   scene.Start();
   Calls().clear();
   scene.Frame(kStep);
-  EXPECT_THAT(Calls(), ElementsAre("100.0", "100.1", "r.Start", "r.Update", "500.0", "500.1", "600.0", "700.0"));
+  EXPECT_THAT(Calls(), ElementsAre("100.0", "100.1", "r.Start", "r.Update", "500.0", "500.1",
+                                   "600.0", "700.0"));
   Calls().clear();
   scene.Frame(kStep);
-  EXPECT_THAT(Calls(), ElementsAre("100.0", "100.1", "100.2", "r.Update", "500.0", "500.1", "600.0", "700.0"));
+  EXPECT_THAT(Calls(), ElementsAre("100.0", "100.1", "100.2", "r.Update", "500.0", "500.1", "600.0",
+                                   "700.0"));
 }
 
 // Instantiates a copy of its template when it wakes: a copy made while another is waking.

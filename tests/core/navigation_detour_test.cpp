@@ -52,8 +52,8 @@ TEST(NavigationDetour, AWalkerGoesRoundAgentsStandingInItsWay) {
       walker.SetDestination(goal);
       level.scene.Frame(kStep);
       for (const NavMeshAgent* s : standing)
-        nearest = std::min(nearest, Across(walker.transform().position(),
-                                           s->transform().position()));
+        nearest =
+            std::min(nearest, Across(walker.transform().position(), s->transform().position()));
       if (test::Arrived(walker)) frames = frame;
     }
     ASSERT_GT(frames, 0) << "arrives";

@@ -41,8 +41,8 @@ struct Winding : test::Level {
 struct Walker {
   NavMeshAgent* agent;
   glm::vec3 goal;
-  float length = 0.0f;  // of its path as planned
-  int frames = -1;      // until it arrived
+  float length = 0.0f;       // of its path as planned
+  int frames = -1;           // until it arrived
   float understated = 0.0f;  // the most its remaining distance fell short of the way left
 };
 
@@ -60,11 +60,15 @@ TEST(NavigationLongWalk, EndsAtItsGoalAfterItsLengthOverItsSpeed) {
        1,
        {{-3, 0, -6.2f}, {0, 0, -1}, {0, 0, 3}, {-1.6f, 0, 8}},
        nullptr},
-      {"a table bought mid-walk: the tiles near it rebuilt, every walker planning again", 2, {},
+      {"a table bought mid-walk: the tiles near it rebuilt, every walker planning again",
+       2,
+       {},
        [](Winding& w, int frame) {
          if (frame == 240) w.table->SetActive(true);
        }},
-      {"more agents joining than the crowd held, mid-walk", 2, {},
+      {"more agents joining than the crowd held, mid-walk",
+       2,
+       {},
        [](Winding& w, int frame) {
          if (frame != 300) return;
          for (int i = 0; i < 40; ++i)
@@ -102,8 +106,7 @@ TEST(NavigationLongWalk, EndsAtItsGoalAfterItsLengthOverItsSpeed) {
           continue;
         }
         walking = true;
-        k.understated =
-            std::max(k.understated, Across(at, k.goal) - k.agent->remainingDistance());
+        k.understated = std::max(k.understated, Across(at, k.goal) - k.agent->remainingDistance());
       }
       if (!walking) break;
     }

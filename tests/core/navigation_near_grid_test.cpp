@@ -83,13 +83,10 @@ TEST(NearGrid, StopsAtTheFirstAgentTheTestHoldsFor) {
   }));
   // A few agents keep their order: those before the fifth were asked first, none after it.
   EXPECT_EQ(asked, 5);
-  EXPECT_FALSE(grid.AnyNear(glm::vec2(100.0f), 5.0f, -1, [](const NearGrid::Item&) {
-    return true;
-  }));
+  EXPECT_FALSE(
+      grid.AnyNear(glm::vec2(100.0f), 5.0f, -1, [](const NearGrid::Item&) { return true; }));
   grid.Fill({}, 5.0f);
-  EXPECT_FALSE(grid.AnyNear(glm::vec2(0.0f), 5.0f, -1, [](const NearGrid::Item&) {
-    return true;
-  }));
+  EXPECT_FALSE(grid.AnyNear(glm::vec2(0.0f), 5.0f, -1, [](const NearGrid::Item&) { return true; }));
 }
 
 }  // namespace

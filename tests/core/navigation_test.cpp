@@ -89,9 +89,16 @@ TEST(Navigation, RemainingDistanceAtMostAnswersAsTheWholeSumDoes) {
     const float sum = agent.remainingDistance();
     const float first =
         agent.path().size() > 1 ? glm::distance(agent.path()[0], agent.path()[1]) : 0.0f;
-    const float probes[] = {0.0f, -1.0f, first, std::nextafter(first, 0.0f), sum,
-                            std::nextafter(sum, 0.0f), std::nextafter(sum, 1e9f), sum * 0.5f,
-                            INFINITY, NAN};
+    const float probes[] = {0.0f,
+                            -1.0f,
+                            first,
+                            std::nextafter(first, 0.0f),
+                            sum,
+                            std::nextafter(sum, 0.0f),
+                            std::nextafter(sum, 1e9f),
+                            sum * 0.5f,
+                            INFINITY,
+                            NAN};
     for (float d : probes)
       ASSERT_EQ(agent.remainingDistanceAtMost(d), sum <= d) << when << ", d = " << d;
   };
@@ -158,9 +165,9 @@ TEST(Navigation, AgentSwitchedOffIsNotOnTheMeshAndComesBackWhereItStands) {
 
 TEST(Navigation, AgentTooFarFromTheMeshIsNotOnItUntilItsObjectIsNear) {
   Level level;
-  NavMeshAgent& high = level.Agent({0, 2.5f, 0});   // more than its height above the floor
-  NavMeshAgent& wide = level.Agent({11, 0, 0});     // a metre past the floor's edge
-  NavMeshAgent& near = level.Agent({0, 1.0f, 3});   // within its height: snapped down
+  NavMeshAgent& high = level.Agent({0, 2.5f, 0});  // more than its height above the floor
+  NavMeshAgent& wide = level.Agent({11, 0, 0});    // a metre past the floor's edge
+  NavMeshAgent& near = level.Agent({0, 1.0f, 3});  // within its height: snapped down
   level.scene.Start();
   EXPECT_FALSE(high.isOnNavMesh());
   EXPECT_FALSE(wide.isOnNavMesh());
@@ -385,7 +392,7 @@ TEST(Navigation, StandingAgentsInTheWayArePassedNotTakenForTheEnd) {
 
 TEST(Navigation, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
   Level level;
-  level.Obstacle({0, 1, 5}, {4, 2, 4});  // a block x -2..2, z 3..7
+  level.Obstacle({0, 1, 5}, {4, 2, 4});                     // a block x -2..2, z 3..7
   GameObject& island = level.scene.CreateObject("Island");  // x 12..16, cut off by a gap
   island.transform().localScale({4, 1, 4});
   island.transform().position({14, -0.5f, 0});
@@ -409,8 +416,7 @@ TEST(Navigation, DestinationOffTheMeshGoesToTheNearestReachablePoint) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(agent.SetDestination(c.target));
     EXPECT_LT(glm::distance(agent.destination(), c.expected), 0.12f)
-        << agent.destination().x << " " << agent.destination().y << " "
-        << agent.destination().z;
+        << agent.destination().x << " " << agent.destination().y << " " << agent.destination().z;
     ASSERT_GT(level.WalkTo(agent, c.target), 0);
     EXPECT_LT(glm::distance(agent.transform().position(), c.expected), 0.2f);
   }
@@ -483,8 +489,8 @@ TEST(Navigation, WalkersKeepTheirPathsWhenMoreAgentsThanTheCrowdHeldJoin) {
   Level level;
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < 40; ++i)
-    agents.push_back(&level.Agent({-8.0f + 0.8f * static_cast<float>(i % 20),
-                                   0, i < 20 ? -8.0f : 8.0f}));
+    agents.push_back(
+        &level.Agent({-8.0f + 0.8f * static_cast<float>(i % 20), 0, i < 20 ? -8.0f : 8.0f}));
   for (int i = 20; i < 40; ++i) agents[static_cast<std::size_t>(i)]->enabled(false);
   level.scene.Start();
   for (int i = 0; i < 20; ++i)

@@ -7,8 +7,8 @@
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "core/nav/nav_agent.h"
 #include "core/nav/nav_build.h"
@@ -47,7 +47,8 @@ std::string TileDifference(const dtMeshTile* a, const dtMeshTile* b) {
   if (!hasA) return {};
   if (a->header->polyCount != b->header->polyCount) return "polygon counts differ";
   if (a->header->vertCount != b->header->vertCount) return "vertex counts differ";
-  if (!std::equal(a->verts, a->verts + 3 * a->header->vertCount, b->verts)) return "vertices differ";
+  if (!std::equal(a->verts, a->verts + 3 * a->header->vertCount, b->verts))
+    return "vertices differ";
   for (int i = 0; i < a->header->polyCount; ++i) {
     const dtPoly& p = a->polys[i];
     const dtPoly& q = b->polys[i];
@@ -71,7 +72,8 @@ std::vector<bool> Walkable(const dtNavMesh& mesh) {
       dtPolyRef ref = 0;
       float nearest[3];
       query.findNearestPoly(p, extents, &filter, &ref, nearest);
-      walkable.push_back(ref != 0 && std::abs(nearest[0] - x) < 1e-3f && std::abs(nearest[2] - z) < 1e-3f);
+      walkable.push_back(ref != 0 && std::abs(nearest[0] - x) < 1e-3f &&
+                         std::abs(nearest[2] - z) < 1e-3f);
     }
   }
   return walkable;
@@ -87,7 +89,8 @@ TEST(NavigationTiles, RebuildingTheTilesNearAChangeGivesTheMeshOfAWholeBuild) {
   const std::vector<Change> changes{
       {"a table in the middle of a tile", {Box({4, 0.4f, 0}, {1.2f, 0.8f, 1.2f})}, {}},
       {"a table just past a tile edge, within the agent radius of it",
-       {Box({2.8f, 0.4f, 0}, {1.2f, 0.8f, 1.2f})}, {}},
+       {Box({2.8f, 0.4f, 0}, {1.2f, 0.8f, 1.2f})},
+       {}},
       {"a turned bench over a tile corner", {Box({2, 0.45f, -2}, {1.6f, 0.9f, 0.7f}, 35)}, {}},
       {"a wall across five tiles", {Box({0, 1, 8}, {11, 2, 0.3f})}, {}},
       {"a table taken away", {}, {2}},
@@ -115,7 +118,8 @@ TEST(NavigationTiles, RebuildingTheTilesNearAChangeGivesTheMeshOfAWholeBuild) {
     EXPECT_EQ(rebuilt.polygons, whole.polygons);
     for (int z = 0; z < built.layout.tilesZ; ++z)
       for (int x = 0; x < built.layout.tilesX; ++x)
-        EXPECT_EQ(TileDifference(built.mesh->getTileAt(x, z, 0), whole.mesh->getTileAt(x, z, 0)), "")
+        EXPECT_EQ(TileDifference(built.mesh->getTileAt(x, z, 0), whole.mesh->getTileAt(x, z, 0)),
+                  "")
             << "tile " << x << ", " << z;
     const std::vector<bool> walkable = Walkable(*built.mesh);
     EXPECT_EQ(walkable, Walkable(*whole.mesh));
@@ -190,7 +194,7 @@ TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalk
   };
   engine::NavMeshAgent& walker = agent({0, 0, -4});
   engine::NavMeshAgent& beside = agent({1.5f, 0, 1.2f});  // on a rebuilt tile, clear of the table
-  engine::NavMeshAgent& under = agent({-2, 0, 0});          // where the table comes
+  engine::NavMeshAgent& under = agent({-2, 0, 0});        // where the table comes
   engine::NavMeshAgent& far = agent({-8, 0, 8});
   scene.Start();
   auto& navigation = scene.System<engine::NavigationSystem>();
@@ -209,7 +213,8 @@ TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalk
   EXPECT_TRUE(under.isOnNavMesh()) << "stepped out from under the table";
   const glm::vec3 out = under.transform().position();
   EXPECT_NEAR(out.x, -2.0f, 0.05f);
-  EXPECT_NEAR(std::fabs(out.z), 0.6f + 0.3f, 0.15f) << "beside the table: its half depth and the agent radius";
+  EXPECT_NEAR(std::fabs(out.z), 0.6f + 0.3f, 0.15f)
+      << "beside the table: its half depth and the agent radius";
   EXPECT_TRUE(far.isOnNavMesh());
   EXPECT_EQ(far.transform().position(), farAt);
 
@@ -225,7 +230,8 @@ TEST(NavigationTiles, SwitchingATableRebuildsItsTilesAndAgentsGetOnWithTheirWalk
   EXPECT_EQ(partial, whole);
   auto length = [](const std::vector<glm::vec3>& corners) {
     float sum = 0.0f;
-    for (std::size_t i = 1; i < corners.size(); ++i) sum += glm::distance(corners[i - 1], corners[i]);
+    for (std::size_t i = 1; i < corners.size(); ++i)
+      sum += glm::distance(corners[i - 1], corners[i]);
     return sum;
   };
   EXPECT_NEAR(length(path), length(navigation.FindPath({-1, 0, -3}, {1, 0, 3})), 0.01f);

@@ -48,7 +48,6 @@ struct Crowd : test::Level {
     scene.Start();
   }
 
-
   // Each walker heads for its far end, and back once it has arrived there.
   void Frame() {
     for (std::size_t i = 0; i < walkers.size(); ++i) {

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "core/scene/fields.h"
+#include "core/scene/game_object.h"
 #include "core/scene/physics.h"
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
-#include "core/scene/game_object.h"
 #include "core/scene/transform.h"
 
 using engine::Physics;
@@ -59,13 +59,13 @@ TEST(Raycast, HitsAgreesWithWhetherRaycastFindsAHit) {
     std::uint32_t mask;
   };
   const Case cases[] = {
-      {{0, 10, 0}, {0, -1, 0}, 100.0f, Physics::kAllLayers},  // ball first, floor behind it
-      {{0, 10, 0}, {0, -1, 0}, 6.0f, Physics::kAllLayers},    // too short for anything
-      {{0, 10, 0}, {0, -1, 0}, 100.0f, 1u << 3},              // only the capsule's layer: misses
-      {{5, 10, 0}, {0, -1, 0}, 100.0f, 1u << 3},              // the capsule
+      {{0, 10, 0}, {0, -1, 0}, 100.0f, Physics::kAllLayers},   // ball first, floor behind it
+      {{0, 10, 0}, {0, -1, 0}, 6.0f, Physics::kAllLayers},     // too short for anything
+      {{0, 10, 0}, {0, -1, 0}, 100.0f, 1u << 3},               // only the capsule's layer: misses
+      {{5, 10, 0}, {0, -1, 0}, 100.0f, 1u << 3},               // the capsule
       {{0, 0.2f, 0}, {0, -1, 0}, 1.0f, 1u},                    // from inside the floor
-      {{20, 10, 0}, {0, -1, 0}, 100.0f, Physics::kAllLayers}, // beside everything
-      {{0, 10, 0}, {0, 0, 0}, 100.0f, Physics::kAllLayers},   // no direction
+      {{20, 10, 0}, {0, -1, 0}, 100.0f, Physics::kAllLayers},  // beside everything
+      {{0, 10, 0}, {0, 0, 0}, 100.0f, Physics::kAllLayers},    // no direction
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.origin.x << "," << c.origin.y << " length " << c.length);
@@ -91,7 +91,7 @@ TEST(Raycast, BoxHitsAgreesWithItsRaycastNearEveryEdgeOfTheBox) {
   const Placement placements[] = {
       {{1, 1, 1}, {0, 0, 0}, {10, 1, 10}, {0, 0, 0}, {1, 1, 1}, 0.0f},
       {{2, 1, 0.5f}, {-37.25f, -0.5f, 81.5f}, {3, 0.2f, 7}, {0.1f, -0.2f, 0.3f}, {2, 1, 3}, 0.0f},
-      {{1, 1, 1}, {5, 0, 5}, {-4, 1, 4}, {0, 0, 0}, {1, 1, 1}, 0.0f},  // mirrored
+      {{1, 1, 1}, {5, 0, 5}, {-4, 1, 4}, {0, 0, 0}, {1, 1, 1}, 0.0f},    // mirrored
       {{1, 1, 1}, {0, 0, 0}, {10, 1, 10}, {0, 0, 0}, {1, 1, 1}, 30.0f},  // turned: exact test
   };
   const float nudges[] = {-1e-3f, -1e-5f, 0.0f, 1e-5f, 1e-3f, 0.25f};
@@ -180,16 +180,46 @@ TEST(Raycast, BoxIsHitWhereItIsAfterItOrItsParentChanged) {
   };
   const Case cases[] = {
       {"as made", [] {}, {0, 0}, 0.5f},
-      {"parent moved", [&] { parent.position({5, 1, 0}); }, {5, 0}, 1.5f},
+      {"parent moved",
+       [&] {
+         parent.position({5, 1, 0});
+       },
+       {5, 0},
+       1.5f},
       {"nothing left where it was", [] {}, {0, 0}, std::nullopt},
-      {"box moved in its parent", [&] { t.localPosition({0, 2, 0}); }, {5, 0}, 3.5f},
-      {"parent rescaled", [&] { parent.localScale({1, 2, 1}); }, {5, 0}, 6.0f},
+      {"box moved in its parent",
+       [&] {
+         t.localPosition({0, 2, 0});
+       },
+       {5, 0},
+       3.5f},
+      {"parent rescaled",
+       [&] {
+         parent.localScale({1, 2, 1});
+       },
+       {5, 0},
+       6.0f},
       {"not yet long", [] {}, {5, 1.5f}, std::nullopt},
-      {"box made long", [&] { box.size = {1, 1, 4}; }, {5, 1.5f}, 6.0f},
+      {"box made long",
+       [&] {
+         box.size = {1, 1, 4};
+       },
+       {5, 1.5f},
+       6.0f},
       // Turned +90 about x, its long axis stands up: y -1 .. 1 scaled by 2, raised to 5.
-      {"box turned", [&] { t.localEulerAngles({90, 0, 0}); }, {5, 0}, 9.0f},
+      {"box turned",
+       [&] {
+         t.localEulerAngles({90, 0, 0});
+       },
+       {5, 0},
+       9.0f},
       {"turned away from the side", [] {}, {5, 1.5f}, std::nullopt},
-      {"centre moved", [&] { box.center = {0, 0, 1}; }, {5, 0}, 7.0f},
+      {"centre moved",
+       [&] {
+         box.center = {0, 0, 1};
+       },
+       {5, 0},
+       7.0f},
       {"taken out of its parent", [&] { t.SetParent(nullptr, false); }, {0, 0}, 3.0f},
       {"parent's place is empty", [] {}, {5, 0}, std::nullopt},
       // Deeper again: the kept chain ended at the root one level up.
@@ -228,7 +258,8 @@ class Vec3Writer final : public engine::FieldVisitor {
 // straight into its fields, show in the next cast as well.
 TEST(Raycast, BoxIsHitWhereItIsAfterACopyOrAFieldWrite) {
   auto& registry = engine::ComponentRegistry::Get();
-  if (!registry.Find(typeid(engine::BoxCollider))) registry.Register<engine::BoxCollider>("BoxCollider");
+  if (!registry.Find(typeid(engine::BoxCollider)))
+    registry.Register<engine::BoxCollider>("BoxCollider");
   Scene scene;
   auto& box = scene.CreateObject("box").AddComponent<engine::BoxCollider>();
   scene.Start();

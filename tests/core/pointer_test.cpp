@@ -40,7 +40,9 @@ class PointerLog final : public engine::Component, public engine::PointerHandler
   void OnPointerLost(const Pointer& p) override { Note("lost", p); }
 
  private:
-  void Note(const char* what, const Pointer& p) { events.push_back(std::string(what) + " " + std::to_string(p.id)); }
+  void Note(const char* what, const Pointer& p) {
+    events.push_back(std::string(what) + " " + std::to_string(p.id));
+  }
 };
 
 // A camera at z = -10 looking along +z at two crates; a canvas with a handling icon at the
@@ -80,9 +82,13 @@ class PointerTest : public ::testing::Test {
     o.AddComponent<engine::Image>();
     return o;
   }
-  glm::vec2 ScreenOf(const GameObject& o) const { return glm::vec2(camera->WorldToScreenPoint(o.transform().position())); }
+  glm::vec2 ScreenOf(const GameObject& o) const {
+    return glm::vec2(camera->WorldToScreenPoint(o.transform().position()));
+  }
   glm::vec2 IconAt() const { return icon->GetComponent<engine::RectTransform>()->screenCenter(); }
-  static std::vector<std::string>& Log(GameObject& o) { return o.GetComponent<PointerLog>()->events; }
+  static std::vector<std::string>& Log(GameObject& o) {
+    return o.GetComponent<PointerLog>()->events;
+  }
 
   void Touch(int id, TouchPhase phase, glm::vec2 at) { scene.device().QueueTouch({id, at, phase}); }
   void Frame() { scene.Frame(1.0f / 60.0f); }
@@ -166,7 +172,9 @@ TEST_F(PointerTest, APressIsHandedFromTheUiToAWorldObjectInMidDrag) {
 }
 
 TEST_F(PointerTest, AHandlerCanHandItsPressOnAtOnce) {
-  icon->GetComponent<PointerLog>()->onDown = [&](const Pointer& p) { pointers->Capture(p.id, barrel); };
+  icon->GetComponent<PointerLog>()->onDown = [&](const Pointer& p) {
+    pointers->Capture(p.id, barrel);
+  };
   scene.device().QueueMousePosition(IconAt());
   scene.device().QueueMouseButton(0, true);
   Frame();
@@ -219,8 +227,10 @@ TEST_F(PointerTest, ScreenLayersKeepBoardCollidersApartFromTheWorld) {
   const auto onBoard = pointers->ScreenRaycast({540, 960});
   ASSERT_TRUE(onBoard);
   EXPECT_EQ(onBoard->gameObject, &cell) << "the wall, nearer on that ray, is a world collider";
-  EXPECT_EQ(engine::Physics::Raycast(scene, {{540, 960, 0}, {0, 0, 1}}, 5000.0f)->gameObject, &wall);
-  EXPECT_FALSE(pointers->ScreenRaycast({540, 960}, ~(1u << kBoard))) << "a mask narrows the screen layers";
+  EXPECT_EQ(engine::Physics::Raycast(scene, {{540, 960, 0}, {0, 0, 1}}, 5000.0f)->gameObject,
+            &wall);
+  EXPECT_FALSE(pointers->ScreenRaycast({540, 960}, ~(1u << kBoard)))
+      << "a mask narrows the screen layers";
   pointers->worldLayers(~1u);  // the crates' and the wall's layer 0 left out
   EXPECT_EQ(pointers->HitAt(crateAt).kind, PointerHit::Kind::Nothing);
 }

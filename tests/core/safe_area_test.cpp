@@ -52,7 +52,8 @@ TEST(SafeArea, ElementsKeepBelowTheNotchAndABarGrowsBehindIt) {
   engine::Scene scene("Safe");
   scene.device().SetScreenSize(1080, 2340);
   auto& canvas = scene.CreateObject("Canvas").AddComponent<engine::Canvas>();
-  const auto element = [&](const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) -> engine::GameObject& {
+  const auto element = [&](const char* name, glm::vec2 anchor, glm::vec2 position,
+                           glm::vec2 size) -> engine::GameObject& {
     auto& o = scene.CreateObject(name, &canvas.transform());
     auto& r = o.AddComponent<engine::RectTransform>();
     r.anchor = anchor;
@@ -69,13 +70,16 @@ TEST(SafeArea, ElementsKeepBelowTheNotchAndABarGrowsBehindIt) {
   bar.AddComponent<engine::SafeArea>().extendToEdge = true;
   scene.Start();
 
-  const float top = engine::SafeInsetsOf(1080, 2340).top, low = engine::SafeInsetsOf(1080, 2340).bottom;
+  const float top = engine::SafeInsetsOf(1080, 2340).top,
+              low = engine::SafeInsetsOf(1080, 2340).bottom;
   EXPECT_FLOAT_EQ(plain.transform().position().y, 2340 - 80);
   EXPECT_FLOAT_EQ(label.transform().position().y, 2340 - top - 80);
   EXPECT_FLOAT_EQ(bottom.transform().position().y, low + 60);
   const auto* r = bar.GetComponent<engine::RectTransform>();
-  EXPECT_FLOAT_EQ(r->screenCenter().y + r->screenSize().y * 0.5f, 2340) << "reaches the screen's edge";
-  EXPECT_FLOAT_EQ(r->screenCenter().y - r->screenSize().y * 0.5f, 2340 - top - 160) << "ends below the labels";
+  EXPECT_FLOAT_EQ(r->screenCenter().y + r->screenSize().y * 0.5f, 2340)
+      << "reaches the screen's edge";
+  EXPECT_FLOAT_EQ(r->screenCenter().y - r->screenSize().y * 0.5f, 2340 - top - 160)
+      << "ends below the labels";
 
   // On a 16:9 screen all is as without the component, the grown bar back to its size.
   scene.device().SetScreenSize(1080, 1920);

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "core/scene/log.h"
-#include "core/scene/preferences.h"
 #include "core/save/save_paths.h"
 #include "core/save/save_store.h"
+#include "core/scene/log.h"
+#include "core/scene/preferences.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes, std::streamoff o
 std::vector<fs::path> FilesWith(const fs::path& folder, std::string_view text) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().find(text) != std::string::npos) found.push_back(entry.path());
+    if (entry.path().filename().string().find(text) != std::string::npos)
+      found.push_back(entry.path());
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -107,7 +108,8 @@ class SaveStoreTest : public ::testing::Test {
 };
 
 TEST_F(SaveStoreTest, EveryTypeSurvivesCloseAndReopen) {
-  const std::vector<int> roster{1, 2, 6, 0, -7, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  const std::vector<int> roster{
+      1, 2, 6, 0, -7, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
   std::vector<int> longList(5000);
   for (int n = 0; n < 5000; ++n) longList[static_cast<std::size_t>(n)] = n * 7919 - 100000;
   {
@@ -175,11 +177,16 @@ TEST_F(SaveStoreTest, WrongTypeReadGivesTheDefaultAndOneLogLine) {
     const char* line;
   };
   const Case cases[] = {
-      {"Money", [&] { return store.GetInt("Money", -1) == -1; }, "Save key \"Money\" holds a float, read as int"},
-      {"Tutoll", [&] { return store.GetFloat("Tutoll", -1.0f) == -1.0f; }, "Save key \"Tutoll\" holds an int, read as float"},
-      {"Tutoll", [&] { return store.GetBool("Tutoll", true); }, "Save key \"Tutoll\" holds an int, read as bool"},
-      {"Slot", [&] { return store.GetInt("Slot", 7) == 7; }, "Save key \"Slot\" holds a bool, read as int"},
-      {"Roster", [&] { return store.GetInt("Roster", 7) == 7; }, "Save key \"Roster\" holds an int list, read as int"},
+      {"Money", [&] { return store.GetInt("Money", -1) == -1; },
+       "Save key \"Money\" holds a float, read as int"},
+      {"Tutoll", [&] { return store.GetFloat("Tutoll", -1.0f) == -1.0f; },
+       "Save key \"Tutoll\" holds an int, read as float"},
+      {"Tutoll", [&] { return store.GetBool("Tutoll", true); },
+       "Save key \"Tutoll\" holds an int, read as bool"},
+      {"Slot", [&] { return store.GetInt("Slot", 7) == 7; },
+       "Save key \"Slot\" holds a bool, read as int"},
+      {"Roster", [&] { return store.GetInt("Roster", 7) == 7; },
+       "Save key \"Roster\" holds an int list, read as int"},
       {"Money", [&] { return store.GetIntList("Money", {4}) == std::vector<int>{4}; },
        "Save key \"Money\" holds a float, read as int list"},
   };
@@ -260,7 +267,8 @@ TEST_F(SaveStoreTest, KeysWithQuotesAndSqlAreData) {
     for (std::size_t n = 0; n < keys.size(); ++n) store.SetInt(keys[n], static_cast<int>(n) + 100);
   }
   SaveStore store(file_);
-  for (std::size_t n = 0; n < keys.size(); ++n) EXPECT_EQ(store.GetInt(keys[n], -1), static_cast<int>(n) + 100) << n;
+  for (std::size_t n = 0; n < keys.size(); ++n)
+    EXPECT_EQ(store.GetInt(keys[n], -1), static_cast<int>(n) + 100) << n;
   EXPECT_FALSE(store.HasKey("nul")) << "the key is not cut at the zero byte";
   EXPECT_FALSE(store.HasKey("O"));
   EXPECT_EQ(Query(file_, "SELECT count(*) FROM save_values"), std::to_string(keys.size()));
@@ -270,15 +278,19 @@ TEST_F(SaveStoreTest, KeysWithQuotesAndSqlAreData) {
 // wrong storage class, an unknown type. The checksum over the rows no longer matches: damage, kept
 // aside, and the store starts from the backup.
 TEST_F(SaveStoreTest, HandEditedRowsAreDamageAndTheBackupIsUsed) {
-  { SaveStore store(file_); store.SetInt("Tutoll", 1); }  // the close writes a backup
+  {
+    SaveStore store(file_);
+    store.SetInt("Tutoll", 1);
+  }  // the close writes a backup
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "INSERT INTO save_values (id, key, type, value) VALUES (50, 'Tutoll', 1, 7);"
-                         "INSERT INTO save_values (id, key, type, value) VALUES (51, 'Money', 2, 'lots');"
-                         "INSERT INTO save_values (id, key, type, value) VALUES (52, 'Odd', 9, 1);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db,
+                   "INSERT INTO save_values (id, key, type, value) VALUES (50, 'Tutoll', 1, 7);"
+                   "INSERT INTO save_values (id, key, type, value) VALUES (51, 'Money', 2, 'lots');"
+                   "INSERT INTO save_values (id, key, type, value) VALUES (52, 'Odd', 9, 1);",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   engine::Log::Clear();
   {
@@ -309,7 +321,8 @@ TEST_F(SaveStoreTest, DamagedFileIsKeptAsideAndTheNewestGoodBackupUsed) {
     const auto size = static_cast<std::streamoff>(fs::file_size(file));
     const std::streamoff pageSize = 4096;
     ASSERT_GE(size, 3 * pageSize);
-    WriteBytes(file, std::string(static_cast<std::size_t>(pageSize), '\xa5'), (size / pageSize / 2) * pageSize);
+    WriteBytes(file, std::string(static_cast<std::size_t>(pageSize), '\xa5'),
+               (size / pageSize / 2) * pageSize);
   };
   const Case cases[] = {
       {"random bytes", false, randomBytes},
@@ -348,7 +361,8 @@ TEST_F(SaveStoreTest, DamagedFileIsKeptAsideAndTheNewestGoodBackupUsed) {
     EXPECT_TRUE(engine::Log::Contains("Save file \"" + file_.string() + "\" is damaged"));
     EXPECT_TRUE(engine::Log::Contains("kept it as \"" + aside[0].string() + "\""));
     const std::string used = c.damageNewestBackup ? "save.db.backup-2" : "save.db.backup-1";
-    EXPECT_TRUE(engine::Log::Contains("Save store started from backup \"" + (folder_ / used).string() + "\""));
+    EXPECT_TRUE(engine::Log::Contains("Save store started from backup \"" +
+                                      (folder_ / used).string() + "\""));
     if (c.damageNewestBackup) {
       const auto backupAside = FilesWith(folder_, "save.db.backup-1.damaged-");
       ASSERT_EQ(backupAside.size(), 1u);
@@ -374,8 +388,9 @@ TEST_F(SaveStoreTest, DamagedFileWithoutBackupStartsEmptyAndNeverOverwritesTheOl
   ASSERT_EQ(aside.size(), 2u);
   std::vector<std::string> contents{ReadBytes(aside[0]), ReadBytes(aside[1])};
   std::sort(contents.begin(), contents.end());
-  EXPECT_EQ(contents, (std::vector<std::string>{"definitely not a database, but someone's data all the same",
-                                                "second damage"}));
+  EXPECT_EQ(contents,
+            (std::vector<std::string>{"definitely not a database, but someone's data all the same",
+                                      "second damage"}));
 }
 
 TEST_F(SaveStoreTest, UnusableFileIsLeftAloneAndTheStoreRunsInMemory) {
@@ -410,7 +425,9 @@ TEST_F(SaveStoreTest, BackupsComeEveryIntervalAfterChangesAndOnlyTheLastFewAreKe
   for (int n = 1; n <= 3; ++n) {
     const fs::path backup = folder_ / ("save.db.backup-" + std::to_string(n));
     EXPECT_EQ(Query(backup, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(Query(backup, "SELECT value FROM save_values WHERE key = 'Round'"), std::to_string(6 - n)) << "newest first";
+    EXPECT_EQ(Query(backup, "SELECT value FROM save_values WHERE key = 'Round'"),
+              std::to_string(6 - n))
+        << "newest first";
   }
 }
 
@@ -457,7 +474,8 @@ TEST_F(SaveStoreTest, ASecondStoreOnAHeldFileLeavesItAloneAndWorksInMemory) {
       other.SetFloat("Money", 1.0f);
       EXPECT_TRUE(other.Flush());
     }
-    EXPECT_TRUE(engine::Log::Lines().empty()) << "its owner says what it means: " << engine::Log::Lines().front();
+    EXPECT_TRUE(engine::Log::Lines().empty())
+        << "its owner says what it means: " << engine::Log::Lines().front();
     first->SetFloat("Money", 58.0f);
     EXPECT_TRUE(first->Flush()) << "the holder commits as before";
     EXPECT_FALSE(first->InUseElsewhere());
@@ -477,12 +495,16 @@ class ScopedVariable {
  public:
   ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ~ScopedVariable() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -528,8 +550,14 @@ namespace {
 // A save that is gone while its backups are there starts from the newest backup; a session that
 // began from nothing (its backups unusable) never rotates out the backups from before it.
 TEST_F(SaveStoreTest, AMissingSaveStartsFromItsBackupAndAFreshStartKeepsOldBackups) {
-  { SaveStore store(file_); store.SetInt("Round", 1); }
-  { SaveStore store(file_); store.SetInt("Round", 2); }
+  {
+    SaveStore store(file_);
+    store.SetInt("Round", 1);
+  }
+  {
+    SaveStore store(file_);
+    store.SetInt("Round", 2);
+  }
   fs::remove(file_);
   {
     SaveStore store(file_);

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/scene/physics.h"
 #include "core/core_components.h"
+#include "core/scene/physics.h"
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_manager.h"
@@ -329,7 +329,8 @@ TEST(SceneFile, BadContentStopsTheLoadWithOneClearMessage) {
       {"text file path out of the content folder", R"({"objects": [{"name": "A", "components": [
           {"type": "LoaderProbe", "fields": {"table": "texts/../../fixtures/texts/table.txt"}}]}]})",
        2, "A", "LoaderProbe", "table", "is not a path inside the content folder"},
-      {"nesting too deep", R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "fields":
+      {"nesting too deep",
+       R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "fields":
           {"events": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}}]}]})",
        2, "", "", "", "nested deeper than 64 levels"},
   };
@@ -364,7 +365,8 @@ TEST(SceneFile, HostileContentIsRefusedWithAContentError) {
            R"(, "components": [{"type": "BoxCollider", "fields": {"size": )" + collider +
            R"(}}, {"type": "NavMeshFloor"}]}]})";
   };
-  auto nested = [](int depth, const std::string& open, const std::string& close, const std::string& middle) {
+  auto nested = [](int depth, const std::string& open, const std::string& close,
+                   const std::string& middle) {
     std::string text;
     for (int i = 0; i < depth; ++i) text += open;
     text += middle;
@@ -380,10 +382,13 @@ TEST(SceneFile, HostileContentIsRefusedWithAContentError) {
   const Case cases[] = {
       {"100,000 nested arrays", nested(100000, "[", "]", ""), "", "nested deeper than 64 levels"},
       {"10,000 nested children",
-       R"({"objects": [)" + nested(10000, R"({"name": "A", "children": [)", "]}", R"({"name": "B"})") + "]}", "",
-       "nested deeper than 64 levels"},
-      {"a floor scaled to zero on one axis", floor(R"("scale": [1, 0, 1])"), "Floor", "scale along axis y is 0"},
-      {"a floor scaled by 1e-30", floor(R"("scale": [1e-30, 1e-30, 1e-30])"), "Floor", "scale along axis x"},
+       R"({"objects": [)" +
+           nested(10000, R"({"name": "A", "children": [)", "]}", R"({"name": "B"})") + "]}",
+       "", "nested deeper than 64 levels"},
+      {"a floor scaled to zero on one axis", floor(R"("scale": [1, 0, 1])"), "Floor",
+       "scale along axis y is 0"},
+      {"a floor scaled by 1e-30", floor(R"("scale": [1e-30, 1e-30, 1e-30])"), "Floor",
+       "scale along axis x"},
       {"a floor of collider size zero", floor(R"("position": [0, 0, 0])", "[0, 0.2, 10]"), "Floor",
        "BoxCollider size along x is 0"},
       {"a floor of negative size", floor(R"("position": [0, 0, 0])", "[-10, 0.2, 10]"), "Floor",
@@ -419,7 +424,8 @@ TEST(SceneFile, HostileContentIsRefusedWithAContentError) {
   Scene scene;
   try {
     engine::LoadSceneJson(scene, R"({"objects": [{"name": "A", "components": [
-        {"type": "LoaderProbe", "fields": {"table": "texts/big.txt"}}]}]})", "case.json", content.path());
+        {"type": "LoaderProbe", "fields": {"table": "texts/big.txt"}}]}]})",
+                          "case.json", content.path());
     ADD_FAILURE() << "loaded without an error";
   } catch (const ContentError& e) {
     EXPECT_EQ(e.where().field, "table");

@@ -29,7 +29,8 @@ TEST(Random, IntegerRangeExcludesMaxFloatRangeIncludesBothEnds) {
   EXPECT_TRUE(sawMin && sawMaxMinusOne);
   EXPECT_EQ(random.Range(3, 3), 3);
   engine::Random a(42), b(42);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000)) << "same seed, same run";
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000)) << "same seed, same run";
 }
 
 // The draws are the game's own arithmetic on mt19937, which is the same on every standard
@@ -37,7 +38,8 @@ TEST(Random, IntegerRangeExcludesMaxFloatRangeIncludesBothEnds) {
 TEST(Random, DrawsTheSameFiguresOnEveryBuild) {
   engine::Random random(7);
   for (int want : {615, 892, 721, 286, 283}) EXPECT_EQ(random.Range(0, 1000), want);
-  for (float want : {0.425046504f, 0.207075f, 0.62972945f}) EXPECT_EQ(random.Range(0.0f, 1.0f), want);
+  for (float want : {0.425046504f, 0.207075f, 0.62972945f})
+    EXPECT_EQ(random.Range(0.0f, 1.0f), want);
   EXPECT_EQ(random.Range(INT32_MIN, INT32_MAX), 2052949340) << "the widest range";
 }
 
@@ -105,9 +107,9 @@ TEST(Camera, ScreenAndWorldMapBothWays) {
     EXPECT_NEAR(screen.y, 700, 1e-2);
     EXPECT_NEAR(screen.z, 12, 1e-3);
     // The camera's right is the screen's right.
-    const glm::vec3 right = camera.WorldToScreenPoint(camera.transform().position() +
-                                                      camera.transform().forward() * 5.0f +
-                                                      camera.transform().right());
+    const glm::vec3 right =
+        camera.WorldToScreenPoint(camera.transform().position() +
+                                  camera.transform().forward() * 5.0f + camera.transform().right());
     EXPECT_GT(right.x, 540.0f);
     const engine::Ray centre = camera.ScreenPointToRay({540, 960});
     EXPECT_NEAR(glm::dot(centre.direction, camera.transform().forward()), 1.0f, 1e-4f);

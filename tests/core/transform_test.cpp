@@ -61,7 +61,8 @@ TEST(Transform, LookRotationFacesADirectionWithUp) {
   ExpectNear(q * glm::vec3(0, 0, 1), glm::normalize(glm::vec3(1, 0, 1)));
   ExpectNear(q * glm::vec3(0, 1, 0), {0, 1, 0});
   ExpectNear(QuatToEuler(q), {0, 45, 0});
-  EXPECT_NEAR(std::fabs(glm::dot(engine::LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0))), 1.0f, 1e-6f);
+  EXPECT_NEAR(std::fabs(glm::dot(engine::LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0))), 1.0f,
+              1e-6f);
 }
 
 TEST(Transform, FindsChildrenByPathInOrder) {

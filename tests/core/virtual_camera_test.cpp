@@ -105,11 +105,13 @@ TEST(VirtualCamera, PickingAndScreenToWorldUseTheBlendedPose) {
   const glm::vec3 drawnAt = s.camera->WorldToScreenPoint(target.transform().position());
   ASSERT_GT(drawnAt.y, 0.0f);
   ASSERT_LT(drawnAt.y, 1920.0f);
-  EXPECT_NEAR(glm::distance(s.camera->ScreenToWorldPoint(drawnAt), target.transform().position()), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(s.camera->ScreenToWorldPoint(drawnAt), target.transform().position()),
+              0.0f, 1e-3f);
   s.scene.device().QueueTouch({0, glm::vec2(drawnAt), engine::TouchPhase::Began});
   s.scene.Frame(kFrame);
   ASSERT_NE(pointers.Find(0), nullptr);
-  EXPECT_EQ(pointers.Find(0)->pressHit.object.Get(), &target) << "the press hits what is drawn there";
+  EXPECT_EQ(pointers.Find(0)->pressHit.object.Get(), &target)
+      << "the press hits what is drawn there";
 }
 
 TEST(VirtualCamera, WithoutShotsTheCameraKeepsItsOwnPose) {

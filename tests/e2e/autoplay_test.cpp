@@ -39,17 +39,18 @@ struct RobotRun {
 // A run on a save of its own in folder; extra: --autoplay, --record FILE or --input FILE.
 RobotRun Play(const test::TempFolder& folder, const std::vector<std::string>& extra,
               const fs::path& scene = kScene) {
-  std::vector<std::string> arguments = {"--headless", "--scene", scene.string(), "--save",
-                                        (folder / "save.db").string(), "--seconds", Seconds(),
-                                        "--seed", "3", "--json"};
+  std::vector<std::string> arguments = {
+      "--headless", "--scene", scene.string(), "--save", (folder / "save.db").string(),
+      "--seconds",  Seconds(), "--seed",       "3",      "--json"};
   arguments.push_back("--verbose");  // the game's diagnostic lines, which the test reads
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   test::GameProcess game(folder.path(), arguments);
   EXPECT_EQ(game.ExitCode(), 0) << game.output();
   const std::string& out = game.standardOutput();
   const std::size_t start = out.rfind("\n{");
-  RobotRun run{nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false),
-          game.output()};
+  RobotRun run{
+      nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false),
+      game.output()};
   EXPECT_TRUE(run.summary.is_object()) << out;
   return run;
 }
@@ -81,7 +82,8 @@ TEST(Autoplay, ARobotPlaysTheFirstMinutesAsAPlayerWouldAndRepeatsItsGame) {
   EXPECT_EQ(played.summary["staff"]["unattached"], 0) << played.summary["staff"].dump();
   const std::string hash = played.summary["stateHash"];
 
-  EXPECT_EQ(Play(second, {"--autoplay"}).summary["stateHash"], hash) << "the same seed plays the same game";
+  EXPECT_EQ(Play(second, {"--autoplay"}).summary["stateHash"], hash)
+      << "the same seed plays the same game";
   EXPECT_EQ(Play(replay, {"--input", recording.string()}).summary["stateHash"], hash)
       << "the recorded robot replays into the same state";
 }
@@ -99,7 +101,8 @@ fs::path SceneWithTutorial(const test::TempFolder& folder) {
     nlohmann::json& fields = object["components"][0]["fields"];
     fields["tutorialCount"] = 0;
     const nlohmann::json wiring = {
-        {"merge1", cell("Kitchen", 1) + "/Icon"}, {"merge2", cell("Kitchen", 2) + "/Icon"},
+        {"merge1", cell("Kitchen", 1) + "/Icon"},
+        {"merge2", cell("Kitchen", 2) + "/Icon"},
         {"slot1", {{"object", cell("Kitchen", 1)}, {"component", "Slot"}}},
         {"slot2", {{"object", cell("Kitchen", 2)}, {"component", "Slot"}}},
         {"merge3", cell("Restaurant", 1) + "/Icon"}};

@@ -1,8 +1,8 @@
 // The merge board played through input scripts into the game program, headless, on the shipped
 // restaurant: a new player's first minute (unlock the fry station, buy, merge, place, unlock a
-// table, buy a waiter, place it, buy one more of each later) kept across a restart, and a seeded storm of random
-// presses, drags and releases after which every staff member bought is on the board or in one
-// roster exactly once and the money adds up.
+// table, buy a waiter, place it, buy one more of each later) kept across a restart, and a seeded
+// storm of random presses, drags and releases after which every staff member bought is on the board
+// or in one roster exactly once and the money adds up.
 //
 // The storm plays BOARD_SOAK_EVENTS events (1000 when unset; CI runs it so).
 #include <gtest/gtest.h>

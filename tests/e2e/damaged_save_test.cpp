@@ -46,7 +46,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 void Sql(const fs::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
 
@@ -96,7 +97,8 @@ std::string StoredDouble(double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   std::string bytes(8, '\0');
-  for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * (7 - i)));
+  for (int i = 0; i < 8; ++i)
+    bytes[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * (7 - i)));
   return bytes;
 }
 
@@ -121,7 +123,8 @@ void ForeignLog(const fs::path& save) {
   engine::SaveStore store(other);
   store.SetDouble("Money", 5.0);
   ASSERT_TRUE(store.Flush());
-  fs::copy_file(other.string() + "-wal", save.string() + "-wal", fs::copy_options::overwrite_existing);
+  fs::copy_file(other.string() + "-wal", save.string() + "-wal",
+                fs::copy_options::overwrite_existing);
 }
 
 struct Case {
@@ -140,27 +143,39 @@ std::vector<Case> Cases() {
       {"an empty file", [](const fs::path& s) { fs::resize_file(s, 0); }, true, kForeign},
       {"zero fill", [](const fs::path& s) { Fill(s, false); }, true, kForeign},
       {"random fill", [](const fs::path& s) { Fill(s, true); }, true, kForeign},
-      {"a text file", [](const fs::path& s) { WriteBytes(s, "Money = 1000000\n"); }, true, kForeign},
-      {"a folder", [](const fs::path& s) {
+      {"a text file", [](const fs::path& s) { WriteBytes(s, "Money = 1000000\n"); }, true,
+       kForeign},
+      {"a folder",
+       [](const fs::path& s) {
          fs::remove(s);
          fs::create_directory(s);
          WriteBytes(s / "letter.txt", "Dear ...");
-       }, true, kForeign},
-      {"another program's database", [](const fs::path& s) {
+       },
+       true, kForeign},
+      {"another program's database",
+       [](const fs::path& s) {
          fs::remove(s);
          Sql(s, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)");
-       }, true, kForeign},
-      {"a database of another application id", [](const fs::path& s) {
+       },
+       true, kForeign},
+      {"a database of another application id",
+       [](const fs::path& s) {
          fs::remove(s);
-         Sql(s, "PRAGMA application_id = 7;"
-                "CREATE TABLE save_values (id INTEGER PRIMARY KEY, key TEXT NOT NULL, type INTEGER NOT NULL, value);"
-                "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
-       }, true, kForeign},
-      {"wrong columns", [](const fs::path& s) {
-         Sql(s, "ALTER TABLE save_values ADD COLUMN extra");
-       }},
-      {"save_values as a view", [](const fs::path& s) {
-         Sql(s, "ALTER TABLE save_values RENAME TO old_values; CREATE VIEW save_values AS SELECT * FROM old_values");
+         Sql(s,
+             "PRAGMA application_id = 7;"
+             "CREATE TABLE save_values (id INTEGER PRIMARY KEY, key TEXT NOT NULL, type INTEGER "
+             "NOT NULL, value);"
+             "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+             "WITHOUT ROWID");
+       },
+       true, kForeign},
+      {"wrong columns",
+       [](const fs::path& s) { Sql(s, "ALTER TABLE save_values ADD COLUMN extra"); }},
+      {"save_values as a view",
+       [](const fs::path& s) {
+         Sql(s,
+             "ALTER TABLE save_values RENAME TO old_values; CREATE VIEW save_values AS SELECT * "
+             "FROM old_values");
        }},
       {"a newer schema",
        [](const fs::path& s) { Sql(s, "UPDATE save_meta SET value = 99 WHERE key = 'schema'"); }},
@@ -216,7 +231,8 @@ std::vector<Case> Cases() {
          store.SetFloat("game.lastCommitTime", 1.0e9f);
        })},
       // A row the game would read as absent (and then save its default over), checksum and all.
-      {"an int balance, written whole", [](const fs::path& s) {
+      {"an int balance, written whole",
+       [](const fs::path& s) {
          fs::remove(s);
          {
            engine::SaveStore store(s);
@@ -225,7 +241,8 @@ std::vector<Case> Cases() {
          fs::remove(s.string() + ".backup-1");
          fs::rename(s.string() + ".backup-2", s.string() + ".backup-1");
        }},
-      {"a row id of INT64_MAX", [](const fs::path& s) {
+      {"a row id of INT64_MAX",
+       [](const fs::path& s) {
          Sql(s, "UPDATE save_values SET id = 9223372036854775807 WHERE key = 'Money'");
        }},
       {"a flipped byte in a value", [](const fs::path& s) { FlipValueByte(s, 1); }},
@@ -316,12 +333,14 @@ TEST(DamagedSave, AHeadlessRunWhoseSaveCannotBeUsedExitsNonZero) {
   const fs::path blocker = folder / "file";
   WriteBytes(blocker, "not a folder");
   const fs::path save = blocker / "save.db";  // its folder cannot be made
-  test::GameProcess game(folder.path(), {"--headless", "--seconds", "0.5", "--save", save.string()});
+  test::GameProcess game(folder.path(),
+                         {"--headless", "--seconds", "0.5", "--save", save.string()});
   EXPECT_NE(game.ExitCode(), 0) << game.output();
   EXPECT_NE(game.output().find("cannot be made"), std::string::npos) << game.output();
   EXPECT_NE(game.output().find("cannot be used"), std::string::npos) << game.output();
   // Without --save (the variable names the save), a headless run plays on in memory and says so.
-  test::GameProcess other(folder.path(), {"--headless", "--seconds", "0.5"}, {{"RESTAURANT_SAVE", save.string()}});
+  test::GameProcess other(folder.path(), {"--headless", "--seconds", "0.5"},
+                          {{"RESTAURANT_SAVE", save.string()}});
   EXPECT_EQ(other.ExitCode(), 0) << other.output();
   EXPECT_NE(other.output().find("in memory only"), std::string::npos) << other.output();
 }

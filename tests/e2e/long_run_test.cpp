@@ -48,22 +48,33 @@ nlohmann::json SummaryOf(const std::string& out) {
 }
 
 // A run of seconds with the audit on, played by input (command-line arguments; none: nobody).
-GameRun Play(const test::TempFolder& folder, const std::vector<std::string>& input, double seconds) {
-  std::vector<std::string> arguments = {"--headless", "--audit", "--json", "--scene", kScene, "--save",
-                                        (folder / "save.db").string(), "--seed", "7", "--seconds",
+GameRun Play(const test::TempFolder& folder, const std::vector<std::string>& input,
+             double seconds) {
+  std::vector<std::string> arguments = {"--headless",
+                                        "--audit",
+                                        "--json",
+                                        "--scene",
+                                        kScene,
+                                        "--save",
+                                        (folder / "save.db").string(),
+                                        "--seed",
+                                        "7",
+                                        "--seconds",
                                         std::to_string(seconds)};
   arguments.insert(arguments.end(), input.begin(), input.end());
   test::GameProcess game(folder.path(), arguments);
   GameRun run;
   // A long run takes its time: a quarter of its game time on top of the usual wait, for the
   // sanitizer build, which runs a soak at about 8 x real time.
-  run.exitCode = game.ExitCode(test::kGameTimeout + std::chrono::seconds(static_cast<long long>(seconds / 4)));
+  run.exitCode =
+      game.ExitCode(test::kGameTimeout + std::chrono::seconds(static_cast<long long>(seconds / 4)));
   run.summary = SummaryOf(game.standardOutput());
   run.output = game.output();
   return run;
 }
 
-std::vector<std::string> ScriptArguments(const test::TempFolder& folder, const test::PlayScript& script) {
+std::vector<std::string> ScriptArguments(const test::TempFolder& folder,
+                                         const test::PlayScript& script) {
   const fs::path path = folder / "play.jsonl";
   std::ofstream(path) << script.text;
   return {"--input", path.string()};
@@ -84,7 +95,8 @@ double FromEnvironment(const char* name, double fallback) {
 
 // A run that the audit passed, and a restart after it that finds the same progress; the save
 // counts as many staff as were bought and as many unlocks as were paid for.
-void ExpectSoundRunAndRestart(const test::TempFolder& folder, const GameRun& run, const char* what) {
+void ExpectSoundRunAndRestart(const test::TempFolder& folder, const GameRun& run,
+                              const char* what) {
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
   const nlohmann::json& audit = run.summary["audit"];
   EXPECT_EQ(audit["violations"], 0) << audit.dump(1);
@@ -100,12 +112,13 @@ void ExpectSoundRunAndRestart(const test::TempFolder& folder, const GameRun& run
   ASSERT_EQ(restart.exitCode, 0) << restart.output.substr(0, 4000);
   EXPECT_EQ(restart.summary["audit"]["progressHashStart"], audit["progressHashEnd"])
       << "the save reopens to the progress that the run ended with";
-  std::printf("%s: %.0f game s in %.1f wall s (x%.0f), %d checks, %d staff checks, %d deferred; %d chefs, "
-              "%d waiters, %d unlocks bought, %d customers paid\n",
-              what, run.summary["gameSeconds"].get<double>(), run.summary["wallSeconds"].get<double>(),
-              run.summary["speedup"].get<double>(), audit["checks"].get<int>(), audit["staffChecks"].get<int>(),
-              audit["staffDeferred"].get<int>(), saved.chefs, saved.waiters, saved.unlockCounts,
-              run.summary["customersPaid"].get<int>());
+  std::printf(
+      "%s: %.0f game s in %.1f wall s (x%.0f), %d checks, %d staff checks, %d deferred; %d chefs, "
+      "%d waiters, %d unlocks bought, %d customers paid\n",
+      what, run.summary["gameSeconds"].get<double>(), run.summary["wallSeconds"].get<double>(),
+      run.summary["speedup"].get<double>(), audit["checks"].get<int>(),
+      audit["staffChecks"].get<int>(), audit["staffDeferred"].get<int>(), saved.chefs,
+      saved.waiters, saved.unlockCounts, run.summary["customersPaid"].get<int>());
 }
 
 TEST(LongRun, ASoakOfTheRobotPlayingKeepsEveryInvariantAndRestartsAsItEnded) {
@@ -153,8 +166,10 @@ TEST(LongRun, TheAuditFailsARunWhoseStaffDoNotAddUp) {
   }
   const GameRun run = Play(folder, {}, 61.0);
   EXPECT_EQ(run.exitCode, 3) << run.output.substr(0, 4000);
-  EXPECT_NE(run.output.find("3 chefs bought, but the board and rosters hold 0"), std::string::npos) << run.output;
-  EXPECT_EQ(run.summary["audit"]["violations"], 2) << "at the minute and at the end: " << run.summary["audit"].dump();
+  EXPECT_NE(run.output.find("3 chefs bought, but the board and rosters hold 0"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.summary["audit"]["violations"], 2)
+      << "at the minute and at the end: " << run.summary["audit"].dump();
 }
 
 // A placed staff member stays in its station's roster while it is carried, until it is let go,
@@ -163,15 +178,16 @@ TEST(LongRun, AGameThatEndsWhileAPlacedChefIsCarriedKeepsTheChef) {
   const test::TempFolder folder;
   GiveGenerousBalances(folder);
   {
-    std::vector<std::string> arguments = {"--headless", "--json", "--scene", kScene, "--save",
-                                          (folder / "save.db").string(), "--seed", "7", "--seconds", "90",
-                                          "--input", FIXTURE_DIR "/board_play.jsonl"};
+    std::vector<std::string> arguments = {
+        "--headless", "--json", "--scene",   kScene, "--save",  (folder / "save.db").string(),
+        "--seed",     "7",      "--seconds", "90",   "--input", FIXTURE_DIR "/board_play.jsonl"};
     test::GameProcess game(folder.path(), arguments);
     ASSERT_EQ(game.ExitCode(), 0) << game.output();
   }
-  const test::PlayScript carry{"{\"t\": 1.0, \"press\": {\"object\": \"Chef(Clone)\"}}\n"
-                               "{\"t\": 1.2, \"move\": [540, 900]}\n",
-                               2.0};
+  const test::PlayScript carry{
+      "{\"t\": 1.0, \"press\": {\"object\": \"Chef(Clone)\"}}\n"
+      "{\"t\": 1.2, \"move\": [540, 900]}\n",
+      2.0};
   const GameRun run = Play(folder, ScriptArguments(folder, carry), carry.seconds);
   EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
   const test::SavedProgress saved(folder / "save.db");

@@ -47,7 +47,8 @@ std::optional<double> CommittedValue(const fs::path& save, const std::string& ke
   if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 1000);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM save_values WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT value FROM save_values WHERE key = ?1", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
       sqlite3_bind_text(stmt, 1, key.c_str(), -1, nullptr);
       if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_double(stmt, 0);
     }
@@ -106,8 +107,8 @@ TEST(OneGamePerSave, ASecondGameOnTheSaveRefusesOrPlaysInMemoryAndTheFirstsSaveS
   const fs::path data = folder / "data";
   const fs::path save = data / "idle-restaurant" / "save.db";
   test::GameProcess first(folder.path(), {"--headless", "--json", "--scene",
-                                          std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json", "--save",
-                                          save.string()});
+                                          std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json",
+                                          "--save", save.string()});
   ASSERT_TRUE(first.started());
   ASSERT_TRUE(WaitFor([&] { return CommittedValue(save, "Money").has_value(); })) << first.output();
   // A lock kept in a file of its own beside the save would be gone now: the save itself is locked.
@@ -165,7 +166,8 @@ TEST(OneGamePerSave, ASecondGameOnTheSaveRefusesOrPlaysInMemoryAndTheFirstsSaveS
   EXPECT_EQ(Listing(save.parent_path()), filesBefore) << "nothing moved aside, replaced or added";
 
   // The first game goes on committing, and ends with its own values in the save.
-  EXPECT_TRUE(WaitFor([&] { return CommittedValue(save, "Money") != moneyBefore; })) << first.output();
+  EXPECT_TRUE(WaitFor([&] { return CommittedValue(save, "Money") != moneyBefore; }))
+      << first.output();
   first.Signal(SIGTERM);
   EXPECT_EQ(first.ExitCode(), 0);
   const std::string output = first.output();
@@ -185,12 +187,14 @@ TEST(OneGamePerSave, AKilledGameLeavesTheSaveFree) {
   {
     test::GameProcess killed(folder.path(), {"--headless", "--save", save.string()});
     ASSERT_TRUE(killed.started());
-    ASSERT_TRUE(WaitFor([&] { return CommittedValue(save, "Money").has_value(); })) << killed.output();
+    ASSERT_TRUE(WaitFor([&] { return CommittedValue(save, "Money").has_value(); }))
+        << killed.output();
     killed.Signal(SIGKILL);
     const auto status = killed.Wait();
     ASSERT_TRUE(status && WIFSIGNALED(*status));
   }
-  const Ended after = RunToEnd(folder.path(), {"--headless", "--seconds", "5", "--save", save.string()});
+  const Ended after =
+      RunToEnd(folder.path(), {"--headless", "--seconds", "5", "--save", save.string()});
   EXPECT_EQ(after.code, 0) << after.output;
   EXPECT_EQ(after.output.find(kInUse), std::string::npos) << after.output;
   EXPECT_EQ(after.output.find("damaged"), std::string::npos) << after.output;

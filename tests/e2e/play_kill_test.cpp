@@ -1,6 +1,6 @@
 // The whole game killed while a player plays: the shipped restaurant with generous balances,
-// played by the steady player (test::PlayerArguments: buying, merging, placing staff, unlocking), is
-// killed with SIGKILL at random moments and started again on the same save. After every kill the
+// played by the steady player (test::PlayerArguments: buying, merging, placing staff, unlocking),
+// is killed with SIGKILL at random moments and started again on the same save. After every kill the
 // save counts every staff member bought on its board or in one roster (a level-n icon or staff
 // member standing for 2^(n-1) purchases), saves every unlock paid for as bought, has no balance
 // below zero, and has lost nothing that an earlier kill left in it.
@@ -65,7 +65,8 @@ TEST(PlayKill, AGameKilledWhilePlayedLosesNoStaffMemberIconOrUnlock) {
   const std::vector<std::string> player = test::PlayerArguments(folder.path(), 3600.0);
 
   const char* seedText = std::getenv("SAVE_CRASH_SEED");
-  const auto seed = seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+  const auto seed = seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10))
+                             : std::random_device{}();
   SCOPED_TRACE("SAVE_CRASH_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> killAfterMs(50, 2500);
@@ -74,8 +75,15 @@ TEST(PlayKill, AGameKilledWhilePlayedLosesNoStaffMemberIconOrUnlock) {
   Progress kept;
   for (int run = 0; run < kills; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    std::vector<std::string> arguments = {"--headless", "--scene", std::string(CONTENT_DIR) + "/scenes/restaurant.json",
-                                          "--save", save.string(), "--seed", std::to_string(run), "--seconds", "3600"};
+    std::vector<std::string> arguments = {"--headless",
+                                          "--scene",
+                                          std::string(CONTENT_DIR) + "/scenes/restaurant.json",
+                                          "--save",
+                                          save.string(),
+                                          "--seed",
+                                          std::to_string(run),
+                                          "--seconds",
+                                          "3600"};
     arguments.insert(arguments.end(), player.begin(), player.end());
     test::GameProcess game(folder.path(), arguments);
     ASSERT_TRUE(game.started()) << game.output();
@@ -93,8 +101,8 @@ TEST(PlayKill, AGameKilledWhilePlayedLosesNoStaffMemberIconOrUnlock) {
     kept = {saved.chefs, saved.waiters, saved.unlockCounts};
     if (::testing::Test::HasFailure()) break;
   }
-  std::printf("play kills: %d, the save kept %d chefs, %d waiters and %d unlocks bought\n", kills, kept.chefs,
-              kept.waiters, kept.unlocks);
+  std::printf("play kills: %d, the save kept %d chefs, %d waiters and %d unlocks bought\n", kills,
+              kept.chefs, kept.waiters, kept.unlocks);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ nlohmann::json LastLineJson(const std::string& output) {
   return nlohmann::json::parse(text.substr(text.rfind('\n') + 1));
 }
 
-std::vector<std::string> Headless(const test::TempFolder& folder, std::vector<std::string> options) {
+std::vector<std::string> Headless(const test::TempFolder& folder,
+                                  std::vector<std::string> options) {
   options.insert(options.begin(), {"--headless", "--save", (folder / "save.db").string()});
   return options;
 }
@@ -55,7 +56,8 @@ TEST(HeadlessRunner, TheStateHashRepeatsForTheSameSeedAndDiffersForAnother) {
 
 TEST(HeadlessRunner, StepOptionChangesTheFrameCount) {
   const test::TempFolder folder;
-  test::GameProcess game(folder.path(), Headless(folder, {"--seconds", "10", "--step", "0.1", "--json"}));
+  test::GameProcess game(folder.path(),
+                         Headless(folder, {"--seconds", "10", "--step", "0.1", "--json"}));
   ASSERT_EQ(game.ExitCode(), 0) << game.output();
   EXPECT_EQ(LastLineJson(game.standardOutput())["frames"], 100);
 }
@@ -95,7 +97,8 @@ TEST(HeadlessRunner, BadOptionsGetAClearMessageAndANonZeroExit) {
                         Case{{"--headless", "--window", "0540x960"}, "not '0540x960'"},
                         Case{{"--headless", "--window", "540x960x2"}, "not '540x960x2'"},
                         // Two players of one pointer.
-                        Case{{"--headless", "--autoplay", "--input", "x.jsonl"}, "--autoplay and --input cannot both"}}) {
+                        Case{{"--headless", "--autoplay", "--input", "x.jsonl"},
+                             "--autoplay and --input cannot both"}}) {
     SCOPED_TRACE(c.args.back());
     test::GameProcess game(folder.path(), c.args);
     EXPECT_EQ(game.ExitCode(), 2);
@@ -107,7 +110,8 @@ TEST(HeadlessRunner, HelpListsTheOptions) {
   const test::TempFolder folder;
   test::GameProcess game(folder.path(), {"--help"});
   EXPECT_EQ(game.ExitCode(), 0);
-  for (const char* option : {"--headless", "--seconds", "--step", "--seed", "--scene", "--save", "--input", "--json"})
+  for (const char* option :
+       {"--headless", "--seconds", "--step", "--seed", "--scene", "--save", "--input", "--json"})
     EXPECT_NE(game.output().find(option), std::string::npos) << option;
   // Each option has one entry.
   std::set<std::string> listed;
@@ -179,9 +183,13 @@ TEST(HeadlessRunner, AnInvisibleVideoDriverMeansNoDisplay) {
     SCOPED_TRACE(driver);
     const test::TempFolder folder;
     test::GameProcess game(folder.path(), {"--seconds", "0.5"},
-                           {{"SDL_VIDEODRIVER", driver}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+                           {{"SDL_VIDEODRIVER", driver},
+                            {"DISPLAY", std::nullopt},
+                            {"WAYLAND_DISPLAY", std::nullopt}});
     EXPECT_EQ(game.ExitCode(), 0) << game.output();
-    EXPECT_NE(game.output().find("No display (only SDL's " + std::string(driver)), std::string::npos) << game.output();
+    EXPECT_NE(game.output().find("No display (only SDL's " + std::string(driver)),
+              std::string::npos)
+        << game.output();
     EXPECT_NE(game.output().find("running headless"), std::string::npos) << game.output();
     EXPECT_NE(game.output().find("Summary:"), std::string::npos) << game.output();
   }

@@ -1,6 +1,6 @@
 // The save store under SIGKILL: a child process writes a changing set of values every frame and is
-// killed at random moments; after each kill the file must open sound, hold the values of exactly one
-// commit, and have lost at most the last second of writes.
+// killed at random moments; after each kill the file must open sound, hold the values of exactly
+// one commit, and have lost at most the last second of writes.
 //
 // The child is this test program run again with --gtest_filter=SaveCrashChild.Writer and the
 // environment variable SAVE_CRASH_CHILD set. SAVE_CRASH_RUNS sets the number of kills (100 by
@@ -30,8 +30,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/scene/log.h"
 #include "core/save/save_store.h"
+#include "core/scene/log.h"
 #include "support/game_process.h"
 
 extern char** environ;
@@ -74,8 +74,10 @@ void WriteFrame(engine::SaveStore& store, int n) {
   store.SetIntList("FrameList", {n, -n, n % 7});
   store.SetIntList("Board", std::vector<int>(kBoardCells, n));
   store.SetInt("Slot" + std::to_string(n % kSlots), n);
-  if (Expected::HasGone(n)) store.SetInt("Gone", n);
-  else store.DeleteKey("Gone");
+  if (Expected::HasGone(n))
+    store.SetInt("Gone", n);
+  else
+    store.DeleteKey("Gone");
 }
 
 // The child: writes frames as fast as it can until it is killed (or 30 s pass), recording each
@@ -183,7 +185,8 @@ int CheckOneCommit(const engine::SaveStore& store) {
   }
   for (int slot = 0; slot < kSlots; ++slot) {
     const int expected = Expected::SlotFrame(c, slot);
-    EXPECT_EQ(store.GetInt("Slot" + std::to_string(slot), 0), expected) << "slot " << slot << " at frame " << c;
+    EXPECT_EQ(store.GetInt("Slot" + std::to_string(slot), 0), expected)
+        << "slot " << slot << " at frame " << c;
   }
   return c;
 }
@@ -203,7 +206,8 @@ TEST(SaveCrash, KilledWriterLeavesOneWholeCommitAndLosesAtMostASecond) {
   const fs::path snapshot = folder / "snapshot";
 
   const char* seedText = std::getenv("SAVE_CRASH_SEED");
-  const auto seed = seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+  const auto seed = seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10))
+                             : std::random_device{}();
   SCOPED_TRACE("SAVE_CRASH_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> killAfterMs(50, 400);
@@ -268,16 +272,19 @@ TEST(SaveCrash, KilledWriterLeavesOneWholeCommitAndLosesAtMostASecond) {
       // Lost: the frames finished after the last commit; the kill may also fall between a
       // commit and its frame's report.
       EXPECT_LE(c, lastFrame + 1);
-      EXPECT_LE(lastFrame - c, kFramesPerSecond) << "lost more than a second: frames " << c << " to " << lastFrame;
+      EXPECT_LE(lastFrame - c, kFramesPerSecond)
+          << "lost more than a second: frames " << c << " to " << lastFrame;
       maxLost = std::max(maxLost, static_cast<int>(lastFrame - c));
     }
     if (c > start) ++runsWithCommits;
     committed = c;
     if (::testing::Test::HasFailure()) break;
   }
-  std::printf("save crash: %d kills, %d with new commits, %d before the first frame, at most %d frames lost, "
-              "last frame committed %d\n",
-              runs, runsWithCommits, killsBeforeFirstFrame, maxLost, committed);
+  std::printf(
+      "save crash: %d kills, %d with new commits, %d before the first frame, at most %d frames "
+      "lost, "
+      "last frame committed %d\n",
+      runs, runsWithCommits, killsBeforeFirstFrame, maxLost, committed);
   std::error_code error;
   if (!::testing::Test::HasFailure()) fs::remove_all(folder, error);
 }
@@ -291,7 +298,8 @@ std::optional<double> CommittedMoney(const fs::path& save, bool writable = false
   if (sqlite3_open_v2(save.c_str(), &db, mode, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 1000);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM save_values WHERE key = 'Money'", -1, &stmt, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "SELECT value FROM save_values WHERE key = 'Money'", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW) {
       value = sqlite3_column_double(stmt, 0);
     }
@@ -313,13 +321,14 @@ TEST(SaveCrash, KilledGameLeavesASoundSaveAndLosesNothingCommitted) {
   const fs::path folder = pattern;
   const fs::path save = folder / "saves" / "save.db";
   const char* seedText = std::getenv("SAVE_CRASH_SEED");
-  const auto seed = seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+  const auto seed = seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10))
+                             : std::random_device{}();
   SCOPED_TRACE("SAVE_CRASH_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> killAfterMs(100, 2500);
-  const std::vector<std::string> arguments{"--headless", "--scene",
-                                           std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json", "--save",
-                                           save.string()};
+  const std::vector<std::string> arguments{
+      "--headless", "--scene", std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json", "--save",
+      save.string()};
   const int runs = GameKillsWanted();
   double lastSeen = -1;  // the newest balance a reader saw committed, over all runs
   int runsWithCommits = 0;
@@ -330,9 +339,11 @@ TEST(SaveCrash, KilledGameLeavesASoundSaveAndLosesNothingCommitted) {
     // Killed at any moment from the start, loading included; most kills land while it plays.
     const bool whilePlaying = run % 4 != 0;
     if (whilePlaying) {
-      ASSERT_TRUE(game.WaitForLine("Scene restaurant_demo runs", std::chrono::seconds(60))) << game.output();
+      ASSERT_TRUE(game.WaitForLine("Scene restaurant_demo runs", std::chrono::seconds(60)))
+          << game.output();
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(random));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(random));
     double seenThisRun = lastSeen;
     while (std::chrono::steady_clock::now() < deadline) {
       if (const auto money = CommittedMoney(save)) seenThisRun = *money;
@@ -371,7 +382,8 @@ TEST(SaveCrash, KilledGameLeavesASoundSaveAndLosesNothingCommitted) {
       EXPECT_GE(store.GetDouble("Money"), lastSeen);
     }
   }
-  std::printf("game kills: %d, %d with new commits, last balance %.0f\n", runs, runsWithCommits, lastSeen);
+  std::printf("game kills: %d, %d with new commits, last balance %.0f\n", runs, runsWithCommits,
+              lastSeen);
   std::error_code error;
   if (!::testing::Test::HasFailure()) fs::remove_all(folder, error);
 }

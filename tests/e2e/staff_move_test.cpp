@@ -57,10 +57,11 @@ struct GameRun {
 
 // One headless run of the scene on the folder's save, with a script when one is given.
 GameRun Play(const test::TempFolder& folder, const std::string& scene, const char* seconds,
-         const std::string& script = "") {
-  std::vector<std::string> arguments{"--headless", "--json",  "--seed",  "7",
-                                     "--scene",    scene,     "--save",  (folder / "save.db").string(),
-                                     "--seconds",  seconds};
+             const std::string& script = "") {
+  std::vector<std::string> arguments{
+      "--headless", "--json", "--seed", "7",
+      "--scene",    scene,    "--save", (folder / "save.db").string(),
+      "--seconds",  seconds};
   arguments.push_back("--verbose");  // the game's diagnostic lines, which the test counts
   if (!script.empty()) arguments.insert(arguments.end(), {"--input", script});
   test::GameProcess game(folder.path(), arguments);
@@ -103,11 +104,10 @@ int StaffCount(const json& summary) {
 
 TEST(StaffMove, AChefDraggedToAnotherStationWorksThereAndIsThereAfterARestart) {
   const test::TempFolder folder;
-  const std::string scene =
-      DemoWithStaff(folder, {{"Fry Station", {2}}, {"Waiter Station", {1}}});
+  const std::string scene = DemoWithStaff(folder, {{"Fry Station", {2}}, {"Waiter Station", {1}}});
   // The only chef is pressed where it stands, carried over the burger station and let go there.
   const std::string script = WriteScript(folder, "move.jsonl",
-      R"script({"t": 5, "press": {"object": "Chef(Clone)"}}
+                                         R"script({"t": 5, "press": {"object": "Chef(Clone)"}}
 {"t": 5.2, "move": {"object": "Fry Station/Area"}}
 {"t": 5.4, "move": {"object": "Burger Station/Floor Area"}}
 {"t": 5.6, "move": {"object": "Burger Station"}}
@@ -165,7 +165,8 @@ std::string RandomPickups(int count, double from, double to, unsigned seed) {
     const double t = from + (i + chance(random) * 0.3) * step;
     if (i % kBlock == kBlock - kSwitchSlots) {
       kitchen = !kitchen;
-      const std::string view = kitchen ? R"({"ui": "Canvas/Kitchen"})" : R"({"ui": "Canvas/Restaurant"})";
+      const std::string view =
+          kitchen ? R"({"ui": "Canvas/Kitchen"})" : R"({"ui": "Canvas/Restaurant"})";
       script << R"({"t": )" << t << R"(, "press": )" << view << "}\n"
              << R"({"t": )" << t + step * 0.3 << R"(, "release": )" << view << "}\n";
     }

@@ -44,7 +44,8 @@ std::vector<Placed> Staff(const engine::Scene& scene, glm::vec2 cashier) {
     const glm::vec3 p = agent->transform().position();
     if (glm::length(glm::vec2(p.x, p.z) - cashier) < 1.0f) continue;
     const auto* nav = agent->gameObject().GetComponent<engine::NavMeshAgent>();
-    staff.push_back({agent->gameObject().name() + "#" + std::to_string(staff.size()), {p.x, p.z},
+    staff.push_back({agent->gameObject().name() + "#" + std::to_string(staff.size()),
+                     {p.x, p.z},
                      nav ? nav->radius : 0.3f});
   }
   return staff;
@@ -74,9 +75,9 @@ TEST(StaffSpacing, NoTwoStaffOfTheDemoStandCloserThanTheirRadius) {
         const float d = glm::length(staff[i].ground - staff[j].ground);
         if (d >= std::max(staff[i].radius, staff[j].radius)) continue;
         if (++closePairs <= 20)
-          table << "t=" << frame * kStep << "s " << staff[i].name << " (" << staff[i].ground.x << ", "
-                << staff[i].ground.y << ") " << staff[j].name << " (" << staff[j].ground.x << ", "
-                << staff[j].ground.y << ") distance " << d << "\n";
+          table << "t=" << frame * kStep << "s " << staff[i].name << " (" << staff[i].ground.x
+                << ", " << staff[i].ground.y << ") " << staff[j].name << " (" << staff[j].ground.x
+                << ", " << staff[j].ground.y << ") distance " << d << "\n";
       }
   }
   EXPECT_GT(samples, 0);

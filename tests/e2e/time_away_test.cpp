@@ -30,9 +30,15 @@ TEST(TimeAway, OwedTimeIsTheAbsenceOverAMinuteCappedAndNeverBelowZero) {
     double owed;
   };
   const Case cases[] = {
-      {0, 0.0},           {60, 0.0},           {61, 61.0},     {600, 600.0},
-      {7200, 7200.0},     {86400, app::kAwayCap}, {-3600, 0.0},  // the clock went back
-      {-900'000'000, 0.0}, {900'000'000, app::kAwayCap},
+      {0, 0.0},
+      {60, 0.0},
+      {61, 61.0},
+      {600, 600.0},
+      {7200, 7200.0},
+      {86400, app::kAwayCap},
+      {-3600, 0.0},  // the clock went back
+      {-900'000'000, 0.0},
+      {900'000'000, app::kAwayCap},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("ago " + std::to_string(c.ago));
@@ -55,7 +61,8 @@ TEST(TimeAway, TheCommitStampLooksAtTheClockOnTheFirstFrameAndEveryQuarterSecond
   EXPECT_GE(stamped(), app::WallClockSeconds() - 1) << "a quarter second on it is";
   store.SetInt(app::kLastCommitKey, 7);
   stamp.AfterFrame(store, 50.0);
-  EXPECT_GE(stamped(), app::WallClockSeconds() - 1) << "a steady clock that went back counts as time passed";
+  EXPECT_GE(stamped(), app::WallClockSeconds() - 1)
+      << "a steady clock that went back counts as time passed";
 }
 
 // The demo restaurant's save, last committed `ago` seconds before the run, run headless.
@@ -72,8 +79,13 @@ struct AwayRun {
       store.SetInt(app::kLastCommitKey, static_cast<int>(app::WallClockSeconds() - ago));
       store.Close();
     }
-    std::vector<std::string> args = {"--headless", "--save", save.string(), "--seconds", "1",
-                                     "--scene", std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json",
+    std::vector<std::string> args = {"--headless",
+                                     "--save",
+                                     save.string(),
+                                     "--seconds",
+                                     "1",
+                                     "--scene",
+                                     std::string(CONTENT_DIR) + "/scenes/restaurant_demo.json",
                                      "--json"};
     if (away) args.push_back("--away");
     test::GameProcess game(folder.path(), args);
@@ -88,7 +100,8 @@ TEST(TimeAway, TenMinutesAwayAreRunAndTheirEarningsWelcomeThePlayerBack) {
   const AwayRun run(600, true);
   ASSERT_EQ(run.code, 0) << run.log;
   std::smatch m;
-  const std::regex line(R"(Welcome back! While you were away: (\d+) money, (\d+) gems, (\d+) customers served)");
+  const std::regex line(
+      R"(Welcome back! While you were away: (\d+) money, (\d+) gems, (\d+) customers served)");
   ASSERT_TRUE(std::regex_search(run.log, m, line)) << run.log;
   EXPECT_GT(std::stoi(m[1]), 0);
   EXPECT_GT(std::stoi(m[3]), 10) << "ten minutes of the demo serve many customers";
@@ -96,8 +109,8 @@ TEST(TimeAway, TenMinutesAwayAreRunAndTheirEarningsWelcomeThePlayerBack) {
 }
 
 TEST(TimeAway, NothingIsRunWithoutAwayOrForAClockSetBackOrABriefAbsence) {
-  for (const auto& [ago, away] : std::vector<std::pair<std::int64_t, bool>>{
-           {600, false}, {-3600, true}, {30, true}}) {
+  for (const auto& [ago, away] :
+       std::vector<std::pair<std::int64_t, bool>>{{600, false}, {-3600, true}, {30, true}}) {
     SCOPED_TRACE("ago " + std::to_string(ago));
     const AwayRun run(ago, away);
     ASSERT_EQ(run.code, 0) << run.log;
@@ -164,8 +177,10 @@ TEST(TimeAway, ASkipCreditsTheTimeNotRunAtTheRateMeasuredSoFar) {
   EXPECT_NEAR(skipped.report.measured, skipped.report.simulated - app::kAwayStep, 1e-3);
   const double rest = (3600.0 - skipped.report.simulated) / skipped.report.measured;
   EXPECT_EQ(skipped.report.money, full.report.money + std::floor(full.report.money * rest));
-  EXPECT_EQ(skipped.report.gems, full.report.gems + static_cast<float>(std::floor(full.report.gems * rest)));
-  EXPECT_EQ(skipped.report.customersServed, full.report.customersServed) << "customers are not made up";
+  EXPECT_EQ(skipped.report.gems,
+            full.report.gems + static_cast<float>(std::floor(full.report.gems * rest)));
+  EXPECT_EQ(skipped.report.customersServed, full.report.customersServed)
+      << "customers are not made up";
   // What the report says was earned is in the wallet.
   EXPECT_EQ(skipped.walletAfter - full.walletAfter, skipped.report.money - full.report.money);
 }

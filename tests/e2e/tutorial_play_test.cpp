@@ -245,7 +245,8 @@ TEST(TutorialPlay, NoStrayTapDuringTheTutorialLeavesTheRestaurantWithoutAWaiter)
   // The buy buttons' centre on the reference screen: Buy chef in the kitchen view, Buy waiter in
   // the restaurant's; and where the Restaurant button's tag once lay over Buy chef's corner.
   constexpr int kBuyX = 540, kBuyY = 1655, kOldTagX = 750, kOldTagY = 1690;
-  const std::string start = UnlockTheFryStation(0.5).text() + BuyAChef(2.0).text() + BuyAChef(3.0).text();
+  const std::string start =
+      UnlockTheFryStation(0.5).text() + BuyAChef(2.0).text() + BuyAChef(3.0).text();
   const std::string place = MergeAndPlace(4.0).text();
   const std::string table = OpenTheRestaurant(12.0).text() + UnlockTable5(13.0).text();
   const std::string waiter = BuyAWaiter(15.0).text() + PlaceTheWaiter(16.0).text();
@@ -257,8 +258,8 @@ TEST(TutorialPlay, NoStrayTapDuringTheTutorialLeavesTheRestaurantWithoutAWaiter)
   const Trap traps[] = {
       {"one more tap at the second chef's step", start + thirdChef.text() + place + table + waiter},
       {"a tap on the Restaurant hint's tag", start + place + tagOverBuy.text() + table + waiter},
-      {"the kitchen view at the waiter's step", start + place + table + kitchenAtWaiter.text() +
-                                                    PlaceTheWaiter(16.0).text()},
+      {"the kitchen view at the waiter's step",
+       start + place + table + kitchenAtWaiter.text() + PlaceTheWaiter(16.0).text()},
   };
   for (const Trap& trap : traps) {
     SCOPED_TRACE(trap.name);

@@ -25,8 +25,8 @@ std::string WriteScript(const test::TempFolder& folder, const char* name, const 
 }
 
 std::vector<std::string> Arguments(const test::TempFolder& folder, const std::string& script) {
-  return {"--headless", "--scene", kScene, "--save", (folder / "save.db").string(), "--input", script,
-          "--seconds", "3", "--json"};
+  return {"--headless", "--scene", kScene,      "--save", (folder / "save.db").string(),
+          "--input",    script,    "--seconds", "3",      "--json"};
 }
 
 // The summary: the last line of standard output that is a JSON object (log lines go to standard
@@ -50,8 +50,8 @@ TEST(UnlockRun, AStationBoughtWithItsButtonsStandsAfterARestart) {
   const test::TempFolder folder;
   // The fry station: the one that a new game's tutorial asks for, and so the one that answers.
   const std::string unlock = "Canvas/Kitchen Panel/Fry Slot Unlock";
-  const std::string buy = WriteScript(folder, "buy.jsonl",
-                                      Click(0.5, unlock) + Click(1.0, "Purchase Canvas/Fry Slot Panel/Buy"));
+  const std::string buy = WriteScript(
+      folder, "buy.jsonl", Click(0.5, unlock) + Click(1.0, "Purchase Canvas/Fry Slot Panel/Buy"));
   {
     test::GameProcess game(folder.path(), Arguments(folder, buy));
     ASSERT_EQ(game.ExitCode(), 0) << game.output();
@@ -60,14 +60,16 @@ TEST(UnlockRun, AStationBoughtWithItsButtonsStandsAfterARestart) {
     EXPECT_EQ(summary.value("gemsEnd", -1.0), 10.0)
         << "the tutorial's fee on the first fry station, priced 0: " << game.output();
     std::ifstream events(folder / "analytics" / "analytics.jsonl");
-    const std::string logged((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    const std::string logged((std::istreambuf_iterator<char>(events)),
+                             std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("Fry Station"), std::string::npos) << logged;
   }
   {
     // The station is there to press on, and its unlock button is not.
-    const std::string station = WriteScript(folder, "station.jsonl",
-                                            "{\"t\": 0.5, \"press\": {\"object\": \"Fry Station\"}}\n"
-                                            "{\"t\": 0.6, \"release\": [540, 300]}\n");
+    const std::string station =
+        WriteScript(folder, "station.jsonl",
+                    "{\"t\": 0.5, \"press\": {\"object\": \"Fry Station\"}}\n"
+                    "{\"t\": 0.6, \"release\": [540, 300]}\n");
     test::GameProcess game(folder.path(), Arguments(folder, station));
     EXPECT_EQ(game.ExitCode(), 0) << game.output();
     EXPECT_EQ(Summary(game.standardOutput()).value("gemsEnd", -1.0), 10.0) << game.output();

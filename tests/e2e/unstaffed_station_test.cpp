@@ -37,15 +37,16 @@ void SaveWithAnUnstaffedStation(const test::TempFolder& folder) {
 }
 
 nlohmann::json Play(const test::TempFolder& folder, const std::vector<std::string>& extra = {}) {
-  std::vector<std::string> arguments = {"--headless", "--scene", kScene.string(), "--save",
-                                        (folder / "save.db").string(), "--seed", "5", "--json",
-                                        "--seconds", "600"};
+  std::vector<std::string> arguments = {
+      "--headless", "--scene", kScene.string(), "--save",    (folder / "save.db").string(),
+      "--seed",     "5",       "--json",        "--seconds", "600"};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   test::GameProcess game(folder.path(), arguments);
   EXPECT_EQ(game.ExitCode(), 0) << game.output();
   const std::string& out = game.standardOutput();
   const std::size_t start = out.rfind("\n{");
-  return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+  return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr,
+                               false);
 }
 
 TEST(UnstaffedStation, AStationWithNoChefLeavesTheWaiterToServeTheOtherFoods) {

@@ -15,7 +15,8 @@ namespace {
 
 std::string Lines(int count, float first = 1.0f) {
   std::string text;
-  for (int i = 0; i < count; ++i) text += (i ? "\n" : "") + std::to_string(first + static_cast<float>(i));
+  for (int i = 0; i < count; ++i)
+    text += (i ? "\n" : "") + std::to_string(first + static_cast<float>(i));
   return text;
 }
 
@@ -166,15 +167,22 @@ TEST(BalancingTable, ValuesNoReaderCanUseAreAContentErrorNamingTheTableAndLine) 
     const char* problem;
   };
   const Case cases[] = {
-      {"cookSpeed_Txt", [](game::AI_Data& d) { d.cookSpeed_Txt.text = "4\n0\n3\n3\n3\n3\n3"; }, 2, "must be above 0"},
-      {"walkSpeed_Txt", [](game::AI_Data& d) { d.walkSpeed_Txt.text = "1\n2\n3\n-1\n5\n6\n7"; }, 4, "must be above 0"},
-      {"walkSpeed_Txt", [](game::AI_Data& d) { d.walkSpeed_Txt.text = "nan\n2\n3\n4\n5\n6\n7"; }, 1, "not a finite number"},
-      {"cookSpeed_Txt", [](game::AI_Data& d) { d.cookSpeed_Txt.text = Lines(7) + "\ninf"; }, 8, "not a finite number"},
-      {"chefCost_Txt", [](game::AI_Data& d) { d.chefCost_Txt.text = "-20\n" + Lines(50); }, 1, "must not be negative"},
-      {"waiterCost_Txt", [](game::AI_Data& d) { d.waiterCost_Txt.text = Lines(10) + "\n1e99\n" + Lines(40); }, 11,
+      {"cookSpeed_Txt", [](game::AI_Data& d) { d.cookSpeed_Txt.text = "4\n0\n3\n3\n3\n3\n3"; }, 2,
+       "must be above 0"},
+      {"walkSpeed_Txt", [](game::AI_Data& d) { d.walkSpeed_Txt.text = "1\n2\n3\n-1\n5\n6\n7"; }, 4,
+       "must be above 0"},
+      {"walkSpeed_Txt", [](game::AI_Data& d) { d.walkSpeed_Txt.text = "nan\n2\n3\n4\n5\n6\n7"; }, 1,
+       "not a finite number"},
+      {"cookSpeed_Txt", [](game::AI_Data& d) { d.cookSpeed_Txt.text = Lines(7) + "\ninf"; }, 8,
+       "not a finite number"},
+      {"chefCost_Txt", [](game::AI_Data& d) { d.chefCost_Txt.text = "-20\n" + Lines(50); }, 1,
+       "must not be negative"},
+      {"waiterCost_Txt",
+       [](game::AI_Data& d) { d.waiterCost_Txt.text = Lines(10) + "\n1e99\n" + Lines(40); }, 11,
        "not a finite number"},
       {"fry_Txt", [](game::AI_Data& d) { d.fry_Txt.text = "-5"; }, 1, "must not be negative"},
-      {"table_Txt", [](game::AI_Data& d) { d.table_Txt.text = "5\n-inf"; }, 2, "not a finite number"},
+      {"table_Txt", [](game::AI_Data& d) { d.table_Txt.text = "5\n-inf"; }, 2,
+       "not a finite number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field + std::string(" line ") + std::to_string(c.line));
@@ -233,7 +241,7 @@ TEST(BalancingTable, StationPricesNeedOneEntryPerSlotThatTakesItsPriceFromTheTab
     s.cost = cost;
   };
   slot(true, false, false, 0.0f);
-  slot(true, true, false, 0.0f);   // the first kind set decides: a fry slot
+  slot(true, true, false, 0.0f);    // the first kind set decides: a fry slot
   slot(false, true, false, 25.0f);  // a fixed price needs no table entry
   slot(false, false, true, 0.0f);
   slot(false, false, false, 0.0f);  // no kind
@@ -255,11 +263,10 @@ TEST(BalancingTable, TheShippedTablesParseCleanlyAndAreLongEnough) {
     std::size_t atLeast;
   };
   engine::Log::Clear();
-  for (const Table t : {Table{"cook_speed.txt", 7}, Table{"walk_speed.txt", 7},
-                        Table{"chef_cost.txt", 51}, Table{"waiter_cost.txt", 51},
-                        Table{"fry_cost.txt", 1}, Table{"burger_cost.txt", 1},
-                        Table{"pizza_cost.txt", 1}, Table{"sushi_cost.txt", 1},
-                        Table{"table_cost.txt", 1}}) {
+  for (const Table t :
+       {Table{"cook_speed.txt", 7}, Table{"walk_speed.txt", 7}, Table{"chef_cost.txt", 51},
+        Table{"waiter_cost.txt", 51}, Table{"fry_cost.txt", 1}, Table{"burger_cost.txt", 1},
+        Table{"pizza_cost.txt", 1}, Table{"sushi_cost.txt", 1}, Table{"table_cost.txt", 1}}) {
     SCOPED_TRACE(t.file);
     std::vector<float> list;
     EXPECT_TRUE(game::LoadTable(read(t.file), list));

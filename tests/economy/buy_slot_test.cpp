@@ -74,7 +74,8 @@ class Restaurant {
     slot.obje.Get()->SetActive(false);
     slot.buyPanel = &scene_.CreateObject(std::string(name) + " Panel");
     slot.buyPanel.Get()->SetActive(false);
-    slot.gemCostText = &scene_.CreateObject(std::string(name) + " Price").AddComponent<engine::Text>();
+    slot.gemCostText =
+        &scene_.CreateObject(std::string(name) + " Price").AddComponent<engine::Text>();
     return slot;
   }
   void Run(int frames) {
@@ -141,7 +142,8 @@ TEST_F(Unlocks, TheFirstPressOpensThePanelWithThePriceAndTheSecondBuysAtExactlyE
   EXPECT_FALSE(Restaurant::Shown(r.fry1->buyPanel));
 
   r.fry2->Sellected();
-  EXPECT_EQ(r.fry2->gemCostText.Get()->text, "30") << "the next slot of the kind shows the next entry";
+  EXPECT_EQ(r.fry2->gemCostText.Get()->text, "30")
+      << "the next slot of the kind shows the next entry";
   EXPECT_TRUE(engine::Log::Contains("Fry1"));
 }
 
@@ -203,7 +205,8 @@ TEST_F(Unlocks, WhileTheTutorialWatchesAPurchaseNeedsThePriceAndTheSurcharge) {
     bool buys;
     float left;
   };
-  for (const Case& c : {Case{12.0f, false, 12.0f}, Case{21.0f, false, 21.0f}, Case{22.0f, true, 0.0f}}) {
+  for (const Case& c :
+       {Case{12.0f, false, 12.0f}, Case{21.0f, false, 21.0f}, Case{22.0f, true, 0.0f}}) {
     SCOPED_TRACE(c.gems);
     engine::SaveStore fresh;
     watcher.bought = 0;

@@ -221,11 +221,11 @@ TEST(WalletLabels, LargeAmountsShowInTheShortFormTruncatedToOneDecimal) {
     double amount;
     const char* label;
   };
-  for (const Case& c : {Case{999.9, "999"}, Case{1000, "1K"}, Case{1250, "1.2K"}, Case{1299.99, "1.2K"},
-                        Case{34567, "34.5K"}, Case{100000, "100K"}, Case{123456, "123K"},
-                        Case{999999, "999K"}, Case{1000000, "1M"}, Case{1234567, "1.2M"},
-                        Case{3.45e9, "3.4B"}, Case{3e9, "3B"}, Case{1.2e12, "1.2T"},
-                        Case{4.5e15, "4500T"}, Case{-2500, "-2.5K"}}) {
+  for (const Case& c :
+       {Case{999.9, "999"}, Case{1000, "1K"}, Case{1250, "1.2K"}, Case{1299.99, "1.2K"},
+        Case{34567, "34.5K"}, Case{100000, "100K"}, Case{123456, "123K"}, Case{999999, "999K"},
+        Case{1000000, "1M"}, Case{1234567, "1.2M"}, Case{3.45e9, "3.4B"}, Case{3e9, "3B"},
+        Case{1.2e12, "1.2T"}, Case{4.5e15, "4500T"}, Case{-2500, "-2.5K"}}) {
     SCOPED_TRACE(c.amount);
     EXPECT_EQ(game::MoneyLabel(c.amount), c.label);
   }
@@ -261,9 +261,9 @@ TEST_F(Wallet, LargeBalancesNeverWrapAndEveryCreditAddsExactly) {
     int credits;
   };
   const Case cases[] = {
-      {2147482000.0, 1600.0f, 1},     // wrapped to -2,147,478,528 through a 32-bit cast
-      {1e9, 100.0f, 598},             // 600 s of payments: a float balance grew by 60,992, not 59,800
-      {4.0e15, 37.0f, 1000},          // far beyond what a player reaches
+      {2147482000.0, 1600.0f, 1},  // wrapped to -2,147,478,528 through a 32-bit cast
+      {1e9, 100.0f, 598},          // 600 s of payments: a float balance grew by 60,992, not 59,800
+      {4.0e15, 37.0f, 1000},       // far beyond what a player reaches
   };
   for (const Case& c : cases) {
     store.SetDouble("Money", c.start);
@@ -281,7 +281,8 @@ TEST_F(Wallet, LargeBalancesNeverWrapAndEveryCreditAddsExactly) {
 }
 
 TEST(SaveOfTheBalance, ADoubleBalanceSurvivesTheFileExactly) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) / ("wallet-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::path(::testing::TempDir()) / ("wallet-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   const double balance = 2147482000.0 + 1600.0 + 0.5;
   {

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> tables;
   for (std::size_t start = 0; tables.size() < 9;) {
     const std::size_t end = text.find('\x1e', start);
-    tables.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    tables.emplace_back(
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   &tablesComponent.fry_Txt,       &tablesComponent.burger_Txt,
                                   &tablesComponent.pizza_Txt,     &tablesComponent.sushi_Txt,
                                   &tablesComponent.table_Txt};
-  for (int i = 0; i < 9; ++i) *assets[i] = {"tables/fuzz" + std::to_string(i) + ".txt", tables[static_cast<std::size_t>(i)]};
+  for (int i = 0; i < 9; ++i)
+    *assets[i] = {"tables/fuzz" + std::to_string(i) + ".txt", tables[static_cast<std::size_t>(i)]};
   try {
     game::CheckBalancingTables(scene, "fuzz.json");
   } catch (const engine::ContentError&) {

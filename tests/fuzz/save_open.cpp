@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 const fs::path& Folder() {
   static const fs::path folder = [] {
     // Memory-backed where there is one: the store syncs its files.
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (base / "save-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     return fs::path(pattern);
@@ -30,7 +31,8 @@ const fs::path& Folder() {
 }
 
 void Write(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace

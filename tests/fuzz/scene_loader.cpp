@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)registered;
   engine::Scene scene("fuzz", 1);
   try {
-    engine::LoadSceneJson(scene, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json",
-                          CONTENT_DIR);
+    engine::LoadSceneJson(scene, std::string_view(reinterpret_cast<const char*>(data), size),
+                          "fuzz.json", CONTENT_DIR);
   } catch (const engine::ContentError&) {
   }
   return 0;

@@ -125,9 +125,11 @@ TEST(Content, TheDemoRunsOnItsOwn) {
     if (agent->controller && agent->myBuild)
       levels[agent->myBuild->gameObject().name()].push_back(agent->controller->level);
   for (auto& [station, list] : levels) std::sort(list.begin(), list.end());
-  const std::map<std::string, std::vector<int>> expected = {
-      {"Fry Station", {1, 3}}, {"Burger Station", {2, 4}}, {"Pizza Station", {3, 5}},
-      {"Sushi Station", {4, 6}}, {"Waiter Station", {1, 2, 4, 6}}};
+  const std::map<std::string, std::vector<int>> expected = {{"Fry Station", {1, 3}},
+                                                            {"Burger Station", {2, 4}},
+                                                            {"Pizza Station", {3, 5}},
+                                                            {"Sushi Station", {4, 6}},
+                                                            {"Waiter Station", {1, 2, 4, 6}}};
   EXPECT_EQ(levels, expected);
   const auto& counts = r.scene.System<game::ServiceCounts>();
   EXPECT_GT(counts.customersServed, 5);

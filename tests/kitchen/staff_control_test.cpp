@@ -51,7 +51,8 @@ TEST(StaffPickup, AWaiterCarryingAMealPutsItAtTheEndOfTheMealQueue) {
   game::AI& waiting = r.AddCustomer(second);
   const glm::vec3 at{-4.0f, 0.0f, -2.0f};
   r.manager->SetMeal("Fry", at, served);
-  ASSERT_TRUE(r.RunUntil([&] { return waiter.mealList && waiter.mealList->ai.Get() == &served; }, 10));
+  ASSERT_TRUE(
+      r.RunUntil([&] { return waiter.mealList && waiter.mealList->ai.Get() == &served; }, 10));
   r.manager->SetMeal("Burger", {0, 0, -2}, waiting);
 
   r.Drag(waiter).Sellected();
@@ -163,7 +164,8 @@ TEST(StaffDrag, PickedUpAndReleasedAtItsOwnStationAChefKeepsOneRosterEntry) {
   game::AI& chef = *fry.station->myStaff.at(1).Get();
 
   r.Drag(chef).Sellected();
-  EXPECT_EQ(roster.levels, (std::vector<int>{1, 4})) << "kept through the carry, in case the game ends";
+  EXPECT_EQ(roster.levels, (std::vector<int>{1, 4}))
+      << "kept through the carry, in case the game ends";
   r.Run(1);
   r.Drag(chef).DeSellected();
   r.RunSeconds(0.05f);
@@ -217,7 +219,8 @@ TEST(StaffDrag, StaffLightUpAndJoinOnlyStationsOfTheirRole) {
     glm::vec3 over;  // the other role's station
     game::BuildController& own;
   };
-  for (const Case& c : {Case{chef, {6, 0.8f, -6}, *fry.station}, Case{waiter, {-6, 0.8f, 8}, waiters}}) {
+  for (const Case& c :
+       {Case{chef, {6, 0.8f, -6}, *fry.station}, Case{waiter, {-6, 0.8f, 8}, waiters}}) {
     const glm::vec3 start = c.staff.transform().position();
     r.Drag(c.staff).Sellected();
     c.staff.transform().position(c.over);

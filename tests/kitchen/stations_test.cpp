@@ -127,8 +127,8 @@ TEST(CookState, EndsOnTheFirstUpdateAfterTheTimeAndLeavesABenchOfAPickedUpChefAl
     bool hasStation;
     int updatesToEnd;
   };
-  for (const Case c : {Case{0.0f, true, 1}, Case{-1.0f, true, 1}, Case{0.04f, true, 4},
-                       Case{0.04f, false, 4}}) {
+  for (const Case c :
+       {Case{0.0f, true, 1}, Case{-1.0f, true, 1}, Case{0.04f, true, 4}, Case{0.04f, false, 4}}) {
     SCOPED_TRACE(testing::Message() << "cook time " << c.cookTime << ", station " << c.hasStation);
     chef.cookTime = c.cookTime;
     chef.myBuild = c.hasStation ? kitchen.station : nullptr;

@@ -33,7 +33,8 @@ void AddCorners(const engine::GameObject& object, std::vector<glm::vec3>& out) {
   for (const engine::RenderShape* shape : object.GetComponentsInChildren<engine::RenderShape>()) {
     const engine::Transform& t = shape->transform();
     for (int i = 0; i < 8; ++i) {
-      const glm::vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+      const glm::vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
+                             (i & 4) ? 0.5f : -0.5f);
       out.push_back(t.TransformPoint(shape->offset + corner * shape->size));
     }
   }
@@ -49,7 +50,8 @@ struct Band {
 Band BandOf(engine::Scene& scene, const char* panelPath) {
   // Found shown or hidden: the panel of the other view is hidden, its rectangle the same.
   auto edge = [&](const char* path) -> const engine::RectTransform* {
-    const engine::Transform* root = scene.Find("Canvas") ? &scene.Find("Canvas")->transform() : nullptr;
+    const engine::Transform* root =
+        scene.Find("Canvas") ? &scene.Find("Canvas")->transform() : nullptr;
     const std::string below = std::string(path).substr(std::string("Canvas/").size());
     const engine::Transform* found = root ? root->Find(below) : nullptr;
     const engine::GameObject* o = found ? &found->gameObject() : nullptr;
@@ -76,9 +78,14 @@ struct View {
 
 const std::vector<View>& Views() {
   static const std::vector<View> views = {
-      {"kitchen", "ChangeKit", "Canvas/Kitchen Panel",
-       {"Fry Slot", "Burger Slot", "Pizza Slot", "Sushi Slot", "Counter"}, 0.0f},
-      {"restaurant", "ChangeRes", "Canvas/Restaurant Panel",
+      {"kitchen",
+       "ChangeKit",
+       "Canvas/Kitchen Panel",
+       {"Fry Slot", "Burger Slot", "Pizza Slot", "Sushi Slot", "Counter"},
+       0.0f},
+      {"restaurant",
+       "ChangeRes",
+       "Canvas/Restaurant Panel",
        {"Table 1", "Table 2", "Table 3", "Table 4", "Table 5 Slot", "Table 6 Slot", "Table 7 Slot",
         "Table 8 Slot", "Waiter Station", "Cashier", "Entrance", "Exit", "Counter"},
        3.0f},
@@ -88,22 +95,30 @@ const std::vector<View>& Views() {
 
 TEST(ViewFraming, EachViewShowsWhatWorksInItOnEveryScreen) {
   game::RegisterGameComponents();
-  for (const Screen screen : {Screen{1080, 1920}, Screen{540, 960}, Screen{1080, 2340}, Screen{1080, 2520},
-                              Screen{1920, 1080}, Screen{1280, 720}}) {
+  for (const Screen screen : {Screen{1080, 1920}, Screen{540, 960}, Screen{1080, 2340},
+                              Screen{1080, 2520}, Screen{1920, 1080}, Screen{1280, 720}}) {
     for (const View& view : Views()) {
-      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " + view.name);
+      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " +
+                   view.name);
       engine::SaveStore store;
       engine::Scene scene("restaurant.json", 3);
       engine::UseSaveStore(scene, store);
       scene.MakeCurrent();
       scene.device().SetScreenSize(screen.width, screen.height);
-      engine::LoadSceneFile(scene, fs::path(CONTENT_DIR) / "scenes" / "restaurant.json", CONTENT_DIR);
+      engine::LoadSceneFile(scene, fs::path(CONTENT_DIR) / "scenes" / "restaurant.json",
+                            CONTENT_DIR);
       scene.Start();
       // The other view first, so that the view is reached by a switch and its blend.
       auto* cameras = scene.Find("Views")->GetComponent<game::CamController>();
-      if (view.button == std::string("ChangeKit")) cameras->ChangeRes(); else cameras->ChangeKit();
+      if (view.button == std::string("ChangeKit"))
+        cameras->ChangeRes();
+      else
+        cameras->ChangeKit();
       for (int i = 0; i < 30; ++i) scene.Frame(1.0f / 30.0f);
-      if (view.button == std::string("ChangeKit")) cameras->ChangeKit(); else cameras->ChangeRes();
+      if (view.button == std::string("ChangeKit"))
+        cameras->ChangeKit();
+      else
+        cameras->ChangeRes();
       for (int i = 0; i < 30; ++i) scene.Frame(1.0f / 30.0f);
 
       const Band band = BandOf(scene, view.panel);
@@ -119,9 +134,11 @@ TEST(ViewFraming, EachViewShowsWhatWorksInItOnEveryScreen) {
             points.push_back(seat->position() + glm::vec3(0, view.bubbleHeight, 0));
         for (const glm::vec3& p : points) {
           const glm::vec3 s = camera->WorldToScreenPoint(p);
-          EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x <= band.right && s.y >= band.bottom && s.y <= band.top)
-              << name << " at (" << p.x << ", " << p.y << ", " << p.z << ") is drawn at (" << s.x << ", " << s.y
-              << "), outside x 0.." << band.right << ", y " << band.bottom << ".." << band.top;
+          EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x <= band.right && s.y >= band.bottom &&
+                      s.y <= band.top)
+              << name << " at (" << p.x << ", " << p.y << ", " << p.z << ") is drawn at (" << s.x
+              << ", " << s.y << "), outside x 0.." << band.right << ", y " << band.bottom << ".."
+              << band.top;
         }
       }
     }

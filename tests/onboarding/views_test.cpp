@@ -146,7 +146,8 @@ TEST(LookAt, FacesTheWayTheCameraFacesAfterItMoves) {
   bubble.AddComponent<game::LookAt>();
   scene.Start();
   scene.Frame(kFrame);
-  EXPECT_NEAR(glm::distance(bubble.transform().forward(), camera.transform().forward()), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(bubble.transform().forward(), camera.transform().forward()), 0.0f,
+              1e-4f);
   EXPECT_NEAR(glm::distance(bubble.transform().up(), camera.transform().up()), 0.0f, 1e-4f);
 }
 

@@ -183,10 +183,10 @@ TEST(Dispatcher, CleaningBeforePaymentBeforeMealWhateverTheirAge) {
     const std::type_info* job;  // the job's second order: what the waiter does there
     glm::vec3 target;           // where its first walk goes
   };
-  for (const Case& c : {Case{"First", &typeid(game::CleanState), clean.spot},
-                        Case{"Second", &typeid(game::GetPaidState), pay.spot},
-                        Case{"Third", &typeid(game::TakePlateState),
-                             game::PointPosition(*r.counter->points[0])}}) {
+  for (const Case& c :
+       {Case{"First", &typeid(game::CleanState), clean.spot},
+        Case{"Second", &typeid(game::GetPaidState), pay.spot},
+        Case{"Third", &typeid(game::TakePlateState), game::PointPosition(*r.counter->points[0])}}) {
     game::AI* waiter = r.FreeWaiter(c.waiter);
     r.Run(1);
     ASSERT_GE(waiter->Orders.size(), 2u) << c.waiter;

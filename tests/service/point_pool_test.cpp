@@ -54,9 +54,10 @@ TEST(PointPool, EmptyPoolIsAContentErrorAndHandsOutNothing) {
   World world;
   auto& empty = world.MakePool("Nowhere", 0, {});
   world.Start();
-  EXPECT_TRUE(engine::Log::Contains("Content error: object \"Nowhere\", component "
-                                    "GetPointController, field \"points\": the point pool has "
-                                    "no points"));
+  EXPECT_TRUE(
+      engine::Log::Contains("Content error: object \"Nowhere\", component "
+                            "GetPointController, field \"points\": the point pool has "
+                            "no points"));
   EXPECT_EQ(empty.GetPost(), nullptr);
   EXPECT_EQ(empty.chosen, nullptr);
 }
@@ -89,9 +90,10 @@ TEST(PointPoolCheck, LoadedSceneWithAnEmptyCounterPoolIsRefused) {
     game::CheckPointPools(scene, "scenes/restaurant.json");
     FAIL() << "an empty counter pool must be refused";
   } catch (const engine::ContentError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "scenes/restaurant.json: object \"Kitchen/TablePoints\", component GetPointController, "
-              "field \"points\": the point pool has no points");
+    EXPECT_EQ(
+        std::string(e.what()),
+        "scenes/restaurant.json: object \"Kitchen/TablePoints\", component GetPointController, "
+        "field \"points\": the point pool has no points");
   }
 }
 
@@ -121,7 +123,8 @@ TEST(PointPoolCheck, LoadedStationWithoutWaitingPointsIsRefused) {
     std::string p = pool;
     p.replace(p.find("POINTS"), 6, points);
     return R"({"objects": [{"name": "Fry Station", "components": [{"type": "BuildController",
-        "fields": {)" + poolField + R"(}}], "children": [)" + p + "]}]}";
+        "fields": {)" +
+           poolField + R"(}}], "children": [)" + p + "]}]}";
   };
   const std::string field = R"("points": "Fry Station/Idle Points")";
   struct Case {

@@ -118,7 +118,8 @@ class GameProcess {
     std::vector<std::string> variables;
     for (char** e = environ; *e; ++e) {
       const std::string_view entry(*e);
-      if (!environment.count(std::string(entry.substr(0, entry.find('='))))) variables.emplace_back(entry);
+      if (!environment.count(std::string(entry.substr(0, entry.find('=')))))
+        variables.emplace_back(entry);
     }
     for (const auto& [name, value] : environment)
       if (value) variables.push_back(name + "=" + *value);
@@ -144,7 +145,8 @@ class GameProcess {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int failed =
+        posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);

@@ -84,7 +84,8 @@ class ProbeState : public game::AIState {
 
  private:
   void Log(const std::string& what) {
-    events.push_back({what, engine::Scene::Current() ? engine::Scene::Current()->frameCount() : -1});
+    events.push_back(
+        {what, engine::Scene::Current() ? engine::Scene::Current()->frameCount() : -1});
   }
   std::string label_;
   int updatesToFinish_;
@@ -154,7 +155,8 @@ class GameWorld {
     d.walkSpeed_Txt = {"test/walk.txt", lines(7, 3.0f, 0.5f)};
     d.chefCost_Txt = {"test/chef_cost.txt", lines(51, 50.0f, 10.0f)};
     d.waiterCost_Txt = {"test/waiter_cost.txt", lines(51, 50.0f, 10.0f)};
-    for (engine::TextAsset* t : {&d.fry_Txt, &d.burger_Txt, &d.pizza_Txt, &d.sushi_Txt, &d.table_Txt})
+    for (engine::TextAsset* t :
+         {&d.fry_Txt, &d.burger_Txt, &d.pizza_Txt, &d.sushi_Txt, &d.table_Txt})
       *t = {"test/station.txt", "5\n10"};
   }
 
@@ -171,9 +173,9 @@ class GameWorld {
     auto& pool = object.AddComponent<game::GetPointController>();
     for (int i = 0; i < count; ++i) {
       auto point = std::make_shared<game::PointsData>();
-      point->TargetPosition = &Point(name + " " + std::to_string(i),
-                                     start + glm::vec3(static_cast<float>(i), 0.0f, 0.0f),
-                                     &object.transform());
+      point->TargetPosition =
+          &Point(name + " " + std::to_string(i),
+                 start + glm::vec3(static_cast<float>(i), 0.0f, 0.0f), &object.transform());
       pool.points.push_back(point);
     }
     return pool;
@@ -250,8 +252,8 @@ class GameWorld {
     anim.pizza = &Prop(model, "PizzaHeld", "Pizza", chef);
     anim.susi = &Prop(model, "SushiHeld", "Sushi", chef);
     anim.money = &Prop(model, "Money");
-    for (engine::GameObject* plate : {anim.cips.Get(), anim.Burger.Get(), anim.pizza.Get(),
-                                      anim.susi.Get()})
+    for (engine::GameObject* plate :
+         {anim.cips.Get(), anim.Burger.Get(), anim.pizza.Get(), anim.susi.Get()})
       Prop(*plate, "Food");  // what a customer eats off the plate
     return t;
   }
@@ -301,8 +303,8 @@ class GameWorld {
       bench.referance = &reference;
       bench._buildController = &station;
       bench.lookAt = &Point("Look", p + glm::vec3(0.0f, 0.0f, 1.0f), &b.transform());
-      bench.tablePosition = &Point("Counter", glm::vec3(p.x, 0.0f, 4.0f) - glm::vec3(0, 0, 0.8f),
-                                   &b.transform());
+      bench.tablePosition =
+          &Point("Counter", glm::vec3(p.x, 0.0f, 4.0f) - glm::vec3(0, 0, 0.8f), &b.transform());
       bench.dropPosition = &Point("Drop", glm::vec3(p.x, 0.0f, 4.0f), &b.transform());
       bench.areaPosition = &Point("Area", at + glm::vec3(0.0f, 0.0f, -1.0f), &b.transform());
       bench.prop = &scene_.CreateObject("Prop", &b.transform());
@@ -328,8 +330,10 @@ class GameWorld {
     object.transform().position(at);
     auto& table = object.AddComponent<game::TableController>();
     table.addToList = true;
-    table.indicators.targetPos = &Point("Seat", at + glm::vec3(0.0f, 0.0f, -0.8f), &object.transform());
-    table.indicators.platerPoint = &Point("Plate", at + glm::vec3(0.0f, 0.8f, 0.0f), &object.transform());
+    table.indicators.targetPos =
+        &Point("Seat", at + glm::vec3(0.0f, 0.0f, -0.8f), &object.transform());
+    table.indicators.platerPoint =
+        &Point("Plate", at + glm::vec3(0.0f, 0.8f, 0.0f), &object.transform());
     table.indicators.directionPos =
         &Point("Service", at + glm::vec3(0.9f, 0.0f, 0.0f), &object.transform());
     engine::GameObject& money = scene_.CreateObject("Money", &object.transform());
@@ -423,9 +427,16 @@ class GameWorld {
 class World : public GameWorld {
  public:
   explicit World(int counterPoints = 3, int tableSlots = 3, int patrolPoints = 3)
-      : GameWorld(Layout{40.0f, counterPoints, {-5.0f, 0.0f, 5.0f}, tableSlots, {5.0f, 0.0f, 5.0f},
-                         patrolPoints, {0.0f, 0.0f, -5.0f}, {-3.0f, 0.0f, -3.0f},
-                         {3.0f, 0.0f, -3.0f}, false},
+      : GameWorld(Layout{40.0f,
+                         counterPoints,
+                         {-5.0f, 0.0f, 5.0f},
+                         tableSlots,
+                         {5.0f, 0.0f, 5.0f},
+                         patrolPoints,
+                         {0.0f, 0.0f, -5.0f},
+                         {-3.0f, 0.0f, -3.0f},
+                         {3.0f, 0.0f, -3.0f},
+                         false},
                   7) {}
 };
 
@@ -434,8 +445,16 @@ class World : public GameWorld {
 class Restaurant : public GameWorld {
  public:
   explicit Restaurant(std::uint32_t seed = 7)
-      : GameWorld(Layout{60.0f, 4, {-2.0f, 0.0f, 3.0f}, 6, {-2.5f, 0.0f, 4.0f}, 3,
-                         {6.0f, 0.0f, -2.0f}, {5.0f, 0.0f, 0.0f}, {8.0f, 0.0f, 2.0f}, true},
+      : GameWorld(Layout{60.0f,
+                         4,
+                         {-2.0f, 0.0f, 3.0f},
+                         6,
+                         {-2.5f, 0.0f, 4.0f},
+                         3,
+                         {6.0f, 0.0f, -2.0f},
+                         {5.0f, 0.0f, 0.0f},
+                         {8.0f, 0.0f, 2.0f},
+                         true},
                   seed) {}
 };
 

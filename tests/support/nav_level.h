@@ -22,7 +22,9 @@ inline bool Arrived(const NavMeshAgent& agent) {
   return agent.remainingDistance() <= agent.stoppingDistance && !agent.pathPending();
 }
 
-inline float Across(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+inline float Across(glm::vec3 a, glm::vec3 b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 // A 20 x 20 m floor whose top is at y = 0, centred on the origin.
 struct Level {

@@ -202,7 +202,8 @@ inline PlayScript MonkeyScript(int events, std::uint32_t seed) {
 
 // The command-line arguments that make the game play for the long runs: the player robot, which
 // follows the tutorial, buys, merges, places and unlocks as a player would.
-inline std::vector<std::string> PlayerArguments(const std::filesystem::path& /*folder*/, double /*seconds*/) {
+inline std::vector<std::string> PlayerArguments(const std::filesystem::path& /*folder*/,
+                                                double /*seconds*/) {
   return {"--autoplay"};
 }
 

@@ -15,8 +15,8 @@ namespace test {
 struct SavedProgress {
   static constexpr int kCells = 12;
   static constexpr const char* kBoards[2] = {"chef", "waiter"};
-  static constexpr const char* kRosters[5] = {"staff.fry", "staff.burger", "staff.pizza", "staff.sushi",
-                                              "staff.waiters"};
+  static constexpr const char* kRosters[5] = {"staff.fry", "staff.burger", "staff.pizza",
+                                              "staff.sushi", "staff.waiters"};
   // The unlock keys (BuySlot::key) of each kind, and the saved count of that kind.
   struct Kind {
     const char* count;
@@ -27,7 +27,8 @@ struct SavedProgress {
             {"BurgerrCount", {"slot.burger.slot"}},
             {"PizzaaCount", {"slot.pizza.slot"}},
             {"SushiiCount", {"slot.sushi.slot"}},
-            {"TableeCount", {"slot.table.5.slot", "slot.table.6.slot", "slot.table.7.slot", "slot.table.8.slot"}}};
+            {"TableeCount",
+             {"slot.table.5.slot", "slot.table.6.slot", "slot.table.7.slot", "slot.table.8.slot"}}};
   }
 
   std::vector<int> board[2];  // each cell's level, 0 when its icon is not shown
@@ -42,7 +43,8 @@ struct SavedProgress {
     for (int k = 0; k < 2; ++k)
       for (int i = 1; i <= kCells; ++i) {
         const std::string key = std::string("board.") + kBoards[k] + "." + std::to_string(i);
-        board[k].push_back(store.GetBool(key + "midSlotEnable") ? store.GetInt(key + "midSlot") : 0);
+        board[k].push_back(store.GetBool(key + "midSlotEnable") ? store.GetInt(key + "midSlot")
+                                                                : 0);
       }
     for (int r = 0; r < 5; ++r) rosters[r] = store.GetIntList(kRosters[r]);
     chefs = store.GetInt("TatalChef");

@@ -62,8 +62,7 @@ class ServiceWatch {
 
   static std::string OrderedTag(const game::TableManager& manager,
                                 const game::MealOrderState& meal) {
-    if (meal.ordered < 0 || meal.ordered >= static_cast<int>(manager.foodTagList.size()))
-      return {};
+    if (meal.ordered < 0 || meal.ordered >= static_cast<int>(manager.foodTagList.size())) return {};
     const engine::GameObject* entry =
         manager.foodTagList[static_cast<std::size_t>(meal.ordered)].Get();
     return entry ? entry->tag() : std::string();

@@ -22,9 +22,11 @@ class TempFolder {
       name += std::string("-") + info->test_suite_name() + "." + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder at " + pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() /
+                           (name + "-" + std::to_string(::getpid()) + "-XXXXXX"))
+                              .string();
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error("cannot make a temporary folder at " + pattern);
     path_ = pattern;
   }
   ~TempFolder() {

@@ -33,9 +33,9 @@ namespace test {
 class WalkWatch {
  public:
   // Slack for a walk's first and last frames, acceleration and steering round others.
-  static constexpr float kPaceSlack = 0.15f;       // seconds
-  static constexpr float kLongFactor = 1.5f;       // of the planned time
-  static constexpr float kLongMargin = 10.0f;      // seconds more
+  static constexpr float kPaceSlack = 0.15f;   // seconds
+  static constexpr float kLongFactor = 1.5f;   // of the planned time
+  static constexpr float kLongMargin = 10.0f;  // seconds more
 
   explicit WalkWatch(float step) : step_(step) {}
 
@@ -110,9 +110,7 @@ class WalkWatch {
     std::int64_t seen = 0;
   };
 
-  static float Horizontal(glm::vec3 a, glm::vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-  }
+  static float Horizontal(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
   std::string Describe(const game::AI& agent, const Walk& w) const {
     std::ostringstream s;
@@ -179,8 +177,9 @@ class WalkWatch {
     if (beyond > jump_) {
       jump_ = beyond;
       const glm::vec3 at = agent.transform().position();
-      jumpWhat_ = Describe(agent, w) + ", " + std::to_string(moved) + " in frame " + std::to_string(frame_) + " to (" +
-                  std::to_string(at.x) + ", " + std::to_string(at.z) + ")";
+      jumpWhat_ = Describe(agent, w) + ", " + std::to_string(moved) + " in frame " +
+                  std::to_string(frame_) + " to (" + std::to_string(at.x) + ", " +
+                  std::to_string(at.z) + ")";
     }
   }
 

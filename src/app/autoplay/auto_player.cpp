@@ -29,7 +29,8 @@ AutoPlayer::AutoPlayer(std::uint32_t seed) : random_(seed) {
 void AutoPlayer::BeforeFrame(engine::Device& device, float dt) {
   time_ += static_cast<double>(dt);
   if (nextStep_ >= gesture_.steps.size() && time_ + kSlack >= nextLook_) Think();
-  while (nextStep_ < gesture_.steps.size() && gestureStart_ + gesture_.steps[nextStep_].at <= time_ + kSlack) {
+  while (nextStep_ < gesture_.steps.size() &&
+         gestureStart_ + gesture_.steps[nextStep_].at <= time_ + kSlack) {
     Feed(gesture_.steps[nextStep_++], device);
     if (nextStep_ == gesture_.steps.size()) nextLook_ = time_ + settle_ + Pause();
   }

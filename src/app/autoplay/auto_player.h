@@ -46,8 +46,8 @@ class AutoPlayer {
   double Pause();
 
   std::mt19937 random_;
-  double time_ = 0.0;       // game time of the frames run so far
-  double nextLook_ = 2.0;   // a first look once the restaurant has loaded and shows
+  double time_ = 0.0;      // game time of the frames run so far
+  double nextLook_ = 2.0;  // a first look once the restaurant has loaded and shows
   Gesture gesture_;
   double gestureStart_ = 0.0;
   std::size_t nextStep_ = 0;

@@ -50,13 +50,15 @@ std::optional<std::pair<const CellLook*, const CellLook*>> LowestPair(const Boar
   for (const CellLook& cell : board.cells) {
     if (cell.level <= 0) continue;
     auto [it, fresh] = first.emplace(cell.level, &cell);
-    if (!fresh && (!best || cell.level < best->first->level)) best = std::make_pair(&cell, it->second);
+    if (!fresh && (!best || cell.level < best->first->level))
+      best = std::make_pair(&cell, it->second);
   }
   return best;
 }
 
 Plan Merge(const std::pair<const CellLook*, const CellLook*>& pair) {
-  return {Drag(pair.first->at, {pair.second->at}), "merge " + std::to_string(pair.first->level), 0.2};
+  return {Drag(pair.first->at, {pair.second->at}), "merge " + std::to_string(pair.first->level),
+          0.2};
 }
 
 Plan Buy(const SceneLook& look) {
@@ -71,7 +73,8 @@ std::optional<Plan> FollowHandOn(const SceneLook& look, const std::string& name)
     if (station.name != name) continue;
     if (ViewOf(station.waiters) != look.view) return SwitchTo(look, ViewOf(station.waiters));
     const BoardLook& board = look.board();
-    if (const CellLook* icon = HighestIcon(board); icon && station.onScreen) return PlaceOn(board, *icon, station);
+    if (const CellLook* icon = HighestIcon(board); icon && station.onScreen)
+      return PlaceOn(board, *icon, station);
     if (board.buyUsable && board.FreeCells() > 0) return Buy(look);
   }
   return std::nullopt;
@@ -88,7 +91,8 @@ std::optional<Plan> FollowHandAt(const SceneLook& look, glm::vec2 at, float reac
   const glm::vec2 offEdge = glm::max(glm::abs(at - board.buy) - board.buyHalfSize, glm::vec2(0.0f));
   const bool nearBuy = glm::length(offEdge) < reach;
   bool overBoard = glm::distance(at, board.title) < reach;
-  for (const CellLook& cell : board.cells) overBoard = overBoard || glm::distance(at, cell.at) < reach;
+  for (const CellLook& cell : board.cells)
+    overBoard = overBoard || glm::distance(at, cell.at) < reach;
   if (nearBuy) {
     if (board.buyUsable && board.FreeCells() > 0) return Buy(look);
   } else if (overBoard) {
@@ -117,7 +121,8 @@ std::optional<Plan> CheapestUnlock(const SceneLook& look) {
 const StationLook* ShortStation(const SceneLook& look, View view, bool mustBeOnScreen) {
   const StationLook* best = nullptr;
   for (const StationLook& s : look.stations) {
-    if (ViewOf(s.waiters) != view || s.staff >= s.places || (mustBeOnScreen && !s.onScreen)) continue;
+    if (ViewOf(s.waiters) != view || s.staff >= s.places || (mustBeOnScreen && !s.onScreen))
+      continue;
     if (!best || s.places - s.staff > best->places - best->staff) best = &s;
   }
   return best;
@@ -150,7 +155,8 @@ bool CanBuy(const SceneLook& look, View view) {
 
 bool WorkWaits(const SceneLook& look, View view) {
   const BoardLook& board = look.boards[static_cast<int>(view)];
-  return (HighestIcon(board) && ShortStation(look, view, false)) || LowestPair(board) || CanBuy(look, view);
+  return (HighestIcon(board) && ShortStation(look, view, false)) || LowestPair(board) ||
+         CanBuy(look, view);
 }
 
 // A free cell of board; none on a full board.
@@ -179,7 +185,8 @@ std::optional<Plan> Upgrade(const SceneLook& look) {
 std::optional<Plan> BoardWork(const SceneLook& look) {
   const BoardLook& board = look.board();
   if (const CellLook* icon = HighestIcon(board))
-    if (const StationLook* station = ShortStation(look, look.view, true)) return PlaceOn(board, *icon, *station);
+    if (const StationLook* station = ShortStation(look, look.view, true))
+      return PlaceOn(board, *icon, *station);
   if (auto pair = LowestPair(board)) return Merge(*pair);
   if (auto plan = Upgrade(look)) return plan;
   if (CanBuy(look, look.view)) return Buy(look);
@@ -191,7 +198,8 @@ std::optional<Plan> BoardWork(const SceneLook& look) {
 std::optional<Plan> Decide(const SceneLook& look) {
   if (!look.ready) return std::nullopt;
   if (look.panel) {
-    if (look.panel->charge <= look.gems) return Plan{Tap(look.panel->buy), "unlock " + look.panel->slot, 0.3};
+    if (look.panel->charge <= look.gems)
+      return Plan{Tap(look.panel->buy), "unlock " + look.panel->slot, 0.3};
     return Plan{Tap(look.panel->close), "close " + look.panel->slot, 0.2};
   }
   if (look.hand)

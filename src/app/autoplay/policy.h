@@ -26,8 +26,8 @@ namespace app::autoplay {
 
 struct Plan {
   Gesture gesture;
-  std::string what;         // "buy chef", "merge 2", "place Fry Station", "unlock Table 5 Slot", ...
-  double settle = 0.0;      // seconds to let the game settle after it (a view switch blends)
+  std::string what;     // "buy chef", "merge 2", "place Fry Station", "unlock Table 5 Slot", ...
+  double settle = 0.0;  // seconds to let the game settle after it (a view switch blends)
 };
 
 std::optional<Plan> Decide(const SceneLook& look);

@@ -71,7 +71,8 @@ BoardLook LookAtBoard(engine::Scene& scene, const std::string& panel) {
     board.buyHalfSize = glm::abs(rect->screenSize()) * 0.5f;
   if (const auto* button = buy ? buy->GetComponent<engine::Button>() : nullptr)
     board.buyUsable = button->interactable && buy->activeInHierarchy();
-  if (const auto* right = buy ? buy->GetComponent<game::RightButton>() : nullptr) board.price = right->cost;
+  if (const auto* right = buy ? buy->GetComponent<game::RightButton>() : nullptr)
+    board.price = right->cost;
   return board;
 }
 
@@ -141,7 +142,8 @@ void LookAtStations(engine::Scene& scene, SceneLook& look) {
       seen.at = glm::vec2(p);
       seen.onScreen = OpenFloor(scene, p);
       for (const Member& member : staff)
-        if (member.station == static_cast<const game::Station*>(station)) seen.members.push_back(member.look);
+        if (member.station == static_cast<const game::Station*>(station))
+          seen.members.push_back(member.look);
     }
     look.stations.push_back(seen);
   }
@@ -156,18 +158,21 @@ void LookAtUnlocks(engine::Scene& scene, SceneLook& look) {
     // The price its button shows now, with the surcharge that its panel tells of.
     seen.charge = slot->PriceNow() + (slot->ChargeNow() - slot->gemCost);
     for (int v = 0; v < 2; ++v) {
-      engine::GameObject* button = FindAnyByPath(scene, std::string(kPanels[v]) + "/" + name + " Unlock");
+      engine::GameObject* button =
+          FindAnyByPath(scene, std::string(kPanels[v]) + "/" + name + " Unlock");
       if (!button) continue;
       seen.view = static_cast<View>(v);
       seen.at = CentreOnScreen(button);
-      seen.onScreen = button->activeInHierarchy() && OnScreen(scene, seen.at) && UiHitsObject(scene, seen.at, *button);
+      seen.onScreen = button->activeInHierarchy() && OnScreen(scene, seen.at) &&
+                      UiHitsObject(scene, seen.at, *button);
     }
     look.unlocks.push_back(seen);
     engine::GameObject* panel = slot->buyPanel.Get();
     if (panel && panel->activeInHierarchy()) {
       const std::string path = "Purchase Canvas/" + panel->name();
-      look.panel = PanelLook{name, CentreOnScreen(FindActiveByPath(scene, path + "/Buy")),
-                             CentreOnScreen(FindActiveByPath(scene, path + "/Close")), slot->ChargeNow()};
+      look.panel =
+          PanelLook{name, CentreOnScreen(FindActiveByPath(scene, path + "/Buy")),
+                    CentreOnScreen(FindActiveByPath(scene, path + "/Close")), slot->ChargeNow()};
     }
   }
 }
@@ -178,11 +183,15 @@ void LookAtUnlocks(engine::Scene& scene, SceneLook& look) {
 void LookForHand(const engine::GameObject& object, bool pinned, SceneLook& look) {
   if (!object.activeInHierarchy() || look.hand) return;
   if (const auto* anchor = object.GetComponent<engine::ScreenAnchor>()) {
-    if (pinned) look.hand = HintLook{anchor->target ? &anchor->target->gameObject() : nullptr, CentreOnScreen(&object)};
+    if (pinned)
+      look.hand = HintLook{anchor->target ? &anchor->target->gameObject() : nullptr,
+                           CentreOnScreen(&object)};
     return;
   }
-  for (engine::Transform* child : object.transform().children()) LookForHand(child->gameObject(), pinned, look);
-  if (!pinned && !look.hand && object.name().starts_with("Hand")) look.hand = HintLook{nullptr, CentreOnScreen(&object)};
+  for (engine::Transform* child : object.transform().children())
+    LookForHand(child->gameObject(), pinned, look);
+  if (!pinned && !look.hand && object.name().starts_with("Hand"))
+    look.hand = HintLook{nullptr, CentreOnScreen(&object)};
 }
 
 void LookAtTutorial(SceneLook& look) {
@@ -195,12 +204,14 @@ void LookAtTutorial(SceneLook& look) {
 }  // namespace
 
 int BoardLook::FreeCells() const {
-  return static_cast<int>(std::count_if(cells.begin(), cells.end(), [](const CellLook& c) { return c.level == 0; }));
+  return static_cast<int>(
+      std::count_if(cells.begin(), cells.end(), [](const CellLook& c) { return c.level == 0; }));
 }
 
 bool UiHitsObject(engine::Scene& scene, glm::vec2 point, const engine::GameObject& object) {
   const engine::UiHit hit = engine::UiRaycast(scene, point);
-  for (const engine::Transform* t = hit.gameObject ? &hit.gameObject->transform() : nullptr; t; t = t->parent())
+  for (const engine::Transform* t = hit.gameObject ? &hit.gameObject->transform() : nullptr; t;
+       t = t->parent())
     if (&t->gameObject() == &object) return true;
   return false;
 }
@@ -218,7 +229,8 @@ SceneLook LookAt(engine::Scene& scene) {
   look.gems = game::GameData::Gem(store);
   look.chefsBought = game::GameData::TotalChef(store);
   look.waitersBought = game::GameData::TotalWaiter(store);
-  look.view = restaurant->activeInHierarchy() && !kitchen->activeInHierarchy() ? View::Restaurant : View::Kitchen;
+  look.view = restaurant->activeInHierarchy() && !kitchen->activeInHierarchy() ? View::Restaurant
+                                                                               : View::Kitchen;
   for (int v = 0; v < 2; ++v) look.boards[v] = LookAtBoard(scene, kPanels[v]);
   look.viewButtons[0] = CentreOnScreen(FindAnyByPath(scene, "Canvas/Kitchen"));
   look.viewButtons[1] = CentreOnScreen(FindAnyByPath(scene, "Canvas/Restaurant"));

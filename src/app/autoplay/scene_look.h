@@ -30,11 +30,11 @@ struct CellLook {
 
 struct BoardLook {
   std::vector<CellLook> cells;
-  glm::vec2 title{0.0f};     // a point over the board that no icon covers (drags leave by it)
+  glm::vec2 title{0.0f};  // a point over the board that no icon covers (drags leave by it)
   glm::vec2 buy{0.0f};
   glm::vec2 buyHalfSize{0.0f};  // half the buy button's size on the screen
-  bool buyUsable = false;    // the button is interactable: the money covers the price
-  float price = 0.0f;        // the price the button showed when its view was last up
+  bool buyUsable = false;       // the button is interactable: the money covers the price
+  float price = 0.0f;           // the price the button showed when its view was last up
   int FreeCells() const;
 };
 
@@ -46,22 +46,22 @@ struct StaffLook {
 
 struct StationLook {
   std::string name;
-  bool waiters = false;   // the waiters' station; else a kitchen station
-  bool onScreen = false;  // its floor is in view and no UI covers it
-  glm::vec2 at{0.0f};     // its floor's centre on the screen
-  int staff = 0;          // staff members that belong to it
-  int places = 0;         // benches of a kitchen station, waiting points of the waiters'
-  int lowestLevel = 0;    // the lowest level among its staff; 0 without staff
+  bool waiters = false;            // the waiters' station; else a kitchen station
+  bool onScreen = false;           // its floor is in view and no UI covers it
+  glm::vec2 at{0.0f};              // its floor's centre on the screen
+  int staff = 0;                   // staff members that belong to it
+  int places = 0;                  // benches of a kitchen station, waiting points of the waiters'
+  int lowestLevel = 0;             // the lowest level among its staff; 0 without staff
   std::vector<StaffLook> members;  // its staff members in the restaurant, as they stand now
 };
 
 struct UnlockLook {
-  std::string slot;       // the locked slot's object ("Burger Slot")
-  bool station = false;   // unlocks a station; else a table
+  std::string slot;      // the locked slot's object ("Burger Slot")
+  bool station = false;  // unlocks a station; else a table
   View view = View::Kitchen;
   bool onScreen = false;  // its button shows in the current view and nothing covers it
   glm::vec2 at{0.0f};
-  float charge = 0.0f;    // the gems a purchase takes now
+  float charge = 0.0f;  // the gems a purchase takes now
 };
 
 struct PanelLook {
@@ -93,8 +93,8 @@ struct SceneLook {
   std::vector<UnlockLook> unlocks;
   std::optional<PanelLook> panel;  // an open purchase panel
   std::optional<HintLook> hand;
-  glm::vec2 viewButtons[2]{};      // the Kitchen and Restaurant buttons
-  float scale = 1.0f;              // screen pixels per reference pixel
+  glm::vec2 viewButtons[2]{};  // the Kitchen and Restaurant buttons
+  float scale = 1.0f;          // screen pixels per reference pixel
 
   const BoardLook& board() const { return boards[static_cast<int>(view)]; }
 };

@@ -55,13 +55,15 @@ std::string EventsCsv(const std::vector<EconomyEvent>& events) {
 std::vector<EconomyEvent> ReadEventsCsv(const std::string& text) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kHeader) throw std::runtime_error("line 1: not a table of events");
+  if (!std::getline(in, line) || line != kHeader)
+    throw std::runtime_error("line 1: not a table of events");
   std::vector<EconomyEvent> events;
   for (int number = 2; std::getline(in, line); ++number) {
     if (line.empty()) continue;
     const std::size_t comma = line.find(',');
     try {
-      if (comma == std::string::npos || comma + 1 == line.size()) throw std::runtime_error("minute,event expected");
+      if (comma == std::string::npos || comma + 1 == line.size())
+        throw std::runtime_error("minute,event expected");
       events.push_back({std::stod(line.substr(0, comma)), line.substr(comma + 1)});
     } catch (const std::exception& e) {
       throw std::runtime_error("line " + std::to_string(number) + ": " + e.what());

@@ -18,7 +18,8 @@ const char* const kHeader =
 
 std::string Levels(const std::map<int, int>& levels) {
   std::ostringstream text;
-  for (const auto& [level, count] : levels) text << (text.tellp() > 0 ? " " : "") << level << "x" << count;
+  for (const auto& [level, count] : levels)
+    text << (text.tellp() > 0 ? " " : "") << level << "x" << count;
   return text.str();
 }
 
@@ -175,13 +176,18 @@ void EventsSummary(std::ostream& md, const std::vector<EconomyRun>& runs) {
     for (const EconomyEvent& e : run.events) {
       minute.str("");
       minute << e.minute;
-      if (e.what == "chef") ++chefs;
-      else if (e.what == "waiter") ++waiters;
-      else if (e.what == "tutorial end") tutorial = minute.str();
-      else unlocks += (unlocks.empty() ? "" : ", ") + e.what + " " + minute.str();
+      if (e.what == "chef")
+        ++chefs;
+      else if (e.what == "waiter")
+        ++waiters;
+      else if (e.what == "tutorial end")
+        tutorial = minute.str();
+      else
+        unlocks += (unlocks.empty() ? "" : ", ") + e.what + " " + minute.str();
     }
-    md << "| " << run.name << " | " << chefs << " | " << waiters << " | " << (unlocks.empty() ? "-" : unlocks)
-       << " | " << tutorial << " | " << LongestWait(run) << " |\n";
+    md << "| " << run.name << " | " << chefs << " | " << waiters << " | "
+       << (unlocks.empty() ? "-" : unlocks) << " | " << tutorial << " | " << LongestWait(run)
+       << " |\n";
   }
 }
 
@@ -318,7 +324,8 @@ std::string EconomySummary(const std::vector<EconomyRun>& runs) {
 }
 
 void WriteEconomyReport(const std::filesystem::path& dir, unsigned seed,
-                        const std::vector<EconomyRow>& rows, const std::vector<EconomyEvent>& events) {
+                        const std::vector<EconomyRow>& rows,
+                        const std::vector<EconomyEvent>& events) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) throw std::runtime_error("cannot make the report folder " + dir.string());
@@ -329,7 +336,8 @@ void WriteEconomyReport(const std::filesystem::path& dir, unsigned seed,
                                             [](const EconomyRow& r) { return r.money; })));
   WriteFile(dir / "income.svg", PlotSvg(Plot(runs, "Income per minute", "money per minute",
                                              [](const EconomyRow& r) { return r.income; })));
-  auto idle = Plot(runs, "Idle share of staff", "idle %", [](const EconomyRow& r) { return 100 * r.chefIdle; });
+  auto idle = Plot(runs, "Idle share of staff", "idle %",
+                   [](const EconomyRow& r) { return 100 * r.chefIdle; });
   for (PlotSeries& s : idle.series) s.name += " chefs";
   const auto waiters = Plot(runs, "", "", [](const EconomyRow& r) { return 100 * r.waiterIdle; });
   for (const PlotSeries& s : waiters.series) idle.series.push_back({s.name + " waiters", s.x, s.y});

@@ -26,7 +26,8 @@ struct EconomyRun {
 
 // The rows as CSV, a header line first. Staff levels are written as "level x count" pairs.
 std::string EconomyCsv(const std::vector<EconomyRow>& rows);
-// The rows of a CSV written by EconomyCsv; throws std::runtime_error naming the line it cannot read.
+// The rows of a CSV written by EconomyCsv; throws std::runtime_error naming the line it cannot
+// read.
 std::vector<EconomyRow> ReadEconomyCsv(const std::string& text);
 // The summary table of runs, in Markdown.
 std::string EconomySummary(const std::vector<EconomyRun>& runs);

@@ -77,8 +77,10 @@ void EconomySampler::CloseRow() {
   row.tablesFull = share(fullFrames_, frames_);
   if (engine::Scene* scene = engine::SceneManager::active())
     for (const game::ChefController* staff : scene->FindObjectsOfType<game::ChefController>()) {
-      if (staff->Chef) ++row.chefLevels[staff->level];
-      else if (staff->Whither) ++row.waiterLevels[staff->level];
+      if (staff->Chef)
+        ++row.chefLevels[staff->level];
+      else if (staff->Whither)
+        ++row.waiterLevels[staff->level];
     }
   rows_.push_back(row);
   atRowStart_ = now;

@@ -12,17 +12,17 @@
 namespace app {
 
 struct EconomyRow {
-  double minute = 0;       // game minutes at the end of the row's minute
+  double minute = 0;  // game minutes at the end of the row's minute
   double money = 0;
   double gems = 0;
-  double income = 0;       // money credited during the minute
-  double gemsEarned = 0;   // gems sent during the minute
-  std::int64_t paid = 0;        // customers who paid during the minute
-  std::int64_t turnedAway = 0;  // customers who left with nothing to order during the minute
-  double chefIdle = 0;     // share of the minute's chef frames spent idle (0 without chefs)
-  double waiterIdle = 0;   // the same for waiters
-  double tablesFull = 0;   // share of the minute's frames in which no open table was free
-  std::map<int, int> chefLevels;    // level: how many chefs, at the end of the minute
+  double income = 0;              // money credited during the minute
+  double gemsEarned = 0;          // gems sent during the minute
+  std::int64_t paid = 0;          // customers who paid during the minute
+  std::int64_t turnedAway = 0;    // customers who left with nothing to order during the minute
+  double chefIdle = 0;            // share of the minute's chef frames spent idle (0 without chefs)
+  double waiterIdle = 0;          // the same for waiters
+  double tablesFull = 0;          // share of the minute's frames in which no open table was free
+  std::map<int, int> chefLevels;  // level: how many chefs, at the end of the minute
   std::map<int, int> waiterLevels;  // the same for waiters
 };
 
@@ -47,8 +47,8 @@ class EconomySampler {
   void CloseRow();
   Totals Read() const;
 
-  double time_ = 0;        // game seconds of the frames run so far
-  double runningDt_ = 0;   // the step of the frame that runs after the last BeforeFrame
+  double time_ = 0;       // game seconds of the frames run so far
+  double runningDt_ = 0;  // the step of the frame that runs after the last BeforeFrame
   double rowStart_ = 0;
   bool started_ = false;
   Totals atRowStart_;

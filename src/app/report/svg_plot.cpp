@@ -17,11 +17,16 @@ const char* const kColours[] = {"#0072B2", "#E69F00", "#009E73", "#CC79A7", "#56
 std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -51,7 +56,8 @@ struct Range {
 struct Frame {
   std::vector<double> xTicks, yTicks;
   double X(double x) const {
-    return kLeft + (x - xTicks.front()) / (xTicks.back() - xTicks.front()) * (kWidth - kLeft - kRight);
+    return kLeft +
+           (x - xTicks.front()) / (xTicks.back() - xTicks.front()) * (kWidth - kLeft - kRight);
   }
   double Y(double y) const {
     return kHeight - kBottom -
@@ -63,12 +69,12 @@ void Axes(std::ostringstream& svg, const Frame& f, const LinePlot& plot) {
   for (double t : f.yTicks) {
     svg << "<line x1='" << kLeft << "' y1='" << f.Y(t) << "' x2='" << kWidth - kRight << "' y2='"
         << f.Y(t) << "' stroke='#ddd'/>\n"
-        << "<text x='" << kLeft - 6 << "' y='" << f.Y(t) + 4 << "' text-anchor='end'>"
-        << Number(t) << "</text>\n";
+        << "<text x='" << kLeft - 6 << "' y='" << f.Y(t) + 4 << "' text-anchor='end'>" << Number(t)
+        << "</text>\n";
   }
   for (double t : f.xTicks)
-    svg << "<text x='" << f.X(t) << "' y='" << kHeight - kBottom + 18
-        << "' text-anchor='middle'>" << Number(t) << "</text>\n";
+    svg << "<text x='" << f.X(t) << "' y='" << kHeight - kBottom + 18 << "' text-anchor='middle'>"
+        << Number(t) << "</text>\n";
   svg << "<rect x='" << kLeft << "' y='" << kTop << "' width='" << kWidth - kLeft - kRight
       << "' height='" << kHeight - kTop - kBottom << "' fill='none' stroke='#333'/>\n"
       << "<text x='" << kWidth / 2 << "' y='24' text-anchor='middle' font-size='16'>"
@@ -127,7 +133,8 @@ std::string PlotSvg(const LinePlot& plot) {
   const Frame frame{NiceTicks(xs.low, xs.high, 8), NiceTicks(ys.low, ys.high, 6)};
   std::ostringstream svg;
   svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << kHeight
-      << "' font-family='sans-serif' font-size='12'>\n<rect width='100%' height='100%' fill='white'/>\n";
+      << "' font-family='sans-serif' font-size='12'>\n<rect width='100%' height='100%' "
+         "fill='white'/>\n";
   Axes(svg, frame, plot);
   Lines(svg, frame, plot);
   svg << "</svg>\n";

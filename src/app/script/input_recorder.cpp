@@ -78,7 +78,8 @@ void InputRecorder::BeforeFrame(const engine::Device& device, float dt) {
     const std::string line = PointerLine(input, device);
     if (!line.empty()) Write(line);
   }
-  for (const std::string& key : device.queuedKeys()) Write(nlohmann::json{{"t", time_}, {"key", key}}.dump());
+  for (const std::string& key : device.queuedKeys())
+    Write(nlohmann::json{{"t", time_}, {"key", key}}.dump());
 }
 
 std::string InputRecorder::PointerLine(const engine::PointerInput& input,
@@ -103,7 +104,8 @@ std::string InputRecorder::PointerLine(const engine::PointerInput& input,
 
 void InputRecorder::Write(const std::string& line) {
   if (!file_) return;
-  if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) < 0 || std::fflush(file_) != 0) {
+  if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) < 0 ||
+      std::fflush(file_) != 0) {
     std::fclose(file_);
     file_ = nullptr;  // a script it was to replace stays as it was
     throw std::runtime_error("cannot record the input to " + path_ + ": " + std::strerror(errno));

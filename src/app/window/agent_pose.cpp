@@ -1,10 +1,10 @@
 #include "app/window/agent_pose.h"
 
-#include <string>
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -16,23 +16,23 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-constexpr float kWalkBob = 0.07f;   // world units, at full stride
-constexpr float kStride = 1.1f;     // metres walked in one cycle (two steps)
+constexpr float kWalkBob = 0.07f;    // world units, at full stride
+constexpr float kStride = 1.1f;      // metres walked in one cycle (two steps)
 constexpr float kFullStride = 1.6f;  // metres a second from which the limbs swing fully
-constexpr float kLegSwing = 32.0f;  // degrees, at full stride
+constexpr float kLegSwing = 32.0f;   // degrees, at full stride
 constexpr float kArmSwing = 26.0f;
 constexpr float kSitDrop = 0.3f;
 constexpr float kSeatedLegs = 85.0f;
 constexpr float kCookWobble = 0.04f;
 constexpr float kCookRate = 5.0f;
-constexpr float kChopRate = 2.5f;   // chops a second
+constexpr float kChopRate = 2.5f;  // chops a second
 constexpr float kEatNod = 0.03f;
 constexpr float kEatRate = 2.5f;
 constexpr float kCarryPitch = 75.0f;
 
 bool Cooking(const engine::Animator& animator) {
-  return animator.GetBool("ShakeShake") || animator.GetBool("Burger") || animator.GetBool("Pizza") ||
-         animator.GetBool("Susi");
+  return animator.GetBool("ShakeShake") || animator.GetBool("Burger") ||
+         animator.GetBool("Pizza") || animator.GetBool("Susi");
 }
 
 glm::mat4 Pitch(float degrees) {
@@ -83,7 +83,8 @@ glm::mat4 PartTurn(const std::string& part, const Pose& pose) {
   if (part == "LegR") return Pitch(pose.rightLeg);
   if (part == "ArmL") return Pitch(pose.leftArm);
   if (part == "ArmR") return Pitch(pose.rightArm);
-  if (part == "Head") return glm::rotate(glm::mat4(1.0f), glm::radians(pose.head), glm::vec3(1, 0, 0));
+  if (part == "Head")
+    return glm::rotate(glm::mat4(1.0f), glm::radians(pose.head), glm::vec3(1, 0, 0));
   return glm::mat4(1.0f);
 }
 
@@ -100,7 +101,8 @@ bool IsArm(const engine::GameObject& object) {
   const std::string& name = object.name();
   for (std::size_t i = 0; i + 3 <= name.size(); ++i) {
     const auto c = [&](std::size_t k) { return static_cast<unsigned char>(name[k]); };
-    if (std::tolower(c(i)) != 'a' || std::tolower(c(i + 1)) != 'r' || std::tolower(c(i + 2)) != 'm') continue;
+    if (std::tolower(c(i)) != 'a' || std::tolower(c(i + 1)) != 'r' || std::tolower(c(i + 2)) != 'm')
+      continue;
     const bool wordStart = i == 0 || !std::isalpha(c(i - 1)) || std::isupper(c(i));
     const bool wordEnd = i + 3 == name.size() || !std::islower(c(i + 3));
     if (wordStart && wordEnd) return true;

@@ -40,7 +40,8 @@ struct Pose {
 
 // The pose that animator shows at time (seconds) after walking as gait says; phase shifts the
 // time-driven cycles so that agents do not move in step.
-Pose PoseFor(const engine::Animator& animator, double time, const Gait& gait = {}, float phase = 0.0f);
+Pose PoseFor(const engine::Animator& animator, double time, const Gait& gait = {},
+             float phase = 0.0f);
 
 // The turn of a model's part, about its own origin, in the pose: by the part's name ("LegL",
 // "LegR", "ArmL", "ArmR", "Head"); other parts do not turn.

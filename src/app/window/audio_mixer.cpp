@@ -17,8 +17,8 @@ constexpr float kEffectGain = 0.45f;
 // One note added into buffer at start (seconds): a sine (with a little of its octave for
 // brightness) sliding from one frequency to another, with a short attack and an exponential
 // decay, so that no note starts or ends with a click.
-void AddNote(std::vector<float>& buffer, float start, float length, float fromHz, float toHz, float gain,
-             float decay = 8.0f) {
+void AddNote(std::vector<float>& buffer, float start, float length, float fromHz, float toHz,
+             float gain, float decay = 8.0f) {
   const auto first = static_cast<std::size_t>(start * kRate);
   const auto count = static_cast<std::size_t>(length * kRate);
   if (buffer.size() < first + count) buffer.resize(first + count, 0.0f);
@@ -46,7 +46,9 @@ void AddTick(std::vector<float>& buffer, float length, float gain) {
   }
 }
 
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
+float Note(int semitonesFromA4) {
+  return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
 
 }  // namespace
 
@@ -89,7 +91,8 @@ std::vector<float> MakeMusicLoop() {
   // Four chords of two seconds, each as a slow arpeggio of soft notes; the last note has died
   // away when the loop starts again.
   constexpr float kChord = 2.0f, kStep = 0.25f;
-  const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};  // C Am F G
+  const int chords[4][3] = {
+      {-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};  // C Am F G
   std::vector<float> loop(static_cast<std::size_t>(4 * kChord * kRate), 0.0f);
   for (int c = 0; c < 4; ++c) {
     AddNote(loop, c * kChord, kChord, Note(chords[c][0] - 12), Note(chords[c][0] - 12), 0.5f, 1.5f);
@@ -173,8 +176,9 @@ void Mixer::Mix(float* out, std::size_t frames) {
   const float fade = 1.0f / (0.02f * kRate);
   for (std::size_t i = 0; i < frames; ++i) {
     float sample = 0.0f;
-    if (musicLevel_ != target) musicLevel_ = musicLevel_ < target ? std::min(target, musicLevel_ + fade)
-                                                                   : std::max(target, musicLevel_ - fade);
+    if (musicLevel_ != target)
+      musicLevel_ = musicLevel_ < target ? std::min(target, musicLevel_ + fade)
+                                         : std::max(target, musicLevel_ - fade);
     if (musicLevel_ > 0.0f && !music_.empty()) {
       sample += kMusicGain * musicLevel_ * music_[musicAt_];
       musicAt_ = (musicAt_ + 1) % music_.size();

@@ -6,11 +6,11 @@
 #include <imgui.h>
 
 #include "app/window/debug_hooks.h"
+#include "core/nav/nav_agent.h"
+#include "core/nav/navigation.h"
 #include "core/scene/animator.h"
 #include "core/scene/game_object.h"
 #include "core/scene/log.h"
-#include "core/nav/nav_agent.h"
-#include "core/nav/navigation.h"
 #include "core/scene/scene.h"
 
 namespace app {
@@ -55,7 +55,9 @@ std::vector<std::string> AgentLines(const engine::Scene& scene) {
     const auto* animator = object->GetComponentInChildren<engine::Animator>();
     shown.insert(animator);
     char distance[32] = "";
-    if (agent->hasPath()) std::snprintf(distance, sizeof distance, " (%.1f m to go)", static_cast<double>(agent->remainingDistance()));
+    if (agent->hasPath())
+      std::snprintf(distance, sizeof distance, " (%.1f m to go)",
+                    static_cast<double>(agent->remainingDistance()));
     lines.push_back(object->name() + ": " + StateOf(*object, animator) + distance);
   }
   // Animated objects that do not walk (a seated model, a prop with its own animator).
@@ -81,9 +83,10 @@ void DebugOverlay::Draw(engine::Scene& scene, const FrameStats& stats) {
   }
   ImGui::Text("%.1f frames per second, %.2f ms a frame", static_cast<double>(stats.framesPerSecond),
               static_cast<double>(stats.frameMilliseconds));
-  ImGui::Text("drawing %.2f ms: %zu shapes in %d draw calls", static_cast<double>(stats.drawMilliseconds), stats.shapes,
-              stats.drawCalls);
-  ImGui::Text("scene %s, game time %.1f s, %zu objects", scene.name().c_str(), scene.time(), scene.objects().size());
+  ImGui::Text("drawing %.2f ms: %zu shapes in %d draw calls",
+              static_cast<double>(stats.drawMilliseconds), stats.shapes, stats.drawCalls);
+  ImGui::Text("scene %s, game time %.1f s, %zu objects", scene.name().c_str(), scene.time(),
+              scene.objects().size());
   ImGui::Checkbox("navigation mesh and paths", &showNavMesh);
 
   if (const auto& extra = app::DebugOverlay().extraLines) {

@@ -10,7 +10,7 @@
 namespace engine {
 class Scene;
 class GameObject;
-}
+}  // namespace engine
 
 namespace app::window {
 

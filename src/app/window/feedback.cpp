@@ -50,7 +50,8 @@ UiItem TextItem(const std::string& text, glm::vec2 centre, float size, glm::vec4
 
 std::string CreditText(float amount) {
   const long rounded = std::lround(amount);
-  return "+" + (std::labs(rounded) < 1000 ? std::to_string(rounded) : engine::ShortAmount(static_cast<double>(rounded)));
+  return "+" + (std::labs(rounded) < 1000 ? std::to_string(rounded)
+                                          : engine::ShortAmount(static_cast<double>(rounded)));
 }
 
 void Feedback::Reset() {
@@ -127,7 +128,8 @@ void Feedback::Credit(float amount, std::optional<glm::vec3> at) {
     coins_.push_back({*at + glm::vec3(0.0f, 1.2f, 0.0f), -kCoinStagger * static_cast<float>(i)});
 }
 
-std::vector<Cue> Feedback::Update(const engine::Scene& scene, const PresentationHooks& hooks, float dt) {
+std::vector<Cue> Feedback::Update(const engine::Scene& scene, const PresentationHooks& hooks,
+                                  float dt) {
   if (&scene != scene_) {
     Reset();
     scene_ = &scene;
@@ -139,8 +141,10 @@ std::vector<Cue> Feedback::Update(const engine::Scene& scene, const Presentation
   if (goal_ >= 0.0f) goal_ = goal_ + dt < kGoalSeconds ? goal_ + dt : -1.0f;
   for (FlyingCoin& coin : coins_) coin.age += dt;
   std::erase_if(coins_, [](const FlyingCoin& c) { return c.age >= kCoinSeconds; });
-  if (coins_.size() < coinsBefore) pop_ = 0.0f;  // a coin reached the counter
-  else if (pop_ >= 0.0f) pop_ += dt;
+  if (coins_.size() < coinsBefore)
+    pop_ = 0.0f;  // a coin reached the counter
+  else if (pop_ >= 0.0f)
+    pop_ += dt;
 
   if (hooks.wallet) {
     const std::optional<WalletView> now = hooks.wallet(scene);
@@ -166,7 +170,8 @@ std::vector<Cue> Feedback::Update(const engine::Scene& scene, const Presentation
     for (const FlyingGem& gem : gems) {
       seen.insert(gem.id);
       if (!gems_.contains(gem.id))
-        texts_.push_back({gem.position + glm::vec3(0.0f, kTextHeight * 0.6f, 0.0f), "+1", kGemBlue, 0.0f});
+        texts_.push_back(
+            {gem.position + glm::vec3(0.0f, kTextHeight * 0.6f, 0.0f), "+1", kGemBlue, 0.0f});
     }
     gems_ = std::move(seen);
   }
@@ -184,8 +189,9 @@ std::vector<Cue> Feedback::Update(const engine::Scene& scene, const Presentation
 
 void Feedback::ButtonCues(const engine::Scene& scene, std::vector<Cue>& cues) const {
   const auto& inputs = scene.device().pointerInputs();
-  if (std::none_of(inputs.begin(), inputs.end(),
-                   [](const engine::PointerInput& p) { return p.kind == engine::PointerInput::Kind::Press; }))
+  if (std::none_of(inputs.begin(), inputs.end(), [](const engine::PointerInput& p) {
+        return p.kind == engine::PointerInput::Kind::Press;
+      }))
     return;
   for (const engine::Button* button : scene.FindObjectsOfType<engine::Button>()) {
     if (!button->interactable || !button->isActiveAndEnabled()) continue;
@@ -199,7 +205,8 @@ void Feedback::ButtonCues(const engine::Scene& scene, std::vector<Cue>& cues) co
   }
 }
 
-void Feedback::Decorate(const engine::Camera* camera, glm::vec2 screen, std::vector<UiItem>& items) const {
+void Feedback::Decorate(const engine::Camera* camera, glm::vec2 screen,
+                        std::vector<UiItem>& items) const {
   const float scale = std::min(screen.x / 1080.0f, screen.y / 1920.0f);
   glm::vec2 counter{60.0f * scale, 60.0f * scale};
   float coinSize = 44.0f * scale;
@@ -208,11 +215,13 @@ void Feedback::Decorate(const engine::Camera* camera, glm::vec2 screen, std::vec
       counter = (item.min + item.max) * 0.5f;
       coinSize = (item.max.x - item.min.x) * 0.5f;
     }
-    if (item.kind == UiItem::Kind::Text && moneyLabel_ && item.source == moneyLabel_ && labelScale() != 1.0f) {
+    if (item.kind == UiItem::Kind::Text && moneyLabel_ && item.source == moneyLabel_ &&
+        labelScale() != 1.0f) {
       // Grow about the label's left middle, where a left-aligned amount starts.
       const float k = labelScale();
       item.pixelSize *= k;
-      const float mid = (item.min.y + item.max.y) * 0.5f, half = (item.max.y - item.min.y) * 0.5f * k;
+      const float mid = (item.min.y + item.max.y) * 0.5f,
+                  half = (item.max.y - item.min.y) * 0.5f * k;
       item.min.y = mid - half;
       item.max.y = mid + half;
       item.max.x = item.min.x + (item.max.x - item.min.x) * k;
@@ -250,8 +259,10 @@ void Feedback::Decorate(const engine::Camera* camera, glm::vec2 screen, std::vec
     const float alpha = t < 0.65f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.65f) / 0.35f);
     const float size = 64.0f * scale;
     const float shadow = std::max(1.0f, 3.0f * scale);
-    items.push_back(TextItem(text.text, *at + glm::vec2(shadow), size, {kOutline.x, kOutline.y, kOutline.z, alpha * 0.8f}));
-    items.push_back(TextItem(text.text, *at, size, {text.color.x, text.color.y, text.color.z, alpha}));
+    items.push_back(TextItem(text.text, *at + glm::vec2(shadow), size,
+                             {kOutline.x, kOutline.y, kOutline.z, alpha * 0.8f}));
+    items.push_back(
+        TextItem(text.text, *at, size, {text.color.x, text.color.y, text.color.z, alpha}));
   }
   for (const FlyingCoin& coin : coins_) {
     if (coin.age < 0.0f) continue;

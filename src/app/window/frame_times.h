@@ -12,7 +12,7 @@ namespace app::window {
 struct FrameTimeSummary {
   std::int64_t framesDrawn = 0;    // the first frame and the rest
   std::int64_t framesSkipped = 0;  // game frames whose picture had not changed: not drawn again
-  double medianMs = 0.0;  // of the frames after the first, as p99Ms and longestMs
+  double medianMs = 0.0;           // of the frames after the first, as p99Ms and longestMs
   double p99Ms = 0.0;
   double longestMs = 0.0;
   double framesPerSecond = 0.0;  // drawn frames over the run's wall time

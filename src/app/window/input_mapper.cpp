@@ -21,7 +21,8 @@ int ButtonIndex(std::uint8_t sdlButton) {
 
 void InputMapper::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
   drawable_ = glm::vec2(drawableSize);
-  scale_ = windowSize.x > 0 && windowSize.y > 0 ? drawable_ / glm::vec2(windowSize) : glm::vec2(1.0f);
+  scale_ =
+      windowSize.x > 0 && windowSize.y > 0 ? drawable_ / glm::vec2(windowSize) : glm::vec2(1.0f);
 }
 
 glm::vec2 InputMapper::FromWindow(float x, float y) const {
@@ -36,7 +37,9 @@ glm::vec2 InputMapper::FromNormalized(float x, float y) const {
 int InputMapper::Allocate(std::int64_t source) {
   if (auto it = fingers_.find(source); it != fingers_.end()) return it->second;
   int id = 0;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& entry) { return entry.second == id; })) ++id;
+  while (std::any_of(fingers_.begin(), fingers_.end(),
+                     [id](const auto& entry) { return entry.second == id; }))
+    ++id;
   fingers_[source] = id;
   return id;
 }
@@ -82,13 +85,15 @@ void InputMapper::Handle(const SDL_Event& event, bool pointerFree) {
     case SDL_FINGERMOTION: {
       auto it = fingers_.find(event.tfinger.fingerId);
       if (it == fingers_.end()) return;
-      device_.QueueTouch(Touch{it->second, FromNormalized(event.tfinger.x, event.tfinger.y), TouchPhase::Moved});
+      device_.QueueTouch(
+          Touch{it->second, FromNormalized(event.tfinger.x, event.tfinger.y), TouchPhase::Moved});
       return;
     }
     case SDL_FINGERUP: {
       const int id = Release(event.tfinger.fingerId);
       if (id >= 0)
-        device_.QueueTouch(Touch{id, FromNormalized(event.tfinger.x, event.tfinger.y), TouchPhase::Ended});
+        device_.QueueTouch(
+            Touch{id, FromNormalized(event.tfinger.x, event.tfinger.y), TouchPhase::Ended});
       return;
     }
     case SDL_KEYDOWN: {
@@ -111,10 +116,12 @@ void InputMapper::CancelAll() {
 }
 
 const char* EngineKeyName(int key) {
-  static const std::string letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-                                        "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+  static const std::string letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                        "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                        "s", "t", "u", "v", "w", "x", "y", "z"};
   static const std::string digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-  static const std::string functions[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+  static const std::string functions[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                          "F7", "F8", "F9", "F10", "F11", "F12"};
   if (key >= SDLK_a && key <= SDLK_z) return letters[key - SDLK_a].c_str();
   if (key >= SDLK_0 && key <= SDLK_9) return digits[key - SDLK_0].c_str();
   if (key >= SDLK_F1 && key <= SDLK_F12) return functions[key - SDLK_F1].c_str();

@@ -27,14 +27,20 @@ void AddFan(Mesh& mesh, std::uint32_t apex, std::uint32_t first, int slices, boo
   const auto width = static_cast<std::uint32_t>(slices);
   for (std::uint32_t j = 0; j < width; ++j) {
     const std::uint32_t a = first + j, b = first + (j + 1) % width;
-    if (above) mesh.indices.insert(mesh.indices.end(), {apex, b, a});
-    else mesh.indices.insert(mesh.indices.end(), {a, b, apex});
+    if (above)
+      mesh.indices.insert(mesh.indices.end(), {apex, b, a});
+    else
+      mesh.indices.insert(mesh.indices.end(), {a, b, apex});
   }
 }
 
-std::uint32_t NextIndex(const Mesh& mesh) { return static_cast<std::uint32_t>(mesh.vertices.size()); }
+std::uint32_t NextIndex(const Mesh& mesh) {
+  return static_cast<std::uint32_t>(mesh.vertices.size());
+}
 
-float Angle(int j, int slices) { return 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices); }
+float Angle(int j, int slices) {
+  return 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
+}
 
 glm::vec3 OnSphere(float phi, float theta) {
   return {std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
@@ -56,7 +62,8 @@ void AddLid(Mesh& mesh, float y, int slices) {
   mesh.vertices.push_back({glm::vec3(0.0f, y, 0.0f), n, 0.0f});
   for (int j = 0; j < slices; ++j) {
     const float theta = Angle(j, slices);
-    mesh.vertices.push_back({glm::vec3(std::cos(theta) * 0.5f, y, std::sin(theta) * 0.5f), n, 0.0f});
+    mesh.vertices.push_back(
+        {glm::vec3(std::cos(theta) * 0.5f, y, std::sin(theta) * 0.5f), n, 0.0f});
   }
   AddFan(mesh, centre, centre + 1, slices, y > 0.0f);
 }
@@ -74,7 +81,8 @@ Mesh MakeBox() {
       const glm::vec3 v = axes[(axis + 2) % 3];
       const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
       const glm::vec3 c = n * 0.5f;
-      for (const glm::vec2 k : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+      for (const glm::vec2 k :
+           {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
         mesh.vertices.push_back({c + (u * k.x + v * k.y) * 0.5f, n, 0.0f});
       mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
@@ -121,10 +129,11 @@ Mesh MakeCapsule(int slices, int capStacks) {
   // between the two equator rings becomes the straight wall once the shader pulls them apart.
   AddSphereVertex(mesh, 0.0f, 0.0f, 1.0f);
   for (int i = 1; i <= capStacks; ++i)
-    AddSphereRing(mesh, 0.5f * kPi * static_cast<float>(i) / static_cast<float>(capStacks), slices, 1.0f);
+    AddSphereRing(mesh, 0.5f * kPi * static_cast<float>(i) / static_cast<float>(capStacks), slices,
+                  1.0f);
   for (int i = 0; i < capStacks; ++i)
-    AddSphereRing(mesh, 0.5f * kPi * (1.0f + static_cast<float>(i) / static_cast<float>(capStacks)), slices,
-                  -1.0f);
+    AddSphereRing(mesh, 0.5f * kPi * (1.0f + static_cast<float>(i) / static_cast<float>(capStacks)),
+                  slices, -1.0f);
   AddSphereVertex(mesh, kPi, 0.0f, -1.0f);
   const std::uint32_t south = NextIndex(mesh) - 1;
   AddFan(mesh, 0, 1, slices, true);

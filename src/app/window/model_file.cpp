@@ -1,9 +1,9 @@
 #include "app/window/model_file.h"
 
 #include <cstring>
-#include <optional>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,8 +24,10 @@ namespace {
 // The bytes of element i of an accessor, checked to lie inside its buffer.
 class AccessorReader {
  public:
-  AccessorReader(const tinygltf::Model& model, int index, const std::string& file, const char* what) {
-    if (index < 0 || index >= static_cast<int>(model.accessors.size())) Fail(file, std::string(what) + ": no accessor");
+  AccessorReader(const tinygltf::Model& model, int index, const std::string& file,
+                 const char* what) {
+    if (index < 0 || index >= static_cast<int>(model.accessors.size()))
+      Fail(file, std::string(what) + ": no accessor");
     accessor_ = &model.accessors[static_cast<std::size_t>(index)];
     const int viewIndex = accessor_->bufferView;
     if (viewIndex < 0 || viewIndex >= static_cast<int>(model.bufferViews.size()))
@@ -33,10 +35,13 @@ class AccessorReader {
     const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(viewIndex)];
     if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size()))
       Fail(file, std::string(what) + ": no buffer");
-    const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(view.buffer)].data;
-    const int componentBytes = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor_->componentType));
+    const std::vector<unsigned char>& data =
+        model.buffers[static_cast<std::size_t>(view.buffer)].data;
+    const int componentBytes =
+        tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor_->componentType));
     components_ = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor_->type));
-    if (componentBytes <= 0 || components_ <= 0) Fail(file, std::string(what) + ": an unknown component type");
+    if (componentBytes <= 0 || components_ <= 0)
+      Fail(file, std::string(what) + ": an unknown component type");
     element_ = static_cast<std::size_t>(componentBytes * components_);
     stride_ = view.byteStride > 0 ? view.byteStride : element_;
     start_ = view.byteOffset + accessor_->byteOffset;
@@ -56,8 +61,10 @@ class AccessorReader {
     const unsigned char* p = data_ + start_ + i * stride_;
     switch (accessor_->componentType) {
       case TINYGLTF_COMPONENT_TYPE_FLOAT: return Read<float>(p, c);
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return static_cast<float>(Read<std::uint16_t>(p, c)) / 65535.0f;
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return static_cast<float>(Read<std::uint8_t>(p, c)) / 255.0f;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        return static_cast<float>(Read<std::uint16_t>(p, c)) / 65535.0f;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return static_cast<float>(Read<std::uint8_t>(p, c)) / 255.0f;
       default: return 0.0f;
     }
   }
@@ -89,24 +96,28 @@ class AccessorReader {
 glm::mat4 NodeMatrix(const tinygltf::Node& node) {
   if (node.matrix.size() == 16) {
     glm::mat4 m(1.0f);
-    for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 16; ++i)
+      glm::value_ptr(m)[i] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
     return m;
   }
   glm::mat4 m(1.0f);
   if (node.translation.size() == 3)
-    m = glm::translate(m, glm::vec3(static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+    m = glm::translate(m, glm::vec3(static_cast<float>(node.translation[0]),
+                                    static_cast<float>(node.translation[1]),
                                     static_cast<float>(node.translation[2])));
   if (node.rotation.size() == 4)
-    m *= glm::mat4_cast(glm::quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                                  static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+    m *= glm::mat4_cast(
+        glm::quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                  static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
   if (node.scale.size() == 3)
-    m = glm::scale(m, glm::vec3(static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
-                                static_cast<float>(node.scale[2])));
+    m = glm::scale(m,
+                   glm::vec3(static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+                             static_cast<float>(node.scale[2])));
   return m;
 }
 
-void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const std::string& file,
-                  Mesh& mesh) {
+void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
+                  const std::string& file, Mesh& mesh) {
   if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1)
     Fail(file, "a primitive that is not made of triangles");
   const auto attribute = [&](const char* name) {
@@ -139,7 +150,8 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
   }
   if (primitive.indices < 0) {
     for (std::size_t i = 0; i + 2 < count; i += 3)
-      for (std::size_t k = 0; k < 3; ++k) mesh.indices.push_back(first + static_cast<std::uint32_t>(i + k));
+      for (std::size_t k = 0; k < 3; ++k)
+        mesh.indices.push_back(first + static_cast<std::uint32_t>(i + k));
     return;
   }
   const AccessorReader indices(model, primitive.indices, file, "indices");
@@ -152,9 +164,10 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primi
     }
 }
 
-void AddNode(const tinygltf::Model& model, int index, const glm::mat4& parent, const std::string& file, int depth,
-             ModelData& out) {
-  if (index < 0 || index >= static_cast<int>(model.nodes.size()) || depth > 32) Fail(file, "a broken node tree");
+void AddNode(const tinygltf::Model& model, int index, const glm::mat4& parent,
+             const std::string& file, int depth, ModelData& out) {
+  if (index < 0 || index >= static_cast<int>(model.nodes.size()) || depth > 32)
+    Fail(file, "a broken node tree");
   const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
   const glm::mat4 placement = parent * NodeMatrix(node);
   if (node.mesh >= 0) {
@@ -162,7 +175,8 @@ void AddNode(const tinygltf::Model& model, int index, const glm::mat4& parent, c
     ModelPart part;
     part.name = node.name;
     part.placement = placement;
-    for (const tinygltf::Primitive& primitive : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
+    for (const tinygltf::Primitive& primitive :
+         model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
       AddPrimitive(model, primitive, file, part.mesh);
     if (!part.mesh.indices.empty()) out.parts.push_back(std::move(part));
   }
@@ -189,16 +203,19 @@ std::size_t ModelData::triangles() const {
 }
 
 ModelData LoadModelBytes(const std::vector<unsigned char>& bytes, const std::string& file) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "glTF", 4) != 0) Fail(file, "not a glTF binary file");
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "glTF", 4) != 0)
+    Fail(file, "not a glTF binary file");
   tinygltf::TinyGLTF loader;
   tinygltf::Model model;
   std::string error, warning;
-  if (!loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), static_cast<unsigned>(bytes.size())))
+  if (!loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
+                                   static_cast<unsigned>(bytes.size())))
     Fail(file, error.empty() ? "cannot be read" : error.substr(0, error.find('\n')));
   ModelData data;
   const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
   if (scene < static_cast<int>(model.scenes.size()))
-    for (int node : model.scenes[static_cast<std::size_t>(scene)].nodes) AddNode(model, node, glm::mat4(1.0f), file, 0, data);
+    for (int node : model.scenes[static_cast<std::size_t>(scene)].nodes)
+      AddNode(model, node, glm::mat4(1.0f), file, 0, data);
   if (data.parts.empty()) Fail(file, "no triangles");
   MeasureBounds(data);
   return data;
@@ -207,7 +224,8 @@ ModelData LoadModelBytes(const std::vector<unsigned char>& bytes, const std::str
 ModelData LoadModelFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail(path.string(), "no such file");
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
   return LoadModelBytes(bytes, path.string());
 }
 

@@ -17,7 +17,7 @@
 namespace app::window {
 
 struct ModelPart {
-  std::string name;         // the node's name: "Torso", "ArmL", "Body", ...
+  std::string name;           // the node's name: "Torso", "ArmL", "Body", ...
   glm::mat4 placement{1.0f};  // the part's frame in the model's (y up, facing +z)
   Mesh mesh;
 };

@@ -24,7 +24,8 @@ void ModelLibrary::LoadAll() {
 
 const Mesh* ModelLibrary::MeshOf(int kind) const {
   const int i = kind - kMeshKinds;
-  return i >= 0 && i < static_cast<int>(meshes_.size()) ? meshes_[static_cast<std::size_t>(i)] : nullptr;
+  return i >= 0 && i < static_cast<int>(meshes_.size()) ? meshes_[static_cast<std::size_t>(i)]
+                                                        : nullptr;
 }
 
 int ModelLibrary::kindCount() const { return kMeshKinds + static_cast<int>(meshes_.size()); }

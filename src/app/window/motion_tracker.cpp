@@ -25,7 +25,8 @@ float YawOf(const glm::mat3& rotation) {
   return std::atan2(forward.x, forward.z);
 }
 
-const Motion& MotionTracker::Track(const engine::Animator& animator, glm::vec3 position, float yaw, double time) {
+const Motion& MotionTracker::Track(const engine::Animator& animator, glm::vec3 position, float yaw,
+                                   double time) {
   auto [it, fresh] = entries_.try_emplace(&animator);
   Entry& e = it->second;
   if (fresh || e.picture + 1 < picture_) {
@@ -36,7 +37,8 @@ const Motion& MotionTracker::Track(const engine::Animator& animator, glm::vec3 p
     const auto seconds = static_cast<float>(dt);
     const float speed = step > kTeleport ? 0.0f : step / seconds;
     if (step <= kTeleport) e.motion.gait.distance += step;
-    e.motion.gait.speed += (speed - e.motion.gait.speed) * std::min(1.0f, seconds / kSpeedSmoothing);
+    e.motion.gait.speed +=
+        (speed - e.motion.gait.speed) * std::min(1.0f, seconds / kSpeedSmoothing);
     // The shown heading closes most of the gap in a tenth of a second, whatever the frame rate.
     const float follow = 1.0f - std::exp(-kTurnRate * seconds);
     e.motion.shownYaw += AngleBetween(yaw, e.motion.shownYaw) * follow;

@@ -27,7 +27,8 @@ class MotionTracker {
  public:
   // Jumps longer than this in one picture are a move by hand (a drag, a spawn), not a walk.
   static constexpr float kTeleport = 1.5f;
-  static constexpr float kTurnRate = 10.0f;  // of the shown heading towards the real one, per second
+  static constexpr float kTurnRate =
+      10.0f;  // of the shown heading towards the real one, per second
 
   // The agent of animator, at position with heading yaw (radians about y), as of time (seconds).
   const Motion& Track(const engine::Animator& animator, glm::vec3 position, float yaw, double time);

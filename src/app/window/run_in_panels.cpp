@@ -8,9 +8,9 @@ namespace app::window {
 namespace {
 
 constexpr float kPanelWidthShare = 0.85f;  // of the screen's width
-constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
-                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                                         ImGuiWindowFlags_AlwaysAutoResize;
+constexpr ImGuiWindowFlags kPanelFlags =
+    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
 
 // Opens a panel centred on the screen; pair with EndPanel.
 void BeginPanel(const char* title, ImFont* font) {

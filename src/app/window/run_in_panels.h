@@ -12,7 +12,7 @@ namespace app::window {
 // Where a panel was drawn, in window coordinates (top-left origin): its whole window and its
 // button, so that the window can take a touch on them (ImGui sees the mouse only).
 struct PanelPlace {
-  float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;  // the panel
+  float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;      // the panel
   float bx0 = 0.0f, by0 = 0.0f, bx1 = 0.0f, by1 = 0.0f;  // its button
   bool OnPanel(float x, float y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
   bool OnButton(float x, float y) const { return x >= bx0 && x < bx1 && y >= by0 && y < by1; }

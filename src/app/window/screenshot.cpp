@@ -13,7 +13,8 @@ bool WriteScreenshot(const std::string& path, int width, int height, std::string
     error = "the window has no pixels";
     return false;
   }
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   // The window is opaque: keep the PNG so too, whatever alpha the drawing left behind.

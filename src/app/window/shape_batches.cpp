@@ -32,7 +32,8 @@ float PhaseOf(const engine::Animator& animator) {
 
 // The mesh that draws shape of the given size (full extents).
 std::size_t MeshKind(engine::RenderShape::Shape shape, glm::vec3 size) {
-  if (shape == engine::RenderShape::Shape::Cylinder && size.y <= kFlatCylinder * std::min(size.x, size.z))
+  if (shape == engine::RenderShape::Shape::Cylinder &&
+      size.y <= kFlatCylinder * std::min(size.x, size.z))
     return kDiscKind;
   return static_cast<std::size_t>(shape);
 }
@@ -57,8 +58,8 @@ WorldPose PoseOf(const engine::Animator& animator, double time, MotionTracker* m
   return world;
 }
 
-void AddInstance(ShapeBatches& out, std::size_t kind, const glm::mat4& model, glm::vec3 size, glm::vec4 color,
-                 glm::vec4 tint) {
+void AddInstance(ShapeBatches& out, std::size_t kind, const glm::mat4& model, glm::vec3 size,
+                 glm::vec4 color, glm::vec4 tint) {
   ShapeInstance instance;
   instance.model = model;
   const glm::mat3 linear(model);
@@ -70,24 +71,26 @@ void AddInstance(ShapeBatches& out, std::size_t kind, const glm::mat4& model, gl
   out.Add(kind, instance);
 }
 
-void AddModel(ShapeBatches& out, const Model& model, const glm::mat4& placed, const engine::RenderShape& shape,
-              const Pose& pose) {
+void AddModel(ShapeBatches& out, const Model& model, const glm::mat4& placed,
+              const engine::RenderShape& shape, const Pose& pose) {
   // Fitted into the shape's box: the model's bounds scaled to size and centred on offset. A
   // flat model (a floor) keeps its thickness.
   const glm::vec3 extent = model.data.max - model.data.min;
   glm::vec3 scale(1.0f);
   for (int i = 0; i < 3; ++i)
     if (extent[i] > 1e-4f) scale[i] = shape.size[i] / extent[i];
-  const glm::mat4 scaled = glm::translate(placed, shape.offset) * glm::scale(glm::mat4(1.0f), scale) *
-                           glm::translate(glm::mat4(1.0f), -(model.data.min + model.data.max) * 0.5f);
+  const glm::mat4 scaled =
+      glm::translate(placed, shape.offset) * glm::scale(glm::mat4(1.0f), scale) *
+      glm::translate(glm::mat4(1.0f), -(model.data.min + model.data.max) * 0.5f);
   glm::vec4 color = glm::clamp(shape.color, glm::vec4(0.0f), glm::vec4(1.0f));
   const glm::vec4 tint = glm::clamp(shape.materialColor, glm::vec4(0.0f), glm::vec4(1.0f));
   color.w *= tint.w;
   if (color.w <= 0.0f) return;
   for (std::size_t i = 0; i < model.data.parts.size(); ++i) {
     const ModelPart& part = model.data.parts[i];
-    AddInstance(out, static_cast<std::size_t>(model.kinds[i]), scaled * part.placement * PartTurn(part.name, pose),
-                glm::vec3(1.0f), color, glm::vec4(glm::vec3(tint), 1.0f));
+    AddInstance(out, static_cast<std::size_t>(model.kinds[i]),
+                scaled * part.placement * PartTurn(part.name, pose), glm::vec3(1.0f), color,
+                glm::vec4(glm::vec3(tint), 1.0f));
   }
 }
 
@@ -130,8 +133,8 @@ void CollectShapes(const engine::Scene& scene, double time, ShapeBatches& out, M
         if (fresh) it->second = PoseOf(*animator, time, motion);
         pose = it->second;
       }
-      const glm::mat4 placed =
-          glm::translate(glm::mat4(1.0f), pose.offset) * pose.turn * object->transform().localToWorldMatrix();
+      const glm::mat4 placed = glm::translate(glm::mat4(1.0f), pose.offset) * pose.turn *
+                               object->transform().localToWorldMatrix();
       if (!shape->model.empty()) {
         if (models) AddModel(out, models->Get(shape->model), placed, *shape, pose.pose);
         continue;
@@ -141,15 +144,16 @@ void CollectShapes(const engine::Scene& scene, double time, ShapeBatches& out, M
       if (pose.pose.armPitch != 0.0f && IsArm(*object)) {
         // Swing about the top end of the arm, towards the object's forward (+z).
         const glm::vec3 pivot = shape->offset + glm::vec3(0.0f, shape->size.y * 0.5f, 0.0f);
-        local = glm::translate(glm::mat4(1.0f), pivot) *
-                glm::rotate(glm::mat4(1.0f), glm::radians(-pose.pose.armPitch), glm::vec3(1, 0, 0)) *
-                glm::translate(glm::mat4(1.0f), -pivot) * local;
+        local =
+            glm::translate(glm::mat4(1.0f), pivot) *
+            glm::rotate(glm::mat4(1.0f), glm::radians(-pose.pose.armPitch), glm::vec3(1, 0, 0)) *
+            glm::translate(glm::mat4(1.0f), -pivot) * local;
       }
       const glm::vec4 color = glm::clamp(shape->finalColor(), glm::vec4(0.0f), glm::vec4(1.0f));
       if (color.w <= 0.0f) continue;
       if (static_cast<std::size_t>(shape->shape) >= static_cast<std::size_t>(kShapeKinds)) continue;
-      AddInstance(out, MeshKind(shape->shape, glm::abs(shape->size)), placed * local, glm::abs(shape->size), color,
-                  glm::vec4(1.0f));
+      AddInstance(out, MeshKind(shape->shape, glm::abs(shape->size)), placed * local,
+                  glm::abs(shape->size), color, glm::vec4(1.0f));
     }
   }
   if (motion) motion->EndPicture();

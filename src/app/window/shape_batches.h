@@ -21,7 +21,7 @@ struct ShapeInstance {
   glm::mat3 normal{1.0f};  // inverse transpose of model's upper 3 x 3
   glm::vec3 size{1.0f};    // the shape's full extents, applied in the vertex shader
   glm::vec4 color{1.0f};
-  glm::vec4 tint{1.0f};    // where the mesh's colours mark it (a model's coat; all of a shape)
+  glm::vec4 tint{1.0f};  // where the mesh's colours mark it (a model's coat; all of a shape)
 };
 
 constexpr int kShapeKinds = 4;
@@ -35,8 +35,10 @@ struct ShapeBatches {
   // Indexed by mesh kind: RenderShape::Shape, then kDiscKind for flat cylinders, then the parts
   // of the models loaded (ModelLibrary). Translucent instances (alpha < 1) are drawn after the
   // opaque ones, without writing depth.
-  std::vector<std::vector<ShapeInstance>> opaque = std::vector<std::vector<ShapeInstance>>(kMeshKinds);
-  std::vector<std::vector<ShapeInstance>> translucent = std::vector<std::vector<ShapeInstance>>(kMeshKinds);
+  std::vector<std::vector<ShapeInstance>> opaque =
+      std::vector<std::vector<ShapeInstance>>(kMeshKinds);
+  std::vector<std::vector<ShapeInstance>> translucent =
+      std::vector<std::vector<ShapeInstance>>(kMeshKinds);
   std::size_t count() const;
   void clear();
   void Add(std::size_t kind, const ShapeInstance& instance);
@@ -49,7 +51,7 @@ class MotionTracker;
 // time (seconds). A shape that names a model draws the model's parts from models (loaded on
 // first use; a shape naming a model is left out without a library); motion, when given, keeps
 // each agent's walk and heading from one picture to the next.
-void CollectShapes(const engine::Scene& scene, double time, ShapeBatches& out, ModelLibrary* models = nullptr,
-                   MotionTracker* motion = nullptr);
+void CollectShapes(const engine::Scene& scene, double time, ShapeBatches& out,
+                   ModelLibrary* models = nullptr, MotionTracker* motion = nullptr);
 
 }  // namespace app::window

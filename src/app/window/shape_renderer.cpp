@@ -12,9 +12,15 @@ namespace {
 
 // Attribute locations: the mesh's, then the instance's (a mat4 takes four, a mat3 three).
 enum Location : unsigned {
-  kPosition = 0, kNormal = 1, kCap = 2,
-  kModel = 3, kNormalMatrix = 7, kSize = 10, kColor = 11,
-  kVertexColor = 12, kTint = 13,
+  kPosition = 0,
+  kNormal = 1,
+  kCap = 2,
+  kModel = 3,
+  kNormalMatrix = 7,
+  kSize = 10,
+  kColor = 11,
+  kVertexColor = 12,
+  kTint = 13,
 };
 
 const char* const kShapeVertex = R"(
@@ -146,7 +152,8 @@ ShapeRenderer::ShapeRenderer() {
   ambientLocation_ = glGetUniformLocation(shapeProgram_, "uAmbient");
 
   for (int kind = 0; kind < kMeshKinds; ++kind)
-    Upload(kind == kDiscKind ? MakeDisc() : MakeMesh(static_cast<engine::RenderShape::Shape>(kind)));
+    Upload(kind == kDiscKind ? MakeDisc()
+                             : MakeMesh(static_cast<engine::RenderShape::Shape>(kind)));
 
   lineProgram_ = Link(kLineVertex, kLineFragment);
   lineViewProjectionLocation_ = glGetUniformLocation(lineProgram_, "uViewProjection");
@@ -176,16 +183,19 @@ void ShapeRenderer::Upload(const Mesh& mesh) {
   FloatAttribute(kVertexColor, 4, sizeof(MeshVertex), offsetof(MeshVertex, color), false);
   glGenBuffers(1, &k.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
 
   glGenBuffers(1, &k.instances);
   glBindBuffer(GL_ARRAY_BUFFER, k.instances);
   constexpr std::size_t stride = sizeof(ShapeInstance);
   for (unsigned c = 0; c < 4; ++c)
-    FloatAttribute(kModel + c, 4, stride, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4), true);
+    FloatAttribute(kModel + c, 4, stride, offsetof(ShapeInstance, model) + c * sizeof(glm::vec4),
+                   true);
   for (unsigned c = 0; c < 3; ++c)
-    FloatAttribute(kNormalMatrix + c, 3, stride, offsetof(ShapeInstance, normal) + c * sizeof(glm::vec3), true);
+    FloatAttribute(kNormalMatrix + c, 3, stride,
+                   offsetof(ShapeInstance, normal) + c * sizeof(glm::vec3), true);
   FloatAttribute(kSize, 3, stride, offsetof(ShapeInstance, size), true);
   FloatAttribute(kColor, 4, stride, offsetof(ShapeInstance, color), true);
   FloatAttribute(kTint, 4, stride, offsetof(ShapeInstance, tint), true);
@@ -225,19 +235,21 @@ void ShapeRenderer::DrawKind(int kind, const std::vector<ShapeInstance>& instanc
   const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(ShapeInstance));
   if (instances.size() > k.instanceCapacity) {
     k.instanceCapacity = instances.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(k.instanceCapacity * sizeof(ShapeInstance)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(k.instanceCapacity * sizeof(ShapeInstance)), nullptr,
                  GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
-  glUniform1i(capsuleLocation_, kind == static_cast<int>(engine::RenderShape::Shape::Capsule) ? 1 : 0);
+  glUniform1i(capsuleLocation_,
+              kind == static_cast<int>(engine::RenderShape::Shape::Capsule) ? 1 : 0);
   glDrawElementsInstanced(GL_TRIANGLES, k.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(instances.size()));
   ++drawCalls_;
   drawnTriangles_ += static_cast<std::size_t>(k.indexCount / 3) * instances.size();
 }
 
-void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& view, const glm::mat4& projection,
-                         const ModelLibrary* models) {
+void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& view,
+                         const glm::mat4& projection, const ModelLibrary* models) {
   drawCalls_ = 0;
   drawnTriangles_ = 0;
   if (models) UploadModels(*models, batches.opaque.size());
@@ -271,13 +283,15 @@ void ShapeRenderer::Draw(const ShapeBatches& batches, const glm::mat4& view, con
   glBindVertexArray(0);
 }
 
-void ShapeRenderer::DrawLines(const std::vector<DebugLine>& lines, const glm::mat4& viewProjection) {
+void ShapeRenderer::DrawLines(const std::vector<DebugLine>& lines,
+                              const glm::mat4& viewProjection) {
   if (lines.empty()) return;
   std::vector<float> data;
   data.reserve(lines.size() * 14);
   for (const DebugLine& line : lines)
     for (const glm::vec3& p : {line.from, line.to})
-      data.insert(data.end(), {p.x, p.y, p.z, line.color.x, line.color.y, line.color.z, line.color.w});
+      data.insert(data.end(),
+                  {p.x, p.y, p.z, line.color.x, line.color.y, line.color.z, line.color.w});
   glUseProgram(lineProgram_);
   glUniformMatrix4fv(lineViewProjectionLocation_, 1, GL_FALSE, &viewProjection[0][0]);
   glBindVertexArray(lineVao_);

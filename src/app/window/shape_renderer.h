@@ -42,9 +42,9 @@ class ShapeRenderer {
   // Uploads the meshes of every model part loaded so far that has not been drawn yet.
   void Upload(const ModelLibrary& models);
 
-  int drawCalls() const { return drawCalls_; }  // of the last Draw
+  int drawCalls() const { return drawCalls_; }                    // of the last Draw
   std::size_t drawnTriangles() const { return drawnTriangles_; }  // of the last Draw
-  std::size_t meshTriangles() const { return triangles_; }  // of every mesh uploaded
+  std::size_t meshTriangles() const { return triangles_; }        // of every mesh uploaded
 
  private:
   struct KindBuffers {
@@ -57,7 +57,8 @@ class ShapeRenderer {
   void UploadModels(const ModelLibrary& models, std::size_t kinds);
 
   unsigned shapeProgram_ = 0;
-  int viewProjectionLocation_ = -1, capsuleLocation_ = -1, lightLocation_ = -1, ambientLocation_ = -1;
+  int viewProjectionLocation_ = -1, capsuleLocation_ = -1, lightLocation_ = -1,
+      ambientLocation_ = -1;
   std::vector<KindBuffers> kinds_;  // by mesh kind
   unsigned lineProgram_ = 0, lineVao_ = 0, lineBuffer_ = 0;
   int lineViewProjectionLocation_ = -1;

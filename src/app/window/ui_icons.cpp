@@ -36,20 +36,22 @@ std::string Lower(std::string s) {
 void Coin(ImVec2 c, float r, glm::vec4 color, ImDrawList& list) {
   list.AddCircleFilled(c, r, Color(Shade(color, -0.35f)), kAutoSegments);
   list.AddCircleFilled(ImVec2(c.x, c.y - r * 0.04f), r * 0.86f, Color(color), kAutoSegments);
-  list.AddCircle(c, r * 0.62f, Color(Shade(color, -0.25f)), kAutoSegments, std::max(1.0f, r * 0.08f));
+  list.AddCircle(c, r * 0.62f, Color(Shade(color, -0.25f)), kAutoSegments,
+                 std::max(1.0f, r * 0.08f));
   // a stamped bar in the middle and a glint at the top left
-  list.AddRectFilled(ImVec2(c.x - r * 0.1f, c.y - r * 0.34f), ImVec2(c.x + r * 0.1f, c.y + r * 0.34f),
-                     Color(Shade(color, -0.25f)), r * 0.05f);
-  list.AddCircleFilled(ImVec2(c.x - r * 0.42f, c.y - r * 0.42f), r * 0.14f, Color(Shade(color, 0.6f)),
-                       kAutoSegments);
+  list.AddRectFilled(ImVec2(c.x - r * 0.1f, c.y - r * 0.34f),
+                     ImVec2(c.x + r * 0.1f, c.y + r * 0.34f), Color(Shade(color, -0.25f)),
+                     r * 0.05f);
+  list.AddCircleFilled(ImVec2(c.x - r * 0.42f, c.y - r * 0.42f), r * 0.14f,
+                       Color(Shade(color, 0.6f)), kAutoSegments);
 }
 
 void Gem(ImVec2 min, ImVec2 max, glm::vec4 color, ImDrawList& list) {
   const float w = max.x - min.x, h = max.y - min.y;
   const auto at = [&](float u, float v) { return ImVec2(min.x + u * w, min.y + v * h); };
   // The outline: a flat table, the crown's shoulders, the pavilion's point.
-  const ImVec2 tl = at(0.3f, 0.12f), tr = at(0.7f, 0.12f), l = at(0.04f, 0.38f), r = at(0.96f, 0.38f),
-               bottom = at(0.5f, 0.94f);
+  const ImVec2 tl = at(0.3f, 0.12f), tr = at(0.7f, 0.12f), l = at(0.04f, 0.38f),
+               r = at(0.96f, 0.38f), bottom = at(0.5f, 0.94f);
   const ImVec2 ml = at(0.36f, 0.38f), mr = at(0.64f, 0.38f);
   list.AddTriangleFilled(l, bottom, ml, Color(Shade(color, -0.3f)));
   list.AddTriangleFilled(ml, bottom, mr, Color(color));
@@ -72,7 +74,8 @@ void Gear(ImVec2 c, float r, glm::vec4 color, ImDrawList& list) {
     list.AddQuadFilled(ImVec2(c.x + d.x * inner - n.x * half, c.y + d.y * inner - n.y * half),
                        ImVec2(c.x + d.x * outer - n.x * half, c.y + d.y * outer - n.y * half),
                        ImVec2(c.x + d.x * outer + n.x * half, c.y + d.y * outer + n.y * half),
-                       ImVec2(c.x + d.x * inner + n.x * half, c.y + d.y * inner + n.y * half), fill);
+                       ImVec2(c.x + d.x * inner + n.x * half, c.y + d.y * inner + n.y * half),
+                       fill);
   }
   list.AddCircleFilled(c, r * 0.72f, fill, kAutoSegments);
   list.AddCircleFilled(c, r * 0.3f, Color(Shade(color, -0.7f)), kAutoSegments);
@@ -82,8 +85,9 @@ void Panel(ImVec2 min, ImVec2 max, glm::vec4 color, ImDrawList& list) {
   const float rounding = std::min(max.x - min.x, max.y - min.y) * 0.12f;
   list.AddRectFilled(min, max, Color(color), rounding);
   const float frame = std::clamp(std::min(max.x - min.x, max.y - min.y) * 0.03f, 1.5f, 5.0f);
-  list.AddRect(ImVec2(min.x + frame * 0.5f, min.y + frame * 0.5f), ImVec2(max.x - frame * 0.5f, max.y - frame * 0.5f),
-               Color(Shade(color, 0.35f)), rounding, 0, frame);
+  list.AddRect(ImVec2(min.x + frame * 0.5f, min.y + frame * 0.5f),
+               ImVec2(max.x - frame * 0.5f, max.y - frame * 0.5f), Color(Shade(color, 0.35f)),
+               rounding, 0, frame);
 }
 
 void Toggle(ImVec2 min, ImVec2 max, glm::vec4 color, bool on, ImDrawList& list) {
@@ -98,22 +102,28 @@ void Toggle(ImVec2 min, ImVec2 max, glm::vec4 color, bool on, ImDrawList& list) 
 // A staff member's picture on its level's tile: head and shoulders in a light shade of the
 // colour, the chef under a tall white hat, the waiter with dark hair and a bow tie; "staff" has
 // neither (the icon carried off the board, whichever kind it is).
-void StaffPicture(ImVec2 min, ImVec2 max, glm::vec4 color, const std::string& kind, ImDrawList& list) {
+void StaffPicture(ImVec2 min, ImVec2 max, glm::vec4 color, const std::string& kind,
+                  ImDrawList& list) {
   const float w = max.x - min.x, h = max.y - min.y, s = std::min(w, h);
   const auto at = [&](float u, float v) { return ImVec2(min.x + u * w, min.y + v * h); };
   list.AddRectFilled(min, max, Color(color), s * 0.25f);
-  list.AddRectFilled(at(0.08f, 0.06f), at(0.92f, 0.5f), Color(Shade(color, 0.18f)), s * 0.2f);  // a sheen
+  list.AddRectFilled(at(0.08f, 0.06f), at(0.92f, 0.5f), Color(Shade(color, 0.18f)),
+                     s * 0.2f);  // a sheen
   const float alpha = color.w;
-  const glm::vec4 coat = Shade(color, 0.55f), skin{0.96f, 0.8f, 0.66f, alpha}, dark{0.2f, 0.16f, 0.14f, alpha};
+  const glm::vec4 coat = Shade(color, 0.55f), skin{0.96f, 0.8f, 0.66f, alpha},
+                  dark{0.2f, 0.16f, 0.14f, alpha};
   // shoulders: a rounded block cut off by the tile's bottom edge
-  list.AddRectFilled(at(0.2f, 0.7f), at(0.8f, 0.97f), Color(coat), s * 0.18f, ImDrawFlags_RoundCornersTop);
+  list.AddRectFilled(at(0.2f, 0.7f), at(0.8f, 0.97f), Color(coat), s * 0.18f,
+                     ImDrawFlags_RoundCornersTop);
   const ImVec2 head = at(0.5f, 0.52f);
   list.AddCircleFilled(head, s * 0.19f, Color(skin), kAutoSegments);
   if (kind == "chef") {
     const glm::vec4 white{1.0f, 1.0f, 1.0f, alpha};
     list.AddRectFilled(at(0.36f, 0.24f), at(0.64f, 0.36f), Color(white), s * 0.02f);
-    for (float u : {0.38f, 0.5f, 0.62f}) list.AddCircleFilled(at(u, 0.2f), s * 0.11f, Color(white), kAutoSegments);
-    list.AddRectFilled(at(0.43f, 0.71f), at(0.57f, 0.78f), Color(glm::vec4(0.14f, 0.2f, 0.42f, alpha)), s * 0.02f);
+    for (float u : {0.38f, 0.5f, 0.62f})
+      list.AddCircleFilled(at(u, 0.2f), s * 0.11f, Color(white), kAutoSegments);
+    list.AddRectFilled(at(0.43f, 0.71f), at(0.57f, 0.78f),
+                       Color(glm::vec4(0.14f, 0.2f, 0.42f, alpha)), s * 0.02f);
   } else if (kind == "waiter") {
     list.AddCircleFilled(at(0.5f, 0.42f), s * 0.17f, Color(dark), kAutoSegments);
     list.AddCircleFilled(at(0.5f, 0.55f), s * 0.17f, Color(skin), kAutoSegments);
@@ -132,10 +142,11 @@ void PaintSoftShadow(glm::vec2 min, glm::vec2 max, float rounding, float alpha, 
   const float inset = std::min(rounding, (max.x - min.x) * 0.5f) * 0.6f;
   const ImU32 dark = Color(glm::vec4(0.0f, 0.0f, 0.0f, alpha * 0.28f));
   const ImU32 clear = Color(glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
-  list.AddRectFilledMultiColor(ImVec2(min.x + inset, max.y - drop * 0.25f), ImVec2(max.x - inset, max.y + drop), dark,
-                               dark, clear, clear);
+  list.AddRectFilledMultiColor(ImVec2(min.x + inset, max.y - drop * 0.25f),
+                               ImVec2(max.x - inset, max.y + drop), dark, dark, clear, clear);
   list.AddRectFilledMultiColor(ImVec2(max.x - drop * 0.25f, min.y + inset + drop * 0.5f),
-                               ImVec2(max.x + drop * 0.6f, max.y - inset), dark, clear, clear, dark);
+                               ImVec2(max.x + drop * 0.6f, max.y - inset), dark, clear, clear,
+                               dark);
 }
 
 bool IsStaffPicture(const std::string& sprite) {
@@ -143,19 +154,28 @@ bool IsStaffPicture(const std::string& sprite) {
   return name == "chef" || name == "waiter" || name == "staff";
 }
 
-bool PaintIcon(const std::string& sprite, glm::vec2 min, glm::vec2 max, glm::vec4 color, ImDrawList& list) {
+bool PaintIcon(const std::string& sprite, glm::vec2 min, glm::vec2 max, glm::vec4 color,
+               ImDrawList& list) {
   const std::string name = Lower(sprite);
   const ImVec2 lo(min.x, min.y), hi(max.x, max.y);
   const ImVec2 centre((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
   const float radius = std::min(max.x - min.x, max.y - min.y) * 0.5f;
-  if (name == "coin") Coin(centre, radius, color, list);
-  else if (name == "gem") Gem(lo, hi, color, list);
-  else if (name == "gear") Gear(centre, radius, color, list);
-  else if (name == "panel") Panel(lo, hi, color, list);
-  else if (name == "toggle_on") Toggle(lo, hi, color, true, list);
-  else if (name == "toggle_off") Toggle(lo, hi, color, false, list);
-  else if (IsStaffPicture(name)) StaffPicture(lo, hi, color, name, list);
-  else return false;
+  if (name == "coin")
+    Coin(centre, radius, color, list);
+  else if (name == "gem")
+    Gem(lo, hi, color, list);
+  else if (name == "gear")
+    Gear(centre, radius, color, list);
+  else if (name == "panel")
+    Panel(lo, hi, color, list);
+  else if (name == "toggle_on")
+    Toggle(lo, hi, color, true, list);
+  else if (name == "toggle_off")
+    Toggle(lo, hi, color, false, list);
+  else if (IsStaffPicture(name))
+    StaffPicture(lo, hi, color, name, list);
+  else
+    return false;
   return true;
 }
 

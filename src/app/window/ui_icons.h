@@ -24,7 +24,8 @@ namespace app::window {
 
 // Draws the sprite into the rectangle (ImGui coordinates) tinted by color; false when the name is
 // none of the above.
-bool PaintIcon(const std::string& sprite, glm::vec2 min, glm::vec2 max, glm::vec4 color, ImDrawList& list);
+bool PaintIcon(const std::string& sprite, glm::vec2 min, glm::vec2 max, glm::vec4 color,
+               ImDrawList& list);
 
 // Whether the sprite is one of the staff pictures (its level number goes in a badge).
 bool IsStaffPicture(const std::string& sprite);

@@ -14,7 +14,9 @@ namespace {
 // Whether a pointer (the mouse's button or a finger) is held down inside the rectangle, in the
 // engine's screen coordinates.
 bool HeldOver(const engine::Device& device, glm::vec2 centre, glm::vec2 half) {
-  const auto inside = [&](glm::vec2 p) { return glm::all(glm::lessThanEqual(glm::abs(p - centre), half)); };
+  const auto inside = [&](glm::vec2 p) {
+    return glm::all(glm::lessThanEqual(glm::abs(p - centre), half));
+  };
   if (device.hasMouse() && device.GetMouseButton(0) && inside(device.mousePosition())) return true;
   for (const engine::Touch& touch : device.touches())
     if (touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled &&
@@ -24,7 +26,8 @@ bool HeldOver(const engine::Device& device, glm::vec2 centre, glm::vec2 half) {
 }
 
 // press: how far down a pressed button's graphics are drawn, in pixels (0: not pressed).
-void Walk(const engine::Transform& node, float screenHeight, bool dimmed, float press, std::vector<UiItem>& out) {
+void Walk(const engine::Transform& node, float screenHeight, bool dimmed, float press,
+          std::vector<UiItem>& out) {
   const engine::GameObject& object = node.gameObject();
   if (!object.activeInHierarchy()) return;
   const auto* button = object.GetComponent<engine::Button>();
@@ -48,12 +51,14 @@ void Walk(const engine::Transform& node, float screenHeight, bool dimmed, float 
       item.source = image;
       if (item.color.w > 0.0f) out.push_back(std::move(item));
     }
-    if (const auto* text = object.GetComponent<engine::Text>(); text && text->enabled() && !text->text.empty()) {
+    if (const auto* text = object.GetComponent<engine::Text>();
+        text && text->enabled() && !text->text.empty()) {
       UiItem item = base;
       item.kind = UiItem::Kind::Text;
       item.color = glm::clamp(text->color * tint, glm::vec4(0.0f), glm::vec4(1.0f));
       item.text = text->text;
-      item.pixelSize = text->fontSize * engine::Canvas::ScaleFactor(object.scene().device()) * std::abs(node.lossyScale().y);
+      item.pixelSize = text->fontSize * engine::Canvas::ScaleFactor(object.scene().device()) *
+                       std::abs(node.lossyScale().y);
       item.alignment = text->alignment;
       item.source = text;
       if (item.color.w > 0.0f && item.pixelSize >= 1.0f) out.push_back(std::move(item));
@@ -61,7 +66,8 @@ void Walk(const engine::Transform& node, float screenHeight, bool dimmed, float 
   }
   for (const engine::Transform* child : node.children())
     // A canvas nested in another is drawn with its own order, not again as part of its parent.
-    if (!child->gameObject().GetComponent<engine::Canvas>()) Walk(*child, screenHeight, dimmed, press, out);
+    if (!child->gameObject().GetComponent<engine::Canvas>())
+      Walk(*child, screenHeight, dimmed, press, out);
 }
 
 }  // namespace
@@ -69,7 +75,9 @@ void Walk(const engine::Transform& node, float screenHeight, bool dimmed, float 
 std::vector<UiItem> CollectUi(const engine::Scene& scene, float screenHeight) {
   std::vector<engine::Canvas*> canvases = scene.FindObjectsOfType<engine::Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+                   [](const engine::Canvas* a, const engine::Canvas* b) {
+                     return a->sortingOrder < b->sortingOrder;
+                   });
   std::vector<UiItem> items;
   for (const engine::Canvas* canvas : canvases) {
     if (!canvas->enabled()) continue;
@@ -86,7 +94,8 @@ void EnlargeText(std::vector<UiItem>& items, float factor) {
 float TopBarBottom(const std::vector<UiItem>& items, float screenHeight) {
   float bottom = 0.0f;
   for (const UiItem& item : items)
-    if (item.min.y >= 0.0f && item.max.y <= screenHeight * 0.25f) bottom = std::max(bottom, item.max.y);
+    if (item.min.y >= 0.0f && item.max.y <= screenHeight * 0.25f)
+      bottom = std::max(bottom, item.max.y);
   return bottom;
 }
 

@@ -32,7 +32,7 @@ struct UiItem {
   float pixelSize = 0.0f;  // Text: the font's height in drawable pixels
   engine::Text::Alignment alignment = engine::Text::Alignment::Center;
   const engine::Component* source = nullptr;  // the Image or Text it was made from, if any
-  bool pressed = false;                        // part of a button held down
+  bool pressed = false;                       // part of a button held down
 };
 
 // How much a non-interactable button's graphics are darkened and faded.

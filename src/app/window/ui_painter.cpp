@@ -36,18 +36,20 @@ std::string Lower(std::string s) {
 }
 
 // The text broken into lines that fit width (at explicit line breaks and between words).
-std::vector<std::pair<const char*, const char*>> WrapLines(const ImFont& font, float size, const std::string& text,
-                                                           float width) {
+std::vector<std::pair<const char*, const char*>> WrapLines(const ImFont& font, float size,
+                                                           const std::string& text, float width) {
   std::vector<std::pair<const char*, const char*>> lines;
   const char* p = text.c_str();
   const char* const end = p + text.size();
   const float scale = size / font.FontSize;
   while (p < end) {
-    const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* lineEnd =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (!lineEnd) lineEnd = end;
     const char* q = p;
     do {
-      const char* wrap = width > 0.0f ? font.CalcWordWrapPositionA(scale, q, lineEnd, width) : lineEnd;
+      const char* wrap =
+          width > 0.0f ? font.CalcWordWrapPositionA(scale, q, lineEnd, width) : lineEnd;
       if (wrap == q) {
         // A word wider than the box: break it after one character (UTF-8 continuation bytes
         // stay with their character).
@@ -74,13 +76,16 @@ void PaintText(const UiItem& item, const ImFont& font, ImDrawList& list, float k
   const float width = max.x - min.x;
   const auto lines = WrapLines(font, size, item.text, width >= size ? width : 0.0f);
   const float lineHeight = size;
-  float y = std::round((min.y + max.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f);
+  float y =
+      std::round((min.y + max.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f);
   const ImU32 color = ToColor(item.color);
   for (const auto& [begin, end] : lines) {
     const float w = font.CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;
     float x = min.x;
-    if (item.alignment == engine::Text::Alignment::Center) x = (min.x + max.x - w) * 0.5f;
-    else if (item.alignment == engine::Text::Alignment::Right) x = max.x - w;
+    if (item.alignment == engine::Text::Alignment::Center)
+      x = (min.x + max.x - w) * 0.5f;
+    else if (item.alignment == engine::Text::Alignment::Right)
+      x = max.x - w;
     if (begin != end) list.AddText(&font, size, ImVec2(std::round(x), y), color, begin, end);
     y += lineHeight;
   }
@@ -100,7 +105,8 @@ struct FontCache::Size {
 FontCache::FontCache(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (file) ttf_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (ttf_.empty()) std::fprintf(stderr, "window: cannot read the font %s; using the built-in one\n", path.c_str());
+  if (ttf_.empty())
+    std::fprintf(stderr, "window: cannot read the font %s; using the built-in one\n", path.c_str());
 }
 
 FontCache::~FontCache() = default;
@@ -232,7 +238,8 @@ void PaintLevelBadge(const UiItem& item, const ImFont& font, ImDrawList& list, f
   const float side = std::min(item.max.x - item.min.x, item.max.y - item.min.y) * k;
   const float r = side * 0.22f;
   const ImVec2 centre(item.max.x * k - r * 0.9f, item.max.y * k - r * 0.9f);
-  list.AddCircleFilled(centre, r * 1.08f, ToColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f * item.color.w)));
+  list.AddCircleFilled(centre, r * 1.08f,
+                       ToColor(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f * item.color.w)));
   list.AddCircleFilled(centre, r, ToColor(glm::vec4(1.0f, 1.0f, 1.0f, item.color.w)));
   UiItem badge = item;
   badge.min = glm::vec2(centre.x - r, centre.y - r) / k;
@@ -253,11 +260,13 @@ void PaintUi(const std::vector<UiItem>& items, const FontCache& fonts, ImDrawLis
       list.PushTextureID(font.ContainerAtlas->TexID);
       // The level number of a staff picture: its text is a child of the picture.
       const UiItem* picture = i > 0 ? &items[i - 1] : nullptr;
-      const bool onPicture = picture && picture->kind == UiItem::Kind::Rect && IsStaffPicture(picture->sprite) &&
-                             picture->source && item.source &&
+      const bool onPicture = picture && picture->kind == UiItem::Kind::Rect &&
+                             IsStaffPicture(picture->sprite) && picture->source && item.source &&
                              item.source->transform().parent() == &picture->source->transform();
-      if (onPicture) PaintLevelBadge(item, font, list, k);
-      else PaintText(item, font, list, k);
+      if (onPicture)
+        PaintLevelBadge(item, font, list, k);
+      else
+        PaintText(item, font, list, k);
       list.PopTextureID();
       continue;
     }
@@ -270,7 +279,8 @@ void PaintUi(const std::vector<UiItem>& items, const FontCache& fonts, ImDrawLis
     const ImU32 color = ToColor(item.color);
     // A few built-in sprites by name; any other sprite draws as its plain rectangle.
     if (sprite.find("circle") != std::string::npos) {
-      list.AddCircleFilled(ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f), shortSide * 0.5f, color);
+      list.AddCircleFilled(ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f), shortSide * 0.5f,
+                           color);
     } else if (sprite.find("round") != std::string::npos) {
       list.AddRectFilled(min, max, color, shortSide * 0.25f);
     } else {

@@ -57,6 +57,7 @@ class FontCache {
 
 // Emits items into list. pixelsToImGui converts drawable pixels to ImGui's coordinates
 // (1 / the framebuffer scale).
-void PaintUi(const std::vector<UiItem>& items, const FontCache& fonts, ImDrawList& list, float pixelsToImGui);
+void PaintUi(const std::vector<UiItem>& items, const FontCache& fonts, ImDrawList& list,
+             float pixelsToImGui);
 
 }  // namespace app::window

@@ -54,7 +54,8 @@ std::string AwayDuration(double seconds) {
 void AddWelcomePanel(const WelcomeBack& back, glm::vec2 screen, float toWindow,
                      std::vector<UiItem>& items, PanelPlace& place) {
   // Scaled as the canvas is, so that on a landscape screen it is as large as the UI around it.
-  const glm::vec2 reference = screen.x > screen.y ? engine::Canvas::kLandscapeReferenceSize : engine::Canvas::kReferenceSize;
+  const glm::vec2 reference = screen.x > screen.y ? engine::Canvas::kLandscapeReferenceSize
+                                                  : engine::Canvas::kReferenceSize;
   const float s = std::min(screen.x / reference.x, screen.y / reference.y);
   const glm::vec2 size = kSize * s,
                   top = glm::vec2((screen.x - size.x) * 0.5f, (screen.y - size.y) * 0.5f);

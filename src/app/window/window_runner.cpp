@@ -108,7 +108,8 @@ void PinLoadedLibraries() {
 #ifndef __EMSCRIPTEN__
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
-        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (info->dlpi_name && *info->dlpi_name)
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);
@@ -121,9 +122,11 @@ class Platform {
  public:
   // Returns nullptr, with the reason in error, when there is no display (or no GL 3.3).
   // Asks for multisampled anti-aliasing first and opens without it where the driver has none.
-  static std::unique_ptr<Platform> Open(bool vsync, bool screenshot, glm::ivec2 size, std::string& error) {
+  static std::unique_ptr<Platform> Open(bool vsync, bool screenshot, glm::ivec2 size,
+                                        std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, never also as a mouse
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS,
+                "0");  // touches come as fingers, never also as a mouse
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return nullptr;
@@ -286,7 +289,8 @@ class WindowLoop {
       }
       const bool onPanel = TouchOnPanel(event);
       if (!feedGame) continue;
-      const bool pointerFree = !((overlay_.open || PanelUp()) && ImGui::GetIO().WantCaptureMouse) && !onPanel;
+      const bool pointerFree =
+          !((overlay_.open || PanelUp()) && ImGui::GetIO().WantCaptureMouse) && !onPanel;
       input_.Handle(event, pointerFree);
     }
     return open;
@@ -303,7 +307,9 @@ class WindowLoop {
       if (event.type == SDL_MOUSEBUTTONUP && panelPlace_.OnButton(x, y)) panelTapped_ = true;
       return panelPlace_.OnPanel(x, y);
     }
-    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERUP && event.type != SDL_FINGERMOTION) return false;
+    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERUP &&
+        event.type != SDL_FINGERMOTION)
+      return false;
     const float x = event.tfinger.x * static_cast<float>(windowSize_.x);
     const float y = event.tfinger.y * static_cast<float>(windowSize_.y);
     if (event.type == SDL_FINGERUP && panelPlace_.OnButton(x, y)) panelTapped_ = true;
@@ -314,8 +320,9 @@ class WindowLoop {
 
   static bool IsInput(Uint32 type) {
     return type == SDL_MOUSEMOTION || type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP ||
-           type == SDL_MOUSEWHEEL || type == SDL_FINGERDOWN || type == SDL_FINGERUP || type == SDL_FINGERMOTION ||
-           type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT;
+           type == SDL_MOUSEWHEEL || type == SDL_FINGERDOWN || type == SDL_FINGERUP ||
+           type == SDL_FINGERMOTION || type == SDL_KEYDOWN || type == SDL_KEYUP ||
+           type == SDL_TEXTINPUT;
   }
 
   void TrackVisibility(Uint8 windowEvent) {
@@ -331,7 +338,8 @@ class WindowLoop {
   }
 
   static double Now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
   }
 
   // One frame of the game, after what the settings feed first. The overlay's key is read from
@@ -340,9 +348,12 @@ class WindowLoop {
     if (options_.beforeFrame) options_.beforeFrame(device_, dt);
     engine::SceneManager::Frame(dt);
     if (device_.GetKeyDown("F1")) overlay_.open = !overlay_.open;
-    if (PanelUp() && (panelTapped_ || device_.GetKeyDown("Escape") || device_.GetKeyDown("Return"))) ClosePanel();
-    if (engine::Scene* scene = ActiveScene()) cues_ = feedback_.Update(*scene, Presentation(), dt);
-    else feedback_.Reset();
+    if (PanelUp() && (panelTapped_ || device_.GetKeyDown("Escape") || device_.GetKeyDown("Return")))
+      ClosePanel();
+    if (engine::Scene* scene = ActiveScene())
+      cues_ = feedback_.Update(*scene, Presentation(), dt);
+    else
+      feedback_.Reset();
     PlaySounds();
   }
 
@@ -439,7 +450,9 @@ class WindowLoop {
   }
 
   float PixelsToImGui() const {
-    return windowSize_.x > 0 ? static_cast<float>(windowSize_.x) / static_cast<float>(drawableSize_.x) : 1.0f;
+    return windowSize_.x > 0
+               ? static_cast<float>(windowSize_.x) / static_cast<float>(drawableSize_.x)
+               : 1.0f;
   }
 
   float PanelFontSize() const { return window::RunInFontSize(static_cast<float>(drawableSize_.y)); }
@@ -454,7 +467,8 @@ class WindowLoop {
       font.pixelSize = PanelFontSize();
       items.push_back(font);
     }
-    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
     fonts_.Prepare(items, kOverlayFontSize / pixelsToImGui, now);
     if (withPanel) items.pop_back();
     ImGui::GetIO().FontGlobalScale = pixelsToImGui;
@@ -470,7 +484,8 @@ class WindowLoop {
       window::EnlargeText(items_, kLargeTextScale);
     feedback_.Decorate(camera_, glm::vec2(drawableSize_), items_);
     if (PanelUp()) {
-      window::AddWelcomePanel(*panel_, glm::vec2(drawableSize_), PixelsToImGui(), items_, panelPlace_);
+      window::AddWelcomePanel(*panel_, glm::vec2(drawableSize_), PixelsToImGui(), items_,
+                              panelPlace_);
       panelShown_ = true;
     }
     batches_.clear();
@@ -537,20 +552,24 @@ class WindowLoop {
     ImGui::SetNextWindowBgAlpha(0.85f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(120, 20, 20, 230));
     ImGui::Begin("Notice", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav);
     ImGui::TextWrapped("%s", text.c_str());
     ImGui::End();
     ImGui::PopStyleColor();
   }
 
   static float Seconds(Uint64 from, Uint64 to) {
-    return static_cast<float>(static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    return static_cast<float>(static_cast<double>(to - from) /
+                              static_cast<double>(SDL_GetPerformanceFrequency()));
   }
 
   int RunScreenshot() {
-    const std::int64_t frames =
-        std::max<std::int64_t>(1, options_.seconds > 0 ? std::llround(options_.seconds / static_cast<double>(options_.step)) : 1);
+    const std::int64_t frames = std::max<std::int64_t>(
+        1, options_.seconds > 0
+               ? std::llround(options_.seconds / static_cast<double>(options_.step))
+               : 1);
     for (std::int64_t i = 0; i < frames && !StopWanted(options_); ++i) {
       if ((i & 63) == 0 && !PollEvents(false)) return 0;
       RunFrame(options_.step);
@@ -564,13 +583,15 @@ class WindowLoop {
     glReadBuffer(GL_BACK);  // WebGL reads the canvas's own picture
 #endif
     std::string error;
-    if (!window::WriteScreenshot(options_.screenshotPath, drawableSize_.x, drawableSize_.y, error)) {
+    if (!window::WriteScreenshot(options_.screenshotPath, drawableSize_.x, drawableSize_.y,
+                                 error)) {
       std::fprintf(stderr, "restaurant: screenshot: %s\n", error.c_str());
       return 1;
     }
     SDL_GL_SwapWindow(platform_.window);
-    std::printf("Screenshot of %d x %d pixels after %.2f game seconds written to %s\n", drawableSize_.x,
-                drawableSize_.y, static_cast<double>(frames) * static_cast<double>(options_.step),
+    std::printf("Screenshot of %d x %d pixels after %.2f game seconds written to %s\n",
+                drawableSize_.x, drawableSize_.y,
+                static_cast<double>(frames) * static_cast<double>(options_.step),
                 options_.screenshotPath.c_str());
     return 0;
   }
@@ -657,11 +678,13 @@ class WindowLoop {
     if (options_.frameTimes) *options_.frameTimes = frameTimes_.Summary(wall);
     // Frame figures are for measured runs (--seconds); a player closing the window sees nothing.
     if (options_.seconds >= 0 && drawnFrames_ > 0 && wall > 0)
-      std::printf("Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu shapes, "
-                  "%d draw calls, %zu triangles\n",
-                  static_cast<long long>(drawnFrames_), wall, static_cast<double>(drawnFrames_) / wall,
-                  drawnSeconds_ * 1000.0 / static_cast<double>(drawnFrames_), batches_.count(), stats_.drawCalls,
-                  renderer_.drawnTriangles());
+      std::printf(
+          "Window: %lld frames in %.1f s (%.1f frames per second), %.2f ms drawing a frame, %zu "
+          "shapes, "
+          "%d draw calls, %zu triangles\n",
+          static_cast<long long>(drawnFrames_), wall, static_cast<double>(drawnFrames_) / wall,
+          drawnSeconds_ * 1000.0 / static_cast<double>(drawnFrames_), batches_.count(),
+          stats_.drawCalls, renderer_.drawnTriangles());
     return 0;
   }
 
@@ -755,10 +778,10 @@ class WindowLoop {
   window::Feedback feedback_;
   std::vector<window::Cue> cues_;  // of the last game frame
   window::FramePacer pacer_;
-  std::uint64_t signature_ = 0;  // of the last drawn picture
+  std::uint64_t signature_ = 0;               // of the last drawn picture
   std::optional<window::WelcomeBack> panel_;  // the panel shown after the run-in, until closed
-  bool inputSeen_ = false;       // an input event came since the run-in's last progress frame
-  bool skipKeyDown_ = false;     // Escape or Space went down during the run-in
+  bool inputSeen_ = false;         // an input event came since the run-in's last progress frame
+  bool skipKeyDown_ = false;       // Escape or Space went down during the run-in
   window::PanelPlace panelPlace_;  // where the panel that is up was last drawn
   bool panelShown_ = false;        // a panel is up and has been drawn at panelPlace_
   bool panelTapped_ = false;       // a touch was lifted on its button
@@ -788,9 +811,11 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 int RunWindowed(const WindowSettings& settings) {
   std::string error;
-  const glm::ivec2 size = settings.width > 0 && settings.height > 0 ? glm::ivec2(settings.width, settings.height)
-                                                                   : glm::ivec2(kDefaultWidth, kDefaultHeight);
-  auto platform = Platform::Open(settings.screenshotPath.empty(), !settings.screenshotPath.empty(), size, error);
+  const glm::ivec2 size = settings.width > 0 && settings.height > 0
+                              ? glm::ivec2(settings.width, settings.height)
+                              : glm::ivec2(kDefaultWidth, kDefaultHeight);
+  auto platform = Platform::Open(settings.screenshotPath.empty(), !settings.screenshotPath.empty(),
+                                 size, error);
   if (!platform) {
     std::printf("No display (%s): running headless.\n", error.c_str());
     std::fflush(stdout);

@@ -43,9 +43,9 @@ struct RunInHooks {
 };
 
 struct WindowSettings {
-  double seconds = -1.0;       // game seconds to run; < 0: until closed
-  float step = 1.0f / 60.0f;   // the fixed step of a screenshot run
-  std::string screenshotPath;  // draw after seconds and write a PNG
+  double seconds = -1.0;                    // game seconds to run; < 0: until closed
+  float step = 1.0f / 60.0f;                // the fixed step of a screenshot run
+  std::string screenshotPath;               // draw after seconds and write a PNG
   const std::atomic<bool>* stop = nullptr;  // set when the program is asked to stop
   // Called before each frame with the window's device and the frame's time step, after the
   // window's own events were fed (an input script plays here). May throw to end the run.

@@ -3,16 +3,17 @@
 #include <fstream>
 #include <string>
 
-#include "core/content/content_error.h"
 #include <sstream>
 #include <system_error>
+#include "core/content/content_error.h"
 
 namespace engine::loading {
 
 namespace fs = std::filesystem;
 
 std::string TooLargeMessage(std::uintmax_t size, std::uintmax_t limit) {
-  return "the file is " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(limit);
+  return "the file is " + std::to_string(size) + " bytes, more than the limit of " +
+         std::to_string(limit);
 }
 
 bool InsideContent(const fs::path& contentDir, const fs::path& file) {

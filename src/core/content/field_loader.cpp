@@ -120,7 +120,8 @@ void FieldLoader::Value(const char* name, ValuePtr value) {
           const bool outside = path.empty() || relative.is_absolute() || relative.has_root_name() ||
                                std::any_of(relative.begin(), relative.end(),
                                            [](const fs::path& part) { return part == ".."; });
-          if (outside) Fail(slot, "the text file \"" + path + "\" is not a path inside the content folder");
+          if (outside)
+            Fail(slot, "the text file \"" + path + "\" is not a path inside the content folder");
           const fs::path file = contentDir_ / path;
           if (!InsideContent(contentDir_, file))
             Fail(slot, "the text file \"" + path + "\": " + OutsideMessage(file));
@@ -129,7 +130,9 @@ void FieldLoader::Value(const char* name, ValuePtr value) {
           {
             std::error_code ec;
             size = fs::file_size(file, ec);
-            if (!ec && size > kMaxTextBytes) Fail(slot, "the text file \"" + file.string() + "\": " + TooLargeMessage(size, kMaxTextBytes));
+            if (!ec && size > kMaxTextBytes)
+              Fail(slot, "the text file \"" + file.string() +
+                             "\": " + TooLargeMessage(size, kMaxTextBytes));
           }
           if (!ReadFile(file, text, kMaxTextBytes))
             Fail(slot, "cannot read the text file \"" + file.string() + "\"");

@@ -185,7 +185,8 @@ std::string EscapePointer(std::string_view key) {
 }
 
 std::unique_ptr<Document> ParseDocument(std::string text, std::string file) {
-  if (text.size() > kMaxDocumentBytes) throw ContentError(InFile(file), TooLargeMessage(text.size(), kMaxDocumentBytes));
+  if (text.size() > kMaxDocumentBytes)
+    throw ContentError(InFile(file), TooLargeMessage(text.size(), kMaxDocumentBytes));
   auto doc = std::make_unique<Document>();
   doc->file = std::move(file);
   doc->text = std::move(text);
@@ -206,7 +207,8 @@ std::unique_ptr<Document> ParseDocument(std::string text, std::string file) {
 
 std::unique_ptr<Document> LoadDocument(const fs::path& path) {
   std::string text;
-  if (!ReadFile(path, text, kMaxDocumentBytes)) throw ContentError(InFile(path.string()), "cannot open the file");
+  if (!ReadFile(path, text, kMaxDocumentBytes))
+    throw ContentError(InFile(path.string()), "cannot open the file");
   return ParseDocument(std::move(text), path.string());
 }
 

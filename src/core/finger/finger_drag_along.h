@@ -24,7 +24,7 @@ class FingerDragAlong final : public Behaviour {
  public:
   float screenDepth = 10.0f;
   bool overPlane = false;
-  float planeHeight = 0.0f;  // world height of the plane, with overPlane
+  float planeHeight = 0.0f;          // world height of the plane, with overPlane
   Ref<FingerSelectable> selectable;  // none: the one on this object, taken on the first frame
 
   void Visit(FieldVisitor& visitor) override;

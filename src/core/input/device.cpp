@@ -55,11 +55,14 @@ void Device::QueueMouseButton(int button, bool isDown) {
   Buttons& b = queuedButtons_;
   if (isDown == b.held[button]) return;
   // A press and release inside one frame still reads as a down and an up.
-  if (isDown) b.down[button] = true;
-  else b.up[button] = true;
+  if (isDown)
+    b.down[button] = true;
+  else
+    b.up[button] = true;
   b.held[button] = isDown;
   if (button == 0)
-    QueuePointer(kMousePointer, isDown ? PointerInput::Kind::Press : PointerInput::Kind::Release, queuedMouse_);
+    QueuePointer(kMousePointer, isDown ? PointerInput::Kind::Press : PointerInput::Kind::Release,
+                 queuedMouse_);
 }
 
 void Device::QueueMouseCancel() {
@@ -76,7 +79,8 @@ void Device::QueueMouseCancel() {
 void Device::QueueTouch(const Touch& touch) {
   queuedNothing_ = false;
   if (touch.fingerId < 0) return;  // negative ids would be taken for the mouse
-  if (touch.phase != TouchPhase::Stationary) QueuePointer(touch.fingerId, KindOf(touch.phase), touch.position);
+  if (touch.phase != TouchPhase::Stationary)
+    QueuePointer(touch.fingerId, KindOf(touch.phase), touch.position);
   for (Touch& t : queuedTouches_)
     if (t.fingerId == touch.fingerId) {
       // A touch that began this frame reads as Began until it ends; an end always shows.
@@ -111,7 +115,8 @@ void Device::BeginFrame() {
   queuedPointerInputs_.clear();
   queuedNothing_ = true;
   quietFrame_ = touches_.empty() && keys_.empty() && pointerInputs_.empty();
-  for (int b = 0; b < kMouseButtons; ++b) quietFrame_ = quietFrame_ && !buttons_.down[b] && !buttons_.up[b];
+  for (int b = 0; b < kMouseButtons; ++b)
+    quietFrame_ = quietFrame_ && !buttons_.down[b] && !buttons_.up[b];
 }
 
 void Device::Reset() {

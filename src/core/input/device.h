@@ -48,13 +48,13 @@ class Device {
 
   // Readers, as of the current frame.
   glm::vec2 mousePosition() const { return mouse_; }
-  bool hasMouse() const { return hasMouse_; }    // a mouse position was ever fed
-  bool GetMouseButtonDown(int button) const;     // went down this frame
-  bool GetMouseButton(int button) const;         // is held
-  bool GetMouseButtonUp(int button) const;       // went up this frame
+  bool hasMouse() const { return hasMouse_; }  // a mouse position was ever fed
+  bool GetMouseButtonDown(int button) const;   // went down this frame
+  bool GetMouseButton(int button) const;       // is held
+  bool GetMouseButtonUp(int button) const;     // went up this frame
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
-  bool GetKeyDown(const std::string& key) const;  // key names: "F1", "Escape", "a", ...
+  bool GetKeyDown(const std::string& key) const;      // key names: "F1", "Escape", "a", ...
   bool anyKeyDown() const { return !keys_.empty(); }  // some key went down this frame
   const std::vector<PointerInput>& pointerInputs() const { return pointerInputs_; }
 

@@ -1,8 +1,8 @@
 #include "core/nav/nav_agent.h"
 
+#include "core/nav/navigation.h"
 #include "core/scene/fields.h"
 #include "core/scene/game_object.h"
-#include "core/nav/navigation.h"
 #include "core/scene/scene.h"
 
 namespace engine {

@@ -37,9 +37,9 @@ class NavMeshAgent final : public Component {
         updatePosition(other.updatePosition),
         updateRotation(other.updateRotation) {}
 
-  float speed = 3.5f;            // world units per second
-  float angularSpeed = 720.0f;   // degrees per second of turning
-  float acceleration = 8.0f;     // world units per second squared
+  float speed = 3.5f;           // world units per second
+  float angularSpeed = 720.0f;  // degrees per second of turning
+  float acceleration = 8.0f;    // world units per second squared
   float stoppingDistance = 0.1f;
   float radius = 0.3f;
   float height = 1.8f;

@@ -33,14 +33,16 @@ std::string InputProblem(const NavBuildInput& input) {
   auto in = [](float v, float lo, float hi, bool zeroAllowed) {
     return std::isfinite(v) && (zeroAllowed ? v >= lo : v > lo) && v <= hi;
   };
-  if (!in(s.agentRadius, 0, 10, true) || !in(s.agentHeight, 0, 10, false) || !in(s.agentMaxClimb, 0, 10, true) ||
-      !in(s.cellSize, 0, 10, false) || !in(s.cellHeight, 0, 10, false))
+  if (!in(s.agentRadius, 0, 10, true) || !in(s.agentHeight, 0, 10, false) ||
+      !in(s.agentMaxClimb, 0, 10, true) || !in(s.cellSize, 0, 10, false) ||
+      !in(s.cellHeight, 0, 10, false))
     return "BuildNavMesh: the settings are out of range";
   for (const auto* boxes : {&input.floors, &input.obstacles}) {
     for (const NavBox& box : *boxes) {
       for (const glm::vec3& c : BoxCorners(box)) {
         for (int i = 0; i < 3; ++i)
-          if (!(std::fabs(c[i]) <= kMaxCoordinate)) return "BuildNavMesh: a box is out of bounds or not finite";
+          if (!(std::fabs(c[i]) <= kMaxCoordinate))
+            return "BuildNavMesh: a box is out of bounds or not finite";
       }
     }
   }
@@ -189,8 +191,8 @@ std::vector<NavTileCoord> NavTilesNear(const NavTileLayout& layout,
                                        const NavBuildSettings& settings, const NavBox& box) {
   glm::vec2 lo, hi;
   nav::PlanBounds(box, lo, hi);
-  const float reach =
-      std::max(settings.agentRadius, 0.0f) + static_cast<float>(layout.border + 1) * layout.cellSize;
+  const float reach = std::max(settings.agentRadius, 0.0f) +
+                      static_cast<float>(layout.border + 1) * layout.cellSize;
   lo -= glm::vec2(reach);
   hi += glm::vec2(reach);
   const glm::vec2 origin(layout.origin.x, layout.origin.z);

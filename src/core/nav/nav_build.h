@@ -79,12 +79,12 @@ struct NavGroundDeleter {
 using NavGroundPtr = std::unique_ptr<NavGround, NavGroundDeleter>;
 
 struct NavBuildResult {
-  NavMeshPtr mesh;     // null when there is nothing walkable (or the build failed)
+  NavMeshPtr mesh;  // null when there is nothing walkable (or the build failed)
   int polygons = 0;
   float cellSize = 0;  // the cell size used (raised for very large floors)
   NavTileLayout layout;
   NavGroundPtr ground;  // set with mesh
-  std::string error;   // why a build that had floors made no mesh
+  std::string error;    // why a build that had floors made no mesh
 };
 
 // Builds the mesh of one level: tiles covering every floor.

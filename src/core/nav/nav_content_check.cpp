@@ -37,21 +37,21 @@ std::string BoxProblem(const GameObject& object, const char* what) {
   for (int axis = 0; axis < 3; ++axis) {
     const float scale = glm::length(glm::vec3(world[axis]));
     if (!(scale >= kMinScale && scale <= kMaxScale))
-      return std::string("the ") + what + "'s scale along axis " + "xyz"[axis] + " is " + Number(scale) +
-             ", not from " + Number(kMinScale) + " to " + Number(kMaxScale);
+      return std::string("the ") + what + "'s scale along axis " + "xyz"[axis] + " is " +
+             Number(scale) + ", not from " + Number(kMinScale) + " to " + Number(kMaxScale);
   }
   const glm::vec3 position(world[3]);
   for (int axis = 0; axis < 3; ++axis) {
     if (std::fabs(position[axis]) > kMaxCoordinate)
-      return std::string("the ") + what + "'s position " + Number(position[axis]) + " along " + "xyz"[axis] +
-             " is farther than " + Number(kMaxCoordinate) + " from the origin";
+      return std::string("the ") + what + "'s position " + Number(position[axis]) + " along " +
+             "xyz"[axis] + " is farther than " + Number(kMaxCoordinate) + " from the origin";
   }
   if (const auto* collider = object.GetComponent<BoxCollider>()) {
     for (int axis = 0; axis < 3; ++axis) {
       const float size = collider->size[axis];
       if (!(size > 0.0f && size <= kMaxSize))
-        return std::string("the ") + what + "'s BoxCollider size along " + "xyz"[axis] + " is " + Number(size) +
-               ", not above 0 and at most " + Number(kMaxSize);
+        return std::string("the ") + what + "'s BoxCollider size along " + "xyz"[axis] + " is " +
+               Number(size) + ", not above 0 and at most " + Number(kMaxSize);
       if (!(std::fabs(collider->center[axis]) <= kMaxCoordinate))
         return std::string("the ") + what + "'s BoxCollider center is out of bounds";
     }
@@ -66,15 +66,17 @@ std::string SettingsProblem(const NavMeshSettings& s) {
     bool zeroAllowed;
   };
   const Range ranges[] = {
-      {"agentRadius", s.agentRadius, 0.0f, 10.0f, true},  {"agentHeight", s.agentHeight, 0.0f, 10.0f, false},
-      {"agentMaxClimb", s.agentMaxClimb, 0.0f, 10.0f, true}, {"cellSize", s.cellSize, 0.0f, 10.0f, false},
+      {"agentRadius", s.agentRadius, 0.0f, 10.0f, true},
+      {"agentHeight", s.agentHeight, 0.0f, 10.0f, false},
+      {"agentMaxClimb", s.agentMaxClimb, 0.0f, 10.0f, true},
+      {"cellSize", s.cellSize, 0.0f, 10.0f, false},
       {"cellHeight", s.cellHeight, 0.0f, 10.0f, false},
   };
   for (const Range& r : ranges) {
     const bool low = r.zeroAllowed ? !(r.value >= r.min) : !(r.value > r.min);
     if (low || !(r.value <= r.max))
-      return std::string("NavMeshSettings field \"") + r.name + "\" is " + Number(r.value) + ", not " +
-             (r.zeroAllowed ? "from 0" : "above 0") + " to " + Number(r.max);
+      return std::string("NavMeshSettings field \"") + r.name + "\" is " + Number(r.value) +
+             ", not " + (r.zeroAllowed ? "from 0" : "above 0") + " to " + Number(r.max);
   }
   return {};
 }
@@ -108,8 +110,8 @@ std::string NavigationProblem(const Scene& scene, const GameObject*& object) {
         return problem;
       }
       if (!any) {
-        input.settings = {settings->agentRadius, settings->agentHeight, settings->agentMaxClimb, settings->cellSize,
-                          settings->cellHeight};
+        input.settings = {settings->agentRadius, settings->agentHeight, settings->agentMaxClimb,
+                          settings->cellSize, settings->cellHeight};
         any = true;
       }
     }
@@ -126,7 +128,8 @@ std::string NavigationProblem(const Scene& scene, const GameObject*& object) {
   if (input.floors.empty()) return {};
   NavBuildResult built = BuildNavMesh(input);
   if (!built.mesh)
-    return "the navigation floors give no walkable area" + (built.error.empty() ? std::string() : " (" + built.error + ")");
+    return "the navigation floors give no walkable area" +
+           (built.error.empty() ? std::string() : " (" + built.error + ")");
   KeepNavBuild(input, std::move(built));
   return {};
 }

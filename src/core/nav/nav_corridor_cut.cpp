@@ -10,8 +10,8 @@
 // leg instead, and grows as the walker goes on (its steering turns towards a corner only once
 // that corner is within those few metres). The whole way stays in the agent's record; walking
 // alone and the remaining distance use it.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -135,9 +135,9 @@ void NavigationSystem::Impl::CutCorridor(AgentRecord& r, float dt) {
   // The corners ahead enter polygons beyond the joint.
   const std::size_t ahead = static_cast<std::size_t>(
       std::upper_bound(r.cornerAt.begin(), r.cornerAt.end(), joined) - r.cornerAt.begin());
-  const std::size_t corner = std::min(
-      std::max(ahead + kCornersAhead - 1, r.cut && !r.cutShort ? r.cutAt + 1 : 0),
-      r.planned.size() - 1);
+  const std::size_t corner =
+      std::min(std::max(ahead + kCornersAhead - 1, r.cut && !r.cutShort ? r.cutAt + 1 : 0),
+               r.planned.size() - 1);
   if (CutShort(r, ag, first, joined, ahead > 0 ? ahead - 1 : 0, corner)) return;
   if (!CutCorridorAt(r, ag, first, joined, corner, reach)) {
     if (!Plan(r, r.requested)) ClearPath(r);  // too long to join up: plan again
@@ -202,8 +202,8 @@ bool NavigationSystem::Impl::SetCut(AgentRecord& r, dtCrowdAgent& ag, int first,
 // Sets the corridor to its own polygons up to first (the way's polygon joined), then the way's
 // up to a point on the planned path past the given corner, at least reach from the walker; past
 // the last corner but one, the whole way.
-bool NavigationSystem::Impl::CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int first,
-                                           int joined, std::size_t corner, float reach) {
+bool NavigationSystem::Impl::CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int first, int joined,
+                                           std::size_t corner, float reach) {
   const glm::vec3 at = V(ag.npos);
   const std::size_t last = r.planned.size() - 1;
   int stop = static_cast<int>(r.way.size()) - 1;
@@ -244,8 +244,7 @@ void NavigationSystem::Impl::WholeCorridor(AgentRecord& r) {
     if (!Plan(r, r.requested)) ClearPath(r);
     return;
   }
-  if (!CutCorridorAt(r, ag, count - 1, end, r.planned.size() - 1, 0.0f) &&
-      !Plan(r, r.requested))
+  if (!CutCorridorAt(r, ag, count - 1, end, r.planned.size() - 1, 0.0f) && !Plan(r, r.requested))
     ClearPath(r);  // too long to join up: planned again
 }
 

@@ -4,8 +4,8 @@
 // on the same mesh always finds the same point, so a kept answer is the answer.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 
 #include <DetourNavMesh.h>

@@ -16,9 +16,9 @@ namespace engine {
 using nav::AgentRecord;
 using nav::AloneRange;
 using nav::kAloneMargin;
-using nav::OnCourse;
 using nav::kMaxPathPolys;
 using nav::NearGrid;
+using nav::OnCourse;
 using nav::V;
 using nav::Walk;
 
@@ -73,8 +73,8 @@ bool NavigationSystem::Impl::Walkable(dtPolyRef& ref, glm::vec3 from, glm::vec3 
   dtPolyRef seen[kMaxPathPolys];
   int n = 0;
   float t = 0.0f, normal[3];
-  const dtStatus status = query->raycast(ref, glm::value_ptr(from), glm::value_ptr(to), &filter,
-                                         &t, normal, seen, &n, kMaxPathPolys);
+  const dtStatus status = query->raycast(ref, glm::value_ptr(from), glm::value_ptr(to), &filter, &t,
+                                         normal, seen, &n, kMaxPathPolys);
   if (dtStatusFailed(status) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || t != FLT_MAX ||
       n == 0)
     return false;
@@ -107,8 +107,8 @@ bool NavigationSystem::Impl::StandingInWay(AgentRecord& r, float dt) {
   // the crowd steers.
   NearGrid::Item inWay[2];
   int count = 0;
-  const bool other =
-      near.AnyNear(at, AloneRange(ag.params, a.speed, dt), SlotOf(r), [&](const NearGrid::Item& it) {
+  const bool other = near.AnyNear(
+      at, AloneRange(ag.params, a.speed, dt), SlotOf(r), [&](const NearGrid::Item& it) {
         if (!OnCourse(it, at, heading, ag.params.radius)) return false;
         const AgentRecord& o = records[static_cast<std::size_t>(it.slot)];
         if ((o.walk == Walk::Moving && o.agent->updatePosition) || count == 2) return true;

@@ -52,8 +52,8 @@ class NearGrid {
     const glm::vec2 extent = high - low;
     // A little wider than asked, so that rounding never puts two points closer than the
     // widest range two cells apart.
-    cell_ = std::max(cell_ * 1.001f,
-                     std::sqrt(extent.x * extent.y / static_cast<float>(items.size())));
+    cell_ =
+        std::max(cell_ * 1.001f, std::sqrt(extent.x * extent.y / static_cast<float>(items.size())));
     perCell_ = 1.0f / cell_;
     origin_ = low;
     width_ = Index(high.x - low.x) + 1;
@@ -162,8 +162,8 @@ class NearGrid {
   std::vector<int> start_;  // where each cell's items begin in items_, and one past the last
   std::vector<Item> items_;
   std::vector<float> xs_, zs_;  // items_' x and z, in the same order
-  std::vector<int> next_;   // where the next item of each cell goes while filling
-  std::vector<int> cells_;  // each item's cell while filling
+  std::vector<int> next_;       // where the next item of each cell goes while filling
+  std::vector<int> cells_;      // each item's cell while filling
 };
 
 }  // namespace engine::nav

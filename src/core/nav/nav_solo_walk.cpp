@@ -36,8 +36,10 @@ glm::vec2 NavigationSystem::Impl::Heading(const AgentRecord& r, glm::vec2 at) co
     to = {r.route[r.leg].x, r.route[r.leg].z};
   } else {
     const dtCrowdAgent& ag = CrowdAgent(r);
-    if (ag.ncorners > 0) to = Flat(ag.cornerVerts);
-    else if (r.planned.size() > 1) to = {r.planned[1].x, r.planned[1].z};
+    if (ag.ncorners > 0)
+      to = Flat(ag.cornerVerts);
+    else if (r.planned.size() > 1)
+      to = {r.planned[1].x, r.planned[1].z};
   }
   const glm::vec2 d = to - at;
   const float length = std::sqrt(glm::dot(d, d));
@@ -68,10 +70,9 @@ bool NavigationSystem::Impl::CanWalkAlone(const AgentRecord& r, float dt) const 
   const float radius = ag.params.radius;
   // Someone in range on a course that comes within reach of this walker's soon: the crowd
   // steers it. Others in range on courses that stay apart need no steering.
-  return !near.AnyNear(at, AloneRange(ag.params, a.speed, dt), SlotOf(r),
-                       [&](const nav::NearGrid::Item& other) {
-                         return nav::OnCourse(other, at, velocity, radius);
-                       });
+  return !near.AnyNear(
+      at, AloneRange(ag.params, a.speed, dt), SlotOf(r),
+      [&](const nav::NearGrid::Item& other) { return nav::OnCourse(other, at, velocity, radius); });
 }
 
 // The way on from where the agent stands, along the crowd's corridor (the whole way, not a cut
@@ -80,13 +81,12 @@ void NavigationSystem::Impl::SetOutAlone(AgentRecord& r) {
   WholeCorridor(r);
   if (r.walk != Walk::Moving) return;
   dtCrowdAgent& ag = CrowdAgent(r);
-  StraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
-               ag.corridor.getPathCount(), r.route);
+  StraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(), ag.corridor.getPathCount(),
+               r.route);
   r.route.front() = V(ag.npos);
   r.leg = 1;
   r.beyond = 0.0f;
-  for (std::size_t i = 2; i < r.route.size(); ++i)
-    r.beyond += Dist2D(r.route[i - 1], r.route[i]);
+  for (std::size_t i = 2; i < r.route.size(); ++i) r.beyond += Dist2D(r.route[i - 1], r.route[i]);
   r.pace = std::sqrt(ag.vel[0] * ag.vel[0] + ag.vel[2] * ag.vel[2]);
   r.alone = true;
 }
@@ -96,8 +96,7 @@ void NavigationSystem::Impl::WalkAlone(AgentRecord& r, float dt) {
   const NavMeshAgent& a = *r.agent;
   glm::vec3 position = V(ag.npos);
   const std::size_t end = r.route.size();
-  const float remaining =
-      r.leg < end ? Dist2D(position, r.route[r.leg]) + r.beyond : 0.0f;
+  const float remaining = r.leg < end ? Dist2D(position, r.route[r.leg]) + r.beyond : 0.0f;
   // As the crowd does: full speed until the last two radii, then in proportion to what is left.
   const float slowDown = 2.0f * ag.params.radius;
   const float wanted = a.speed * std::min(1.0f, remaining / slowDown);

@@ -72,8 +72,7 @@ inline float AloneRange(const dtCrowdAgentParams& params, float speed, float dt)
 
 // Whether other's course comes within reach of a walker's (at at, on velocity, of the given
 // radius) within kAloneHorizon.
-inline bool OnCourse(const NearGrid::Item& other, glm::vec2 at, glm::vec2 velocity,
-                     float radius) {
+inline bool OnCourse(const NearGrid::Item& other, glm::vec2 at, glm::vec2 velocity, float radius) {
   const glm::vec2 d = other.at - at;
   const glm::vec2 w = other.velocity - velocity;
   const float w2 = glm::dot(w, w);
@@ -144,8 +143,8 @@ struct AgentRecord {
   std::size_t cutAt = 0;
   glm::vec3 cutPoint{0.0f};
   int cutEnd = 0;
-  float closest = 0.0f;            // the shortest remaining distance of this walk so far
-  float stalled = 0.0f;            // seconds since the remaining distance last shrank
+  float closest = 0.0f;  // the shortest remaining distance of this walk so far
+  float stalled = 0.0f;  // seconds since the remaining distance last shrank
   // Pushing through those that held it up: it walks alone until its remaining distance is
   // below pushedTo.
   bool pushing = false;
@@ -357,10 +356,9 @@ struct NavigationSystem::Impl {
   bool CutShort(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, std::size_t walkerLeg,
                 std::size_t cornerLeg);
   int WayPolygonAt(const AgentRecord& r, std::size_t leg, int from, glm::vec3 point) const;
-  bool CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int first, int joined,
-                     std::size_t corner, float reach);
-  bool SetCut(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, int stop,
-              glm::vec3 target);
+  bool CutCorridorAt(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, std::size_t corner,
+                     float reach);
+  bool SetCut(AgentRecord& r, dtCrowdAgent& ag, int first, int joined, int stop, glm::vec3 target);
 
   // Walkers with nobody near (nav_solo_walk.cpp) ------------------------------------------------
 

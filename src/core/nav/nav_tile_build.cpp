@@ -303,8 +303,8 @@ NavGroundPtr BuildGround(const NavBuildInput& input, const NavTileLayout& layout
   std::vector<int> tris;
   for (const NavBox& floor : input.floors) AppendBox(floor, verts, tris);
   std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                     cfg.cs, cfg.ch))
+  if (!solid ||
+      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("the height field");
   const int nverts = static_cast<int>(verts.size() / 3);
   const int ntris = static_cast<int>(tris.size() / 3);
@@ -354,8 +354,8 @@ TileData BuildTile(const NavGround& ground, const std::vector<ObstacleFootprint>
     return fail("the regions");
 
   std::unique_ptr<rcContourSet, ContourFree> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                    *contours))
+  if (!contours ||
+      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     return fail("the contours");
   if (contours->nconts == 0) return out;
   std::unique_ptr<rcPolyMesh, PolyMeshFree> poly(rcAllocPolyMesh());

@@ -36,7 +36,8 @@ class KeyTable {
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
       if (!slot.node) return nullptr;
-      if (slot.hash == hash && slot.words.a == words.a && slot.words.b == words.b && slot.node->first.size() == n) {
+      if (slot.hash == hash && slot.words.a == words.a && slot.words.b == words.b &&
+          slot.node->first.size() == n) {
         return slot.node;
       }
     }
@@ -95,7 +96,9 @@ class KeyTable {
     if (n >= 8) return {Load64(p), Load64(p + n - 8)};
     if (n >= 4) return {Load32(p), Load32(p + n - 4)};
     if (n == 0) return {};
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+    const auto byte = [&](std::size_t i) {
+      return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]));
+    };
     return {byte(0) << 16 | byte(n >> 1) << 8 | byte(n - 1), 0};
   }
   static std::uint64_t HashWords(Words words, std::size_t n) {

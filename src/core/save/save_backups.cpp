@@ -27,7 +27,9 @@ const sqlite3_destructor_type kStatic = nullptr;
 
 }  // namespace
 
-fs::path SaveStore::Impl::BackupPath(int n) const { return WithSuffix(path, ".backup-" + std::to_string(n)); }
+fs::path SaveStore::Impl::BackupPath(int n) const {
+  return WithSuffix(path, ".backup-" + std::to_string(n));
+}
 
 bool SaveStore::Impl::Backup() {
   if (!db) return false;
@@ -68,7 +70,8 @@ bool SaveStore::Impl::Backup() {
     // as many as are kept.
     if (ownBackups == 0) {
       if (!warnedRotation)
-        Log::Write("Save backup of " + Quoted(path) + " skipped: this session began empty and the backups "
+        Log::Write("Save backup of " + Quoted(path) +
+                   " skipped: this session began empty and the backups "
                    "from before it are kept as they are");
       warnedRotation = true;
       fs::remove(fresh, error);

@@ -21,8 +21,8 @@ const sqlite3_destructor_type kStatic = nullptr;
 }  // namespace
 
 // Binds one row's id, key, type and value at parameters first to first + 3.
-inline void SaveStore::Impl::Bind(sqlite3_stmt* stmt, int first, const std::string& key, Value& value,
-                                  std::vector<unsigned char>& buffer) {
+inline void SaveStore::Impl::Bind(sqlite3_stmt* stmt, int first, const std::string& key,
+                                  Value& value, std::vector<unsigned char>& buffer) {
   if (value.row == 0) value.row = nextRow++;
   sqlite3_bind_int64(stmt, first, value.row);
   // The key is bound as data, never pasted into SQL; it outlives the step.
@@ -64,7 +64,8 @@ inline int SaveStore::Impl::WriteValues() {
     const std::size_t count = std::min(kBatch, rows.size() - n);
     sqlite3_stmt*& stmt = upserts[count - 1];
     if (!stmt) {
-      std::string sql = "INSERT OR REPLACE INTO save_values (id, key, type, value) VALUES (?, ?, ?, ?)";
+      std::string sql =
+          "INSERT OR REPLACE INTO save_values (id, key, type, value) VALUES (?, ?, ?, ?)";
       for (std::size_t r = 1; r < count; ++r) sql += ", (?, ?, ?, ?)";
       code = sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
       if (code != SQLITE_OK) return code;
@@ -94,7 +95,9 @@ bool SaveStore::Impl::Commit() {
   pendingHashes.clear();
   for (auto* node : dirty) {
     const std::uint64_t hash =
-        node->second.kind == Kind::kNone ? 0 : saving::ValueRowHash(node->second.row, node->first, node->second);
+        node->second.kind == Kind::kNone
+            ? 0
+            : saving::ValueRowHash(node->second.row, node->first, node->second);
     sum += hash - node->second.hash;
     pendingHashes.push_back(hash);
   }

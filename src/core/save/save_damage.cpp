@@ -77,7 +77,8 @@ FileState CheckHeader(const fs::path& file, std::string& reason) {
     return FileState::kDamaged;
   }
   // The file format's write and read versions: 1 (rollback journal) or 2 (write-ahead log).
-  const auto writeVersion = static_cast<unsigned char>(header[18]), readVersion = static_cast<unsigned char>(header[19]);
+  const auto writeVersion = static_cast<unsigned char>(header[18]),
+             readVersion = static_cast<unsigned char>(header[19]);
   if (writeVersion < 1 || writeVersion > 2 || readVersion < 1 || readVersion > 2) {
     reason = "an unsupported file format version";
     return FileState::kDamaged;
@@ -85,7 +86,8 @@ FileState CheckHeader(const fs::path& file, std::string& reason) {
   return FileState::kSound;
 }
 
-FileState CheckBackup(const fs::path& file, const std::vector<SaveValueRule>& rules, std::string& reason) {
+FileState CheckBackup(const fs::path& file, const std::vector<SaveValueRule>& rules,
+                      std::string& reason) {
   if (const FileState state = CheckHeader(file, reason); state != FileState::kSound) return state;
   sqlite3* db = nullptr;
   int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

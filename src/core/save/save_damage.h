@@ -23,6 +23,7 @@ std::string IntegrityProblem(sqlite3* db, int& code);
 // file format version), or worth opening.
 FileState CheckHeader(const std::filesystem::path& file, std::string& reason);
 // Checks a backup without changing it: what opening a save checks (save_schema.h) included.
-FileState CheckBackup(const std::filesystem::path& file, const std::vector<SaveValueRule>& rules, std::string& reason);
+FileState CheckBackup(const std::filesystem::path& file, const std::vector<SaveValueRule>& rules,
+                      std::string& reason);
 
 }  // namespace engine::saving

@@ -27,7 +27,8 @@ using saving::Value;
 
 std::string ColumnString(sqlite3_stmt* stmt, int column) {
   const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-  return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+  return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+              : std::string();
 }
 
 // Turns off SQLite's memory statistics, which take a global mutex on every allocation. Takes effect
@@ -67,11 +68,13 @@ saving::FileState SaveStore::Impl::OpenDatabase(std::string& reason) {
   preferences.Clear();
   if (const FileState state = CheckHeader(path, reason); state != FileState::kSound) return state;
   // Before SQLite replays the log into the file: a log of another database is damage.
-  if (const FileState state = saving::CheckLog(path, reason); state != FileState::kSound) return state;
+  if (const FileState state = saving::CheckLog(path, reason); state != FileState::kSound)
+    return state;
   ConfigureSqliteOnce();
   // One thread uses the connection, so it needs no mutex of its own. The file exists: the store
   // made it whole (CreateFresh) or it was there.
-  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int code =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) return Fail(code, reason);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 100);
@@ -85,14 +88,16 @@ saving::FileState SaveStore::Impl::OpenDatabase(std::string& reason) {
   // Checked before anything writes to it: a damaged file is never changed.
   if (std::string problem = IntegrityProblem(db, code); !problem.empty()) {
     reason = problem;
-    const FileState state = code == SQLITE_OK || IsDamageCode(code) ? FileState::kDamaged : FileState::kUnusable;
+    const FileState state =
+        code == SQLITE_OK || IsDamageCode(code) ? FileState::kDamaged : FileState::kUnusable;
     CloseDatabase();
     return state;
   }
   bool legacy = false;
   std::uint64_t storedSum = 0;
   FileState state = saving::CheckSchema(db, legacy, reason);
-  if (state == FileState::kSound) state = saving::CheckRows(db, legacy, settings.rules, storedSum, reason);
+  if (state == FileState::kSound)
+    state = saving::CheckRows(db, legacy, settings.rules, storedSum, reason);
   if (state != FileState::kSound) {
     CloseDatabase();
     return state;
@@ -108,7 +113,8 @@ saving::FileState SaveStore::Impl::OpenDatabase(std::string& reason) {
       {"ROLLBACK", &rollback},
       // Measured: REPLACE costs less here than an upsert or an update.
       {"DELETE FROM save_values WHERE id = ?1", &erase},
-      {"INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+      {"INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value "
+       "= excluded.value",
        &upsertPreference},
       {"INSERT OR REPLACE INTO save_meta (key, value) VALUES ('checksum', ?1)", &storeChecksum},
   };
@@ -117,7 +123,8 @@ saving::FileState SaveStore::Impl::OpenDatabase(std::string& reason) {
     if (code != SQLITE_OK) return Fail(code, reason);
   }
   const std::string touch = "PRAGMA user_version = " + std::to_string(identity);
-  code = sqlite3_prepare_v3(db, touch.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &touchHeader, nullptr);
+  code =
+      sqlite3_prepare_v3(db, touch.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &touchHeader, nullptr);
   if (code != SQLITE_OK) return Fail(code, reason);
   return FileState::kSound;
 }
@@ -139,10 +146,12 @@ int SaveStore::Impl::BeginSession(bool legacy, const std::vector<std::int64_t>& 
   }
   if (!Exec("BEGIN IMMEDIATE", code)) return code;
   if (legacy) {
-    const std::string upgrade = std::string("CREATE TABLE save_meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                                            "INSERT INTO save_meta (key, value) VALUES ('schema', ") +
-                                std::to_string(saving::kSchemaVersion) +
-                                ");PRAGMA application_id = " + std::to_string(saving::kApplicationId);
+    const std::string upgrade =
+        std::string(
+            "CREATE TABLE save_meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO save_meta (key, value) VALUES ('schema', ") +
+        std::to_string(saving::kSchemaVersion) +
+        ");PRAGMA application_id = " + std::to_string(saving::kApplicationId);
     if (!Exec(upgrade.c_str(), code)) {
       const int failed = code;
       Exec("ROLLBACK", code);
@@ -153,7 +162,8 @@ int SaveStore::Impl::BeginSession(bool legacy, const std::vector<std::int64_t>& 
     Log::Write("Save file " + Quoted(path) + " holds " + std::to_string(duplicates.size()) +
                " extra rows for keys it already has; they are removed");
     std::string sql = "DELETE FROM save_values WHERE id IN (";
-    for (std::size_t n = 0; n < duplicates.size(); ++n) sql += (n ? "," : "") + std::to_string(duplicates[n]);
+    for (std::size_t n = 0; n < duplicates.size(); ++n)
+      sql += (n ? "," : "") + std::to_string(duplicates[n]);
     sql += ")";
     if (!Exec(sql.c_str(), code)) {
       const int failed = code;
@@ -166,7 +176,8 @@ int SaveStore::Impl::BeginSession(bool legacy, const std::vector<std::int64_t>& 
   } else {
     identity = 0;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
       identity = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
   }
@@ -187,11 +198,13 @@ SaveStore::Impl::Made SaveStore::Impl::CreateFresh(std::string& reason) {
   const fs::path fresh = saving::WithSuffix(path, ".new-" + saving::UniqueName());
   ConfigureSqliteOnce();
   sqlite3* made = nullptr;
-  int code = sqlite3_open_v2(fresh.c_str(), &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int code =
+      sqlite3_open_v2(fresh.c_str(), &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code == SQLITE_OK) {
     const std::string sql = "PRAGMA application_id = " + std::to_string(saving::kApplicationId) +
-                            ";PRAGMA user_version = " + std::to_string(saving::NewIdentity()) + ";BEGIN;" +
-                            saving::kCreateTables + "INSERT INTO save_meta (key, value) VALUES ('schema', " +
+                            ";PRAGMA user_version = " + std::to_string(saving::NewIdentity()) +
+                            ";BEGIN;" + saving::kCreateTables +
+                            "INSERT INTO save_meta (key, value) VALUES ('schema', " +
                             std::to_string(saving::kSchemaVersion) + "), ('checksum', 0);COMMIT";
     code = sqlite3_exec(made, sql.c_str(), nullptr, nullptr, nullptr);
   }
@@ -215,7 +228,8 @@ SaveStore::Impl::Made SaveStore::Impl::CreateFresh(std::string& reason) {
 
 int SaveStore::Impl::Load(std::vector<std::int64_t>& duplicates) {
   sqlite3_stmt* stmt = nullptr;
-  int code = sqlite3_prepare_v2(db, "SELECT key, type, value, id FROM save_values ORDER BY id", -1, &stmt, nullptr);
+  int code = sqlite3_prepare_v2(db, "SELECT key, type, value, id FROM save_values ORDER BY id", -1,
+                                &stmt, nullptr);
   while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
     std::string key = ColumnString(stmt, 0);
     Value value;
@@ -236,7 +250,7 @@ int SaveStore::Impl::Load(std::vector<std::int64_t>& duplicates) {
       node.second.hash = saving::StoredValueRowHash(stmt, 0, 1, 2, 3);
       Log::Write("Save key \"" + key + "\" has a stored value that cannot be read; it is ignored");
     }
-        code = SQLITE_OK;
+    code = SQLITE_OK;
   }
   sqlite3_finalize(stmt);
   if (code != SQLITE_DONE) return code;
@@ -259,7 +273,8 @@ int SaveStore::Impl::Load(std::vector<std::int64_t>& duplicates) {
 }
 
 void SaveStore::Impl::CloseDatabase() {
-  for (sqlite3_stmt** stmt : {&begin, &commit, &rollback, &erase, &upsertPreference, &touchHeader, &storeChecksum}) {
+  for (sqlite3_stmt** stmt :
+       {&begin, &commit, &rollback, &erase, &upsertPreference, &touchHeader, &storeChecksum}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }

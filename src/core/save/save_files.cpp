@@ -5,9 +5,9 @@
 
 #include <array>
 #include <atomic>
-#include <random>
 #include <cerrno>
 #include <ctime>
+#include <random>
 #include <system_error>
 
 namespace engine::saving {
@@ -81,7 +81,8 @@ fs::path MoveAside(const fs::path& file) {
       const fs::path wal = WithSuffix(file, "-wal");
       if (fs::exists(wal, error)) RenameNoReplace(wal, WithSuffix(target, "-wal"), exists);
       const fs::path journal = WithSuffix(file, "-journal");
-      if (fs::exists(journal, error)) RenameNoReplace(journal, WithSuffix(target, "-journal"), exists);
+      if (fs::exists(journal, error))
+        RenameNoReplace(journal, WithSuffix(target, "-journal"), exists);
       fs::remove(WithSuffix(file, "-shm"), error);  // rebuilt from the log; no data of its own
       return target;
     }

@@ -79,7 +79,8 @@ void SaveStore::Impl::Open() {
       lock.Release();
       return;
     }
-    Log::Write("Save file " + Quoted(path) + " is damaged (" + reason + "); kept it as " + Quoted(aside));
+    Log::Write("Save file " + Quoted(path) + " is damaged (" + reason + "); kept it as " +
+               Quoted(aside));
     recovering = true;
   }
   if (state != FileState::kSound) {

@@ -63,7 +63,8 @@ bool HasColumns(sqlite3* db, const std::string& table, const std::vector<Column>
   }
   if (names.size() != wanted.size()) return false;
   for (std::size_t n = 0; n < wanted.size(); ++n) {
-    if (names[n] != wanted[n].name || types[n] != wanted[n].type || keys[n] != wanted[n].primaryKey) return false;
+    if (names[n] != wanted[n].name || types[n] != wanted[n].type || keys[n] != wanted[n].primaryKey)
+      return false;
   }
   return true;
 }
@@ -90,8 +91,9 @@ struct Hasher {
 };
 
 // The term of a row from its stored columns: the storage class and bytes of the value.
-std::uint64_t StoredHash(std::uint64_t tag, std::int64_t id, std::string_view key, std::int64_t type, int storage,
-                         std::int64_t integer, double real, const void* bytes, std::size_t size) {
+std::uint64_t StoredHash(std::uint64_t tag, std::int64_t id, std::string_view key,
+                         std::int64_t type, int storage, std::int64_t integer, double real,
+                         const void* bytes, std::size_t size) {
   Hasher h;
   h.Number(tag);
   h.Number(static_cast<std::uint64_t>(id));
@@ -128,10 +130,11 @@ const char* RuleTypeName(SaveValueRule::Type type) {
   return "number";
 }
 
-std::uint64_t ColumnHash(std::uint64_t tag, sqlite3_stmt* stmt, std::int64_t id, int keyColumn, std::int64_t type,
-                         int valueColumn) {
+std::uint64_t ColumnHash(std::uint64_t tag, sqlite3_stmt* stmt, std::int64_t id, int keyColumn,
+                         std::int64_t type, int valueColumn) {
   const auto* key = static_cast<const char*>(sqlite3_column_blob(stmt, keyColumn));
-  const std::string_view keyText(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, keyColumn)));
+  const std::string_view keyText(key ? key : "",
+                                 static_cast<std::size_t>(sqlite3_column_bytes(stmt, keyColumn)));
   const int storage = sqlite3_column_type(stmt, valueColumn);
   const void* bytes = nullptr;
   std::size_t size = 0;
@@ -149,7 +152,8 @@ std::uint32_t Big32(const unsigned char* p) {
 }
 
 // The write-ahead log's running checksum (the SQLite file format, section 4.3).
-void WalChecksum(const unsigned char* data, std::size_t n, bool bigEndian, std::uint32_t& s0, std::uint32_t& s1) {
+void WalChecksum(const unsigned char* data, std::size_t n, bool bigEndian, std::uint32_t& s0,
+                 std::uint32_t& s1) {
   for (std::size_t i = 0; i + 8 <= n; i += 8) {
     std::uint32_t x0, x1;
     if (bigEndian) {
@@ -210,29 +214,36 @@ std::string UriPath(const fs::path& file) {
 }  // namespace
 
 const char* const kCreateTables =
-    "CREATE TABLE save_values (id INTEGER PRIMARY KEY, key TEXT NOT NULL, type INTEGER NOT NULL, value);"
-    "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE save_values (id INTEGER PRIMARY KEY, key TEXT NOT NULL, type INTEGER NOT NULL, "
+    "value);"
+    "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT "
+    "ROWID;"
     "CREATE TABLE save_meta (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
 
 FileState CheckSchema(sqlite3* db, bool& legacy, std::string& reason) {
   legacy = false;
   bool values = false, preferences = false, meta = false, other = false;
   std::string otherName;
-  int code = ForEachRow(db, "SELECT type, name, tbl_name FROM sqlite_schema", [&](sqlite3_stmt* stmt) {
-    const std::string type = Text(stmt, 0), name = Text(stmt, 1), table = Text(stmt, 2);
-    if (type == "table" && name == "save_values") values = true;
-    else if (type == "table" && name == "preferences") preferences = true;
-    else if (type == "table" && name == "save_meta") meta = true;
-    else if (type == "index" && name.rfind("sqlite_autoindex_", 0) == 0 &&
-             (table == "preferences" || table == "save_meta")) {
-    } else if (!other) {
-      other = true;
-      otherName = type + " " + name;
-    }
-  });
+  int code =
+      ForEachRow(db, "SELECT type, name, tbl_name FROM sqlite_schema", [&](sqlite3_stmt* stmt) {
+        const std::string type = Text(stmt, 0), name = Text(stmt, 1), table = Text(stmt, 2);
+        if (type == "table" && name == "save_values")
+          values = true;
+        else if (type == "table" && name == "preferences")
+          preferences = true;
+        else if (type == "table" && name == "save_meta")
+          meta = true;
+        else if (type == "index" && name.rfind("sqlite_autoindex_", 0) == 0 &&
+                 (table == "preferences" || table == "save_meta")) {
+        } else if (!other) {
+          other = true;
+          otherName = type + " " + name;
+        }
+      });
   if (code != SQLITE_OK) return Failed(db, code, reason);
   std::int64_t application = 0;
-  code = ForEachRow(db, "PRAGMA application_id", [&](sqlite3_stmt* stmt) { application = sqlite3_column_int64(stmt, 0); });
+  code = ForEachRow(db, "PRAGMA application_id",
+                    [&](sqlite3_stmt* stmt) { application = sqlite3_column_int64(stmt, 0); });
   if (code != SQLITE_OK) return Failed(db, code, reason);
   if (application != 0 && application != kApplicationId) {
     reason = "not a save of this game (application id " + std::to_string(application) + ")";
@@ -250,7 +261,9 @@ FileState CheckSchema(sqlite3* db, bool& legacy, std::string& reason) {
     reason = "not a save of this game (a table of versions without the game's id)";
     return FileState::kDamaged;
   }
-  if (!HasColumns(db, "save_values", {{"id", "INTEGER", 1}, {"key", "TEXT", 0}, {"type", "INTEGER", 0}, {"value", "", 0}}) ||
+  if (!HasColumns(
+          db, "save_values",
+          {{"id", "INTEGER", 1}, {"key", "TEXT", 0}, {"type", "INTEGER", 0}, {"value", "", 0}}) ||
       !HasColumns(db, "preferences", {{"key", "TEXT", 1}, {"value", "INTEGER", 0}}) ||
       (meta && !HasColumns(db, "save_meta", {{"key", "TEXT", 1}, {"value", "", 0}}))) {
     reason = "not a save of this game (its tables have other columns)";
@@ -262,10 +275,11 @@ FileState CheckSchema(sqlite3* db, bool& legacy, std::string& reason) {
   }
   std::int64_t version = -1;
   int versions = 0;
-  code = ForEachRow(db, "SELECT value FROM save_meta WHERE key = 'schema'", [&](sqlite3_stmt* stmt) {
-    ++versions;
-    if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) version = sqlite3_column_int64(stmt, 0);
-  });
+  code =
+      ForEachRow(db, "SELECT value FROM save_meta WHERE key = 'schema'", [&](sqlite3_stmt* stmt) {
+        ++versions;
+        if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) version = sqlite3_column_int64(stmt, 0);
+      });
   if (code != SQLITE_OK) return Failed(db, code, reason);
   if (versions != 1 || version != kSchemaVersion) {
     reason = versions == 1 && version > kSchemaVersion
@@ -354,44 +368,46 @@ bool DecodeValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn, Value& val
   return false;
 }
 
-FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& rules, std::uint64_t& rowSum,
-                    std::string& reason) {
+FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& rules,
+                    std::uint64_t& rowSum, std::string& reason) {
   rowSum = 0;
   std::string problem;
   const bool checksWhole =
       std::any_of(rules.begin(), rules.end(), [](const SaveValueRule& r) { return bool(r.check); });
   ValueMap values;  // kept only for checks of the whole save
-  int code = ForEachRow(db, "SELECT key, type, value, id FROM save_values", [&](sqlite3_stmt* stmt) {
-    const std::int64_t id = sqlite3_column_int64(stmt, 3);
-    const std::string key = Text(stmt, 0);
-    rowSum += ColumnHash(kValueTag, stmt, id, 0, sqlite3_column_int64(stmt, 1), 2);
-    if (!problem.empty()) return;
-    Value value;
-    if (id < 1 || id > kMaxRowId) {
-      problem = "the row of key \"" + key + "\" has the id " + std::to_string(id);
-    } else if (!DecodeValue(stmt, 1, 2, value)) {
-      problem = "the value of key \"" + key + "\" cannot be read";
-    } else {
-      for (const SaveValueRule& rule : rules) {
-        if (rule.key.empty() || rule.key != key) continue;
-        const bool number = value.kind == Kind::kFloat || value.kind == Kind::kInt;
-        const double v = value.kind == Kind::kInt ? value.i : value.f;
-        // A value of another type than the game reads would be read as absent, and then
-        // overwritten by the game's default.
-        const bool typed = rule.type == SaveValueRule::Type::kNumber ||
-                           (rule.type == SaveValueRule::Type::kInt) == (value.kind == Kind::kInt);
-        if (!number || !typed) {
-          const bool vowel = value.kind == Kind::kInt || value.kind == Kind::kIntList;
-          problem = "the value of key \"" + key + "\" is " + (vowel ? "an " : "a ") +
-                    KindName(value.kind) + ", not the " + RuleTypeName(rule.type) +
-                    " the game reads";
-        } else if (!std::isfinite(v) || v < rule.min || v > rule.max) {
-          problem = "the value of key \"" + key + "\" is out of range";
+  int code =
+      ForEachRow(db, "SELECT key, type, value, id FROM save_values", [&](sqlite3_stmt* stmt) {
+        const std::int64_t id = sqlite3_column_int64(stmt, 3);
+        const std::string key = Text(stmt, 0);
+        rowSum += ColumnHash(kValueTag, stmt, id, 0, sqlite3_column_int64(stmt, 1), 2);
+        if (!problem.empty()) return;
+        Value value;
+        if (id < 1 || id > kMaxRowId) {
+          problem = "the row of key \"" + key + "\" has the id " + std::to_string(id);
+        } else if (!DecodeValue(stmt, 1, 2, value)) {
+          problem = "the value of key \"" + key + "\" cannot be read";
+        } else {
+          for (const SaveValueRule& rule : rules) {
+            if (rule.key.empty() || rule.key != key) continue;
+            const bool number = value.kind == Kind::kFloat || value.kind == Kind::kInt;
+            const double v = value.kind == Kind::kInt ? value.i : value.f;
+            // A value of another type than the game reads would be read as absent, and then
+            // overwritten by the game's default.
+            const bool typed =
+                rule.type == SaveValueRule::Type::kNumber ||
+                (rule.type == SaveValueRule::Type::kInt) == (value.kind == Kind::kInt);
+            if (!number || !typed) {
+              const bool vowel = value.kind == Kind::kInt || value.kind == Kind::kIntList;
+              problem = "the value of key \"" + key + "\" is " + (vowel ? "an " : "a ") +
+                        KindName(value.kind) + ", not the " + RuleTypeName(rule.type) +
+                        " the game reads";
+            } else if (!std::isfinite(v) || v < rule.min || v > rule.max) {
+              problem = "the value of key \"" + key + "\" is out of range";
+            }
+          }
+          if (checksWhole) values.values.emplace(key, std::move(value));
         }
-      }
-      if (checksWhole) values.values.emplace(key, std::move(value));
-    }
-  });
+      });
   if (code != SQLITE_OK) return Failed(db, code, reason);
   for (const SaveValueRule& rule : rules)
     if (problem.empty() && rule.check) problem = rule.check(values);
@@ -409,11 +425,14 @@ FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& 
   if (legacy) return FileState::kSound;
   int found = 0;
   std::uint64_t stored = 0;
-  code = ForEachRow(db, "SELECT value FROM save_meta WHERE key = 'checksum'", [&](sqlite3_stmt* stmt) {
-    ++found;
-    if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) stored = static_cast<std::uint64_t>(sqlite3_column_int64(stmt, 0));
-    else found = 2;
-  });
+  code =
+      ForEachRow(db, "SELECT value FROM save_meta WHERE key = 'checksum'", [&](sqlite3_stmt* stmt) {
+        ++found;
+        if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+          stored = static_cast<std::uint64_t>(sqlite3_column_int64(stmt, 0));
+        else
+          found = 2;
+      });
   if (code != SQLITE_OK) return Failed(db, code, reason);
   if (found != 1 || stored != rowSum) {
     reason = "its rows do not match their checksum";
@@ -424,11 +443,14 @@ FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& 
 
 std::uint64_t ValueRowHash(std::int64_t id, std::string_view key, const Value& value) {
   switch (value.kind) {
-    case Kind::kInt: return StoredHash(kValueTag, id, key, 1, SQLITE_INTEGER, value.i, 0, nullptr, 0);
+    case Kind::kInt:
+      return StoredHash(kValueTag, id, key, 1, SQLITE_INTEGER, value.i, 0, nullptr, 0);
     case Kind::kFloat:
-      return std::isnan(value.f) ? StoredHash(kValueTag, id, key, 2, SQLITE_NULL, 0, 0, nullptr, 0)
-                                 : StoredHash(kValueTag, id, key, 2, SQLITE_FLOAT, 0, value.f, nullptr, 0);
-    case Kind::kBool: return StoredHash(kValueTag, id, key, 3, SQLITE_INTEGER, value.b ? 1 : 0, 0, nullptr, 0);
+      return std::isnan(value.f)
+                 ? StoredHash(kValueTag, id, key, 2, SQLITE_NULL, 0, 0, nullptr, 0)
+                 : StoredHash(kValueTag, id, key, 2, SQLITE_FLOAT, 0, value.f, nullptr, 0);
+    case Kind::kBool:
+      return StoredHash(kValueTag, id, key, 3, SQLITE_INTEGER, value.b ? 1 : 0, 0, nullptr, 0);
     case Kind::kIntList: {
       std::vector<unsigned char> bytes;
       WriteListBlob(value.list, bytes);
@@ -439,7 +461,8 @@ std::uint64_t ValueRowHash(std::int64_t id, std::string_view key, const Value& v
   return 0;
 }
 
-std::uint64_t StoredValueRowHash(sqlite3_stmt* stmt, int keyColumn, int typeColumn, int valueColumn, int idColumn) {
+std::uint64_t StoredValueRowHash(sqlite3_stmt* stmt, int keyColumn, int typeColumn, int valueColumn,
+                                 int idColumn) {
   return ColumnHash(kValueTag, stmt, sqlite3_column_int64(stmt, idColumn), keyColumn,
                     sqlite3_column_int64(stmt, typeColumn), valueColumn);
 }
@@ -460,29 +483,40 @@ FileState CheckLog(const fs::path& file, std::string& reason) {
   std::ifstream in(wal, std::ios::binary);
   std::ifstream main(file, std::ios::binary);
   std::array<unsigned char, 100> header{};
-  if (!in || !main || !main.read(reinterpret_cast<char*>(header.data()), header.size())) return FileState::kSound;
-  const std::uint32_t fileVersion = Big32(header.data() + 60), fileApplication = Big32(header.data() + 68);
-  if (fileApplication == 0) return FileState::kSound;  // a save of an earlier version: nothing to compare
+  if (!in || !main || !main.read(reinterpret_cast<char*>(header.data()), header.size()))
+    return FileState::kSound;
+  const std::uint32_t fileVersion = Big32(header.data() + 60),
+                      fileApplication = Big32(header.data() + 68);
+  if (fileApplication == 0)
+    return FileState::kSound;  // a save of an earlier version: nothing to compare
   std::array<unsigned char, 32> walHeader{};
-  if (!in.read(reinterpret_cast<char*>(walHeader.data()), walHeader.size())) return FileState::kSound;
+  if (!in.read(reinterpret_cast<char*>(walHeader.data()), walHeader.size()))
+    return FileState::kSound;
   const std::uint32_t magic = Big32(walHeader.data());
   if (magic != 0x377f0682 && magic != 0x377f0683) return FileState::kSound;
   const bool bigEndian = magic == 0x377f0683;
   const std::uint32_t pageSize = Big32(walHeader.data() + 8);
-  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return FileState::kSound;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    return FileState::kSound;
   std::uint32_t s0 = 0, s1 = 0;
   WalChecksum(walHeader.data(), 24, bigEndian, s0, s1);
-  if (s0 != Big32(walHeader.data() + 24) || s1 != Big32(walHeader.data() + 28)) return FileState::kSound;
+  if (s0 != Big32(walHeader.data() + 24) || s1 != Big32(walHeader.data() + 28))
+    return FileState::kSound;
   std::vector<unsigned char> frame(24 + pageSize);
-  bool pendingMismatch = false, pendingIdentity = false, committedIdentity = false, committedFrames = false;
-  while (in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()))) {
-    if (std::memcmp(frame.data() + 8, walHeader.data() + 16, 8) != 0) break;  // salts of an older log
+  bool pendingMismatch = false, pendingIdentity = false, committedIdentity = false,
+       committedFrames = false;
+  while (
+      in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()))) {
+    if (std::memcmp(frame.data() + 8, walHeader.data() + 16, 8) != 0)
+      break;  // salts of an older log
     WalChecksum(frame.data(), 8, bigEndian, s0, s1);
     WalChecksum(frame.data() + 24, pageSize, bigEndian, s0, s1);
-    if (s0 != Big32(frame.data() + 16) || s1 != Big32(frame.data() + 20)) break;  // SQLite stops here too
+    if (s0 != Big32(frame.data() + 16) || s1 != Big32(frame.data() + 20))
+      break;  // SQLite stops here too
     if (Big32(frame.data()) == 1) {
       pendingIdentity = true;
-      if (Big32(frame.data() + 24 + 60) != fileVersion || Big32(frame.data() + 24 + 68) != fileApplication)
+      if (Big32(frame.data() + 24 + 60) != fileVersion ||
+          Big32(frame.data() + 24 + 68) != fileApplication)
         pendingMismatch = true;
     }
     if (Big32(frame.data() + 4) != 0) {  // a commit: the frames so far are what SQLite replays
@@ -512,7 +546,8 @@ std::int32_t NewIdentity() {
 bool SetIdentity(const fs::path& file, std::int32_t identity) {
   sqlite3* db = nullptr;
   bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-  const std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA user_version=" + std::to_string(identity);
+  const std::string sql =
+      "PRAGMA journal_mode=DELETE; PRAGMA user_version=" + std::to_string(identity);
   done = done && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return done;

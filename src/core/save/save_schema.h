@@ -37,8 +37,8 @@ FileState CheckSchema(sqlite3* db, bool& legacy, std::string& reason);
 
 // Reads every row: each must be readable, have an id from 1 to kMaxRowId and meet the rules,
 // and (unless legacy) the checksum over them must be the stored one. rowSum is their checksum.
-FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& rules, std::uint64_t& rowSum,
-                    std::string& reason);
+FileState CheckRows(sqlite3* db, bool legacy, const std::vector<SaveValueRule>& rules,
+                    std::uint64_t& rowSum, std::string& reason);
 
 // The write-ahead log beside file, before SQLite replays it: every committed copy of the first
 // page in it must carry the file's own identity, else the log belongs to another database.
@@ -62,7 +62,8 @@ std::uint64_t ValueRowHash(std::int64_t id, std::string_view key, const Value& v
 std::uint64_t PreferenceRowHash(std::string_view key, int value);
 
 // The checksum terms of rows read by a statement, from their stored columns.
-std::uint64_t StoredValueRowHash(sqlite3_stmt* stmt, int keyColumn, int typeColumn, int valueColumn, int idColumn);
+std::uint64_t StoredValueRowHash(sqlite3_stmt* stmt, int keyColumn, int typeColumn, int valueColumn,
+                                 int idColumn);
 std::uint64_t StoredPreferenceRowHash(sqlite3_stmt* stmt, int keyColumn, int valueColumn);
 
 // A random identity: non-zero, so that a fresh id never reads as a legacy file's 0.

@@ -53,7 +53,8 @@ bool SaveStore::GetBool(std::string_view key, bool defaultValue) const {
   return value ? value->b : defaultValue;
 }
 
-std::vector<int> SaveStore::GetIntList(std::string_view key, const std::vector<int>& defaultValue) const {
+std::vector<int> SaveStore::GetIntList(std::string_view key,
+                                       const std::vector<int>& defaultValue) const {
   const Value* value = impl_->Read(key, Kind::kIntList);
   return value ? value->list : defaultValue;
 }
@@ -69,7 +70,9 @@ void SaveStore::SetInt(std::string_view key, int value) {
   impl_->MarkDirty(node);
 }
 
-void SaveStore::SetFloat(std::string_view key, float value) { SetDouble(key, static_cast<double>(value)); }
+void SaveStore::SetFloat(std::string_view key, float value) {
+  SetDouble(key, static_cast<double>(value));
+}
 
 void SaveStore::SetDouble(std::string_view key, double value) {
   auto& node = impl_->Slot(key);
@@ -131,6 +134,8 @@ const std::filesystem::path& SaveStore::Path() const { return impl_->path; }
 std::int64_t SaveStore::Commits() const { return impl_->commits; }
 std::int64_t SaveStore::Backups() const { return impl_->backups; }
 
-std::unique_ptr<PreferencesBackend> SaveStore::MakePreferencesBackend() { return saving::MakeSavePreferences(impl_); }
+std::unique_ptr<PreferencesBackend> SaveStore::MakePreferencesBackend() {
+  return saving::MakeSavePreferences(impl_);
+}
 
 }  // namespace engine

@@ -105,7 +105,8 @@ class SaveStore {
   // balance read and written here adds whole numbers exactly up to 2^53.
   double GetDouble(std::string_view key, double defaultValue = 0.0) const;
   bool GetBool(std::string_view key, bool defaultValue = false) const;
-  std::vector<int> GetIntList(std::string_view key, const std::vector<int>& defaultValue = {}) const;
+  std::vector<int> GetIntList(std::string_view key,
+                              const std::vector<int>& defaultValue = {}) const;
 
   // A set replaces the key's value and type.
   void SetInt(std::string_view key, int value);
@@ -118,8 +119,8 @@ class SaveStore {
   void DeleteKey(std::string_view key);
 
   // Called once per frame with a monotonic clock in seconds: commits when something is dirty and a
-  // commit interval has passed since the last commit (the first call starts the clock), and writes a
-  // backup when a backup interval has passed and something was committed since the last one.
+  // commit interval has passed since the last commit (the first call starts the clock), and writes
+  // a backup when a backup interval has passed and something was committed since the last one.
   void Tick(double nowSeconds);
   // Tick with the process's monotonic wall clock: Tick(SteadyNow()).
   void Tick();
@@ -133,16 +134,17 @@ class SaveStore {
   // failed: the changes since the commit before are lost (the log says so).
   bool Close();
 
-  bool HasFile() const;                        // an SQLite file is open
-  bool InUseElsewhere() const;                 // the file's lock was held by another store
+  bool HasFile() const;         // an SQLite file is open
+  bool InUseElsewhere() const;  // the file's lock was held by another store
   // Why the file was left alone as not a save of this game ("a folder"); empty when it was not.
   const std::string& ForeignReason() const;
-  const std::filesystem::path& Path() const;   // empty for a store in memory only
-  std::int64_t Commits() const;                // transactions committed since opening
-  std::int64_t Backups() const;                // backups written since opening
+  const std::filesystem::path& Path() const;  // empty for a store in memory only
+  std::int64_t Commits() const;               // transactions committed since opening
+  std::int64_t Backups() const;               // backups written since opening
 
   // A preferences backend that keeps its integers in this store's file, in a table of its own, and
-  // commits with it. It stays valid after the store is closed or destroyed (in memory from then on).
+  // commits with it. It stays valid after the store is closed or destroyed (in memory from then
+  // on).
   //   engine::Preferences::SetBackend(store.MakePreferencesBackend());
   std::unique_ptr<PreferencesBackend> MakePreferencesBackend();
 

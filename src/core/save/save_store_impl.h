@@ -41,7 +41,7 @@ struct SaveStore::Impl {
   sqlite3_stmt* upsertPreference = nullptr;
   sqlite3_stmt* touchHeader = nullptr;    // writes the session's identity: every commit carries it
   sqlite3_stmt* storeChecksum = nullptr;  // the checksum over the rows
-  std::vector<unsigned char> blobs[kBatch];                  // list values of the rows of one statement
+  std::vector<unsigned char> blobs[kBatch];  // list values of the rows of one statement
   std::vector<saving::KeyTable<saving::Value>::Node*> rows;  // of one commit, kept for its capacity
 
   bool clockStarted = false;
@@ -59,8 +59,8 @@ struct SaveStore::Impl {
   std::string foreign;    // why the file was left alone as not a save of this game
   bool closing = false;   // the commit being made is the last one
   bool failedAtClose = false;
-  std::int32_t identity = 0;  // this session's, in the file's header
-  std::uint64_t rowSum = 0;   // the checksum over the rows as committed
+  std::int32_t identity = 0;                 // this session's, in the file's header
+  std::uint64_t rowSum = 0;                  // the checksum over the rows as committed
   std::vector<std::uint64_t> pendingHashes;  // of one commit, applied when it succeeds
   bool startedFresh = false;  // the session began from a new empty save, not from progress
   int ownBackups = 0;         // backups written by this session
@@ -83,10 +83,13 @@ struct SaveStore::Impl {
   void WarnClosed() {
     if (warnedClosed) return;
     warnedClosed = true;
-    Log::Write("Save store " + saving::Quoted(path) + " is closed; later changes are kept in memory only");
+    Log::Write("Save store " + saving::Quoted(path) +
+               " is closed; later changes are kept in memory only");
   }
 
-  saving::KeyTable<saving::Value>::Node& Slot(std::string_view key) { return values.FindOrAdd(key); }
+  saving::KeyTable<saving::Value>::Node& Slot(std::string_view key) {
+    return values.FindOrAdd(key);
+  }
 
   const saving::Value* Read(std::string_view key, saving::Kind wanted) const {
     const auto* node = values.Find(key);
@@ -169,7 +172,8 @@ struct SaveStore::Impl {
     }
     // The small tolerance keeps a 60-frame second at 60 frames despite rounding.
     constexpr double kTolerance = 1e-9;
-    if ((!dirty.empty() || !dirtyPreferences.empty()) && now - lastCommit >= settings.commitInterval - kTolerance) {
+    if ((!dirty.empty() || !dirtyPreferences.empty()) &&
+        now - lastCommit >= settings.commitInterval - kTolerance) {
       // A failed commit waits a whole interval too, so a full disk is not retried every frame.
       Commit();
       lastCommit = now;

@@ -21,16 +21,18 @@ inline const char* KindName(Kind kind) {
 }
 
 struct Value {
-  Kind kind = Kind::kNone;  // absent (never set, or deleted: when dirty, its row goes at the next commit)
+  Kind kind =
+      Kind::kNone;  // absent (never set, or deleted: when dirty, its row goes at the next commit)
   bool dirty = false;
-  mutable std::uint8_t warned = 0;  // bit per type: a read as that type was logged since the last write
+  mutable std::uint8_t warned =
+      0;  // bit per type: a read as that type was logged since the last write
   union {
     int i;
     double f;  // a float key, in the file's precision (SetFloat's values convert exactly)
     bool b;
   };
   std::vector<int> list;
-  std::int64_t row = 0;  // its row's id in the file, kept for good once given; 0: none yet
+  std::int64_t row = 0;    // its row's id in the file, kept for good once given; 0: none yet
   std::uint64_t hash = 0;  // its row's term of the file's checksum as last written; 0: no row
   Value() : i(0) {}
 };

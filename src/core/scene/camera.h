@@ -15,12 +15,12 @@ namespace engine {
 class Camera final : public Component {
  public:
   bool orthographic = false;
-  float fieldOfView = 60.0f;       // vertical, degrees
-  float orthographicSize = 5.0f;   // half the view's height in world units
+  float fieldOfView = 60.0f;      // vertical, degrees
+  float orthographicSize = 5.0f;  // half the view's height in world units
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   glm::vec4 backgroundColor{0.2f, 0.25f, 0.3f, 1.0f};
-  int depth = 0;                    // cameras of higher depth draw later
+  int depth = 0;  // cameras of higher depth draw later
   // Moves the picture across the screen, in units of half the screen (x 0.5 puts the view's
   // centre halfway to the right edge): a view that fills only part of the screen beside a panel
   // keeps its centre in that part.

@@ -124,9 +124,9 @@ class Behaviour : public Component {
   friend class WakeList;
   bool started_ = false;
   bool startQueued_ = false;
-  bool noUpdate_ = false;  // its Update is the default one, which does nothing
-  bool listed_ = false;    // in the scene's list of behaviours with an Update
-  bool running_ = false;   // in the scene's list of those that are enabled and active
+  bool noUpdate_ = false;               // its Update is the default one, which does nothing
+  bool listed_ = false;                 // in the scene's list of behaviours with an Update
+  bool running_ = false;                // in the scene's list of those that are enabled and active
   std::uint64_t updateOrder_ = 0;       // its place in the frame's Update order (the list's order)
   bool asleep_ = false;                 // out of the frame's Update until woken
   const WakeList* wakeList_ = nullptr;  // the list it last slept on, until that list woke it

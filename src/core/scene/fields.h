@@ -33,8 +33,8 @@ struct TextAsset {
   std::string text;
 };
 
-using ValuePtr = std::variant<bool*, int*, float*, std::string*, glm::vec2*, glm::vec3*,
-                              glm::vec4*, TextAsset*>;
+using ValuePtr =
+    std::variant<bool*, int*, float*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*, TextAsset*>;
 
 // What a reference field may point at: accepts() tells whether an object fits.
 struct RefType {
@@ -109,8 +109,7 @@ void FieldVisitor::Field(const char* name, T& field) {
     Value(name, ValuePtr(&field));
   } else if constexpr (detail::IsRef<T>::value) {
     using Target = typename detail::IsRef<T>::Target;
-    Reference(name, RefAccess{RefTypeOf<Target>(),
-                              [&field]() -> Object* { return field.Get(); },
+    Reference(name, RefAccess{RefTypeOf<Target>(), [&field]() -> Object* { return field.Get(); },
                               [&field](Object* o) { field = dynamic_cast<Target*>(o); }});
   } else if constexpr (detail::IsVector<T>::value) {
     BeginList(name, field.size(), [&field](std::size_t n) { field.resize(n); });

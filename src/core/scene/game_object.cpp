@@ -59,7 +59,8 @@ void GameObject::CollectChanged(bool active, std::vector<GameObject*>& changed) 
   if (active && (!activeSelf_ || isTemplate_)) return;
   activeInHierarchy_ = active;
   changed.push_back(this);
-  for (Transform* child : transform_->children()) child->gameObject().CollectChanged(active, changed);
+  for (Transform* child : transform_->children())
+    child->gameObject().CollectChanged(active, changed);
 }
 
 void GameObject::RemoveComponent(Component& component) {

@@ -21,7 +21,8 @@ LogState& State() {
 void Append(std::string_view line, LogLevel level) {
   LogState& s = State();
   if (s.kept > 0) {
-    if (s.lines.size() >= s.kept) s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(s.kept / 2));
+    if (s.lines.size() >= s.kept)
+      s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(s.kept / 2));
     s.lines.emplace_back(line);
   }
   if (s.sink && level >= s.sinkLevel) s.sink(line);

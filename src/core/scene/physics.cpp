@@ -269,7 +269,8 @@ std::optional<RaycastHit> CapsuleCollider::Raycast(const Ray& ray, float maxDist
   const glm::vec3 oa = ray.origin - a;
   const glm::vec3 dPerp = ray.direction - axis * glm::dot(ray.direction, axis);
   const glm::vec3 oPerp = oa - axis * glm::dot(oa, axis);
-  const float qa = glm::dot(dPerp, dPerp), qb = glm::dot(dPerp, oPerp), qc = glm::dot(oPerp, oPerp) - r * r;
+  const float qa = glm::dot(dPerp, dPerp), qb = glm::dot(dPerp, oPerp),
+              qc = glm::dot(oPerp, oPerp) - r * r;
   const float along0 = glm::dot(oa, axis);
   if (qc <= 0.0f && along0 >= 0.0f && along0 <= 2.0f * half) best = 0.0f;  // starts inside
   if (best < 0.0f && qa > 1e-12f) {
@@ -298,7 +299,8 @@ void CapsuleCollider::Visit(FieldVisitor& visitor) {
   visitor.Field("direction", direction);
 }
 
-std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance,
+                                           std::uint32_t layerMask) {
   Scene* scene = Scene::Current();
   if (!scene) return std::nullopt;
   return Raycast(*scene, ray, maxDistance, layerMask);

@@ -74,7 +74,7 @@ class BoxCollider final : public Collider {
     Link chain[kMaxDepth];
     glm::vec3 center{0.0f}, size{0.0f};
     glm::mat4 toWorld{1.0f}, toLocal{1.0f};
-    bool bounded = false;  // false when the placement is not finite: no bounds test
+    bool bounded = false;          // false when the placement is not finite: no bounds test
     glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds of the box, widened a little
     // Unturned (axes along the world's, each scaled between 1e-3 and 1e3): the box is then
     // exactly [lo, hi] less the widening, and `margin` is far above any rounding of the exact

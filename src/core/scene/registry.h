@@ -1,8 +1,9 @@
 // The component registry: every component type that scene files may name, with its factory and
 // its public actions (methods without arguments that buttons and scene events call by name).
 //
-// Registration is explicit: RegisterCoreComponents() (core/core_components.h) for the engine's own types, and the game's
-// registration function for its types, called once at start-up (and by tests that load files).
+// Registration is explicit: RegisterCoreComponents() (core/core_components.h) for the engine's own
+// types, and the game's registration function for its types, called once at start-up (and by tests
+// that load files).
 #pragma once
 
 #include <functional>
@@ -35,12 +36,15 @@ class ComponentRegistry {
   template <class T>
   ComponentType& Register(std::string name) {
     return Add(ComponentType{
-        std::move(name), std::type_index(typeid(T)), [] {
+        std::move(name),
+        std::type_index(typeid(T)),
+        [] {
           auto made = std::make_unique<T>();
           if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::NoteUpdateOf(*made);
           return made;
         },
-        [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); }, {}});
+        [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); },
+        {}});
   }
   template <class T>
   void Action(const std::string& name, void (T::*method)()) {

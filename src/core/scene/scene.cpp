@@ -173,7 +173,8 @@ void Scene::ReturnObjectList(std::vector<GameObject*> list) {
 
 void Scene::BringToLife(const std::vector<GameObject*>& objects) {
   {
-    ScopedCount busy(busy_);  // an Awake that destroys objects must not free what is still being woken
+    ScopedCount busy(
+        busy_);  // an Awake that destroys objects must not free what is still being woken
     for (GameObject* object : objects) {
       // Components added by an Awake are awoken by Register; index access keeps up with them.
       for (std::size_t i = 0; i < object->components_.size() && object->activeInHierarchy_; ++i) {
@@ -411,7 +412,8 @@ void Scene::DisposeOf(GameObject& object) {
       if (c->awoken_) c->OnDestroy();
   }
   ReturnObjectList(std::move(subtree));
-  if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
+  if (Transform* parent = object.transform().parent())
+    std::erase(parent->children_, &object.transform());
   object.transform().parent_ = nullptr;
   anyDisposed_ = true;
 }
@@ -425,11 +427,11 @@ void Scene::FreeDisposed() {
   // callback is dropped here too.
   for (std::size_t i = running_.size(); i-- > 0;)
     if (running_[i]->owner_->disposed_) StopRunning(*running_[i]);
-  const auto firstDisposed = std::lower_bound(
-      objects_.begin(), objects_.end(), firstDisposedOrder_,
-      [](const std::unique_ptr<GameObject>& o, std::uint64_t order) {
-        return o->creationOrder_ < order;
-      });
+  const auto firstDisposed =
+      std::lower_bound(objects_.begin(), objects_.end(), firstDisposedOrder_,
+                       [](const std::unique_ptr<GameObject>& o, std::uint64_t order) {
+                         return o->creationOrder_ < order;
+                       });
   objects_.erase(std::remove_if(firstDisposed, objects_.end(),
                                 [](const std::unique_ptr<GameObject>& o) { return o->disposed_; }),
                  objects_.end());

@@ -48,10 +48,10 @@ struct FramePhase {
   static constexpr int Updates = 300;       // scene: Update of every Behaviour
   static constexpr int DelayedCalls = 400;  // scene: due delayed calls, then due routines
   static constexpr int Tweens = 500;
-  static constexpr int Navigation = 600;    // agents move
-  static constexpr int Late = 700;          // after everything moved: the camera system
-  static constexpr int Destruction = 900;   // scene: end-of-frame destruction
-  static constexpr int Passive = -1;        // services that never step (the set of colliders)
+  static constexpr int Navigation = 600;   // agents move
+  static constexpr int Late = 700;         // after everything moved: the camera system
+  static constexpr int Destruction = 900;  // scene: end-of-frame destruction
+  static constexpr int Passive = -1;       // services that never step (the set of colliders)
 };
 
 // A per-scene service that runs once a frame in its phase.
@@ -210,8 +210,8 @@ class Scene {
     SceneSystem* system;
   };
 
-  void Adopt(GameObject& object);            // registers a new object's components
-  void Register(Component& component);       // a component added to an object of this scene
+  void Adopt(GameObject& object);       // registers a new object's components
+  void Register(Component& component);  // a component added to an object of this scene
   // Lists of objects for one use (a subtree that changes state, one that goes), with the
   // capacity of earlier uses, so that making and destroying objects allocates no list. A list
   // is taken and handed back; one taken while another is in use is a list of its own.
@@ -228,8 +228,8 @@ class Scene {
   // out to be the default one.
   void ListBehaviour(Behaviour& behaviour);
   void UnlistBehaviour(Behaviour& behaviour);
-  void StartRunning(Behaviour& behaviour);     // joins running_ at its place in the order
-  void StopRunning(Behaviour& behaviour);      // leaves running_
+  void StartRunning(Behaviour& behaviour);  // joins running_ at its place in the order
+  void StopRunning(Behaviour& behaviour);   // leaves running_
   // Where behaviour stands in running_, or would stand (the list is sorted by Update order).
   std::vector<Behaviour*>::iterator RunningPlace(const Behaviour& behaviour);
   void RunStarts();

@@ -23,7 +23,9 @@ ManagerState& State() {
 
 }  // namespace
 
-void SceneManager::SetSceneList(std::vector<SceneEntry> scenes) { State().scenes = std::move(scenes); }
+void SceneManager::SetSceneList(std::vector<SceneEntry> scenes) {
+  State().scenes = std::move(scenes);
+}
 
 int SceneManager::sceneCount() { return static_cast<int>(State().scenes.size()); }
 
@@ -74,7 +76,9 @@ void SceneManager::Frame(float dt) {
   if (s.afterFrame) s.afterFrame();
 }
 
-void SceneManager::SetAfterFrame(std::function<void()> hook) { State().afterFrame = std::move(hook); }
+void SceneManager::SetAfterFrame(std::function<void()> hook) {
+  State().afterFrame = std::move(hook);
+}
 
 void SceneManager::Reset() {
   ManagerState& s = State();

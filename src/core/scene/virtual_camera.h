@@ -29,8 +29,8 @@ namespace engine {
 class VirtualCamera final : public Component {
  public:
   int priority = 10;
-  float fieldOfView = 60.0f;       // vertical, degrees, for a perspective live camera
-  float orthographicSize = 5.0f;   // half the view's height, for an orthographic one
+  float fieldOfView = 60.0f;      // vertical, degrees, for a perspective live camera
+  float orthographicSize = 5.0f;  // half the view's height, for an orthographic one
 
   CameraPose pose() const;
   void Visit(FieldVisitor& visitor) override;
@@ -68,7 +68,7 @@ class VirtualCameraSystem final : public SceneSystem {
   bool everShown_ = false;
   std::vector<VirtualCamera*> cameras_;  // enabled, in the order enabled
   Ref<VirtualCamera> shown_;             // the shot the camera is on or easing towards
-  CameraPose from_;                       // where the running blend started
+  CameraPose from_;                      // where the running blend started
   float blendLeft_ = 0.0f;
 };
 

@@ -12,12 +12,9 @@ namespace engine {
 float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::OutQuad:
-      return t * (2.0f - t);
-    case Ease::InQuad:
-      return t * t;
+    case Ease::Linear: return t;
+    case Ease::OutQuad: return t * (2.0f - t);
+    case Ease::InQuad: return t * t;
     case Ease::InOutQuad: {
       if (t < 0.5f) return 2.0f * t * t;
       const float u = -2.0f * t + 2.0f;

@@ -51,8 +51,7 @@ class Tweens {
   // World rotation to the Euler angles (degrees) by the shortest way.
   static Tween Rotate(Transform& transform, glm::vec3 eulerDegrees, float duration);
   // World position to target in hops hops of the given height, over duration.
-  static Tween Jump(Transform& transform, glm::vec3 target, float height, int hops,
-                    float duration);
+  static Tween Jump(Transform& transform, glm::vec3 target, float height, int hops, float duration);
 };
 
 // The tween phase of a scene.

@@ -18,10 +18,10 @@ class GameObject;
 struct PointerHit {
   enum class Kind { Nothing, Ui, World };
   Kind kind = Kind::Nothing;
-  Ref<GameObject> object;     // the UI element, or the object of the collider that was hit
-  Ref<Collider> collider;     // World only
-  glm::vec3 point{0.0f};      // World: where the camera's ray met the collider
-  float distance = 0.0f;      // World: along the camera's ray
+  Ref<GameObject> object;  // the UI element, or the object of the collider that was hit
+  Ref<Collider> collider;  // World only
+  glm::vec3 point{0.0f};   // World: where the camera's ray met the collider
+  float distance = 0.0f;   // World: along the camera's ray
   bool ui() const { return kind == Kind::Ui; }
 };
 

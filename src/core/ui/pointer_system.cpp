@@ -61,9 +61,12 @@ void PointerSystem::Apply(const PointerInput& input) {
   }
   Pointer* pointer = FindDown(input.pointerId);
   if (!pointer) return;  // its press came before this scene began
-  if (input.kind == Kind::Move) Move(*pointer, input.position);
-  else if (input.kind == Kind::Cancel) End(*pointer, pointer->position, true);  // where it was last seen
-  else End(*pointer, input.position, false);
+  if (input.kind == Kind::Move)
+    Move(*pointer, input.position);
+  else if (input.kind == Kind::Cancel)
+    End(*pointer, pointer->position, true);  // where it was last seen
+  else
+    End(*pointer, input.position, false);
 }
 
 void PointerSystem::Press(int id, glm::vec2 position) {
@@ -86,7 +89,8 @@ void PointerSystem::Press(int id, glm::vec2 position) {
 void PointerSystem::Move(Pointer& pointer, glm::vec2 position) {
   pointer.delta += position - pointer.position;
   pointer.position = position;
-  Dispatch(pointer.owner.Get(), static_cast<std::size_t>(&pointer - pointers_.data()), &PointerHandler::OnPointerMove);
+  Dispatch(pointer.owner.Get(), static_cast<std::size_t>(&pointer - pointers_.data()),
+           &PointerHandler::OnPointerMove);
 }
 
 void PointerSystem::End(Pointer& pointer, glm::vec2 position, bool canceled) {
@@ -95,7 +99,8 @@ void PointerSystem::End(Pointer& pointer, glm::vec2 position, bool canceled) {
   pointer.wentUp = true;
   pointer.canceled = canceled;
   if (!canceled) pointer.releaseHit = HitAt(position);
-  Dispatch(pointer.owner.Get(), static_cast<std::size_t>(&pointer - pointers_.data()), &PointerHandler::OnPointerUp);
+  Dispatch(pointer.owner.Get(), static_cast<std::size_t>(&pointer - pointers_.data()),
+           &PointerHandler::OnPointerUp);
 }
 
 void PointerSystem::Dispatch(GameObject* object, std::size_t pointerIndex,
@@ -145,8 +150,8 @@ PointerHit PointerSystem::HitAt(glm::vec2 screen) const {
   }
   const Camera* camera = LiveCamera(scene_);
   if (!camera) return hit;
-  const auto world =
-      Physics::Raycast(scene_, camera->ScreenPointToRay(screen), camera->farClipPlane, worldLayers_ & ~screenLayers_);
+  const auto world = Physics::Raycast(scene_, camera->ScreenPointToRay(screen),
+                                      camera->farClipPlane, worldLayers_ & ~screenLayers_);
   if (!world) return hit;
   hit.kind = PointerHit::Kind::World;
   hit.object = world->gameObject;
@@ -156,13 +161,16 @@ PointerHit PointerSystem::HitAt(glm::vec2 screen) const {
   return hit;
 }
 
-bool PointerSystem::IsOverUi(glm::vec2 screen) const { return UiRaycast(scene_, screen).gameObject != nullptr; }
+bool PointerSystem::IsOverUi(glm::vec2 screen) const {
+  return UiRaycast(scene_, screen).gameObject != nullptr;
+}
 
 std::optional<RaycastHit> PointerSystem::ScreenRaycast(glm::vec2 screen, std::uint32_t mask,
                                                        float maxDistance) const {
   const std::uint32_t layers = mask & screenLayers_;
   if (!layers) return std::nullopt;
-  return Physics::Raycast(scene_, Ray{glm::vec3(screen, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)}, maxDistance, layers);
+  return Physics::Raycast(scene_, Ray{glm::vec3(screen, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)},
+                          maxDistance, layers);
 }
 
 bool PointerSystem::Capture(int pointerId, GameObject* owner) {

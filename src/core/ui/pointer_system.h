@@ -56,7 +56,8 @@ class PointerSystem final : public SceneSystem {
   PointerHit HitAt(glm::vec2 screen) const;
   bool IsOverUi(glm::vec2 screen) const;
   // The nearest collider on the screen layers (and in mask) on the ray from (x, y, 0) along +z.
-  std::optional<RaycastHit> ScreenRaycast(glm::vec2 screen, std::uint32_t mask = Physics::kAllLayers,
+  std::optional<RaycastHit> ScreenRaycast(glm::vec2 screen,
+                                          std::uint32_t mask = Physics::kAllLayers,
                                           float maxDistance = 5000.0f) const;
 
   std::uint32_t worldLayers() const { return worldLayers_; }
@@ -81,7 +82,8 @@ class PointerSystem final : public SceneSystem {
   void End(Pointer& pointer, glm::vec2 position, bool canceled);
   Pointer* FindDown(int pointerId);
   bool Swallowed(int pointerId) const;
-  void Dispatch(GameObject* object, std::size_t pointerIndex, void (PointerHandler::*event)(const Pointer&));
+  void Dispatch(GameObject* object, std::size_t pointerIndex,
+                void (PointerHandler::*event)(const Pointer&));
 
   Scene& scene_;
   std::vector<Pointer> pointers_;

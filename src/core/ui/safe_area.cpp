@@ -22,7 +22,8 @@ void ReportSafeInsets(int width, int height, SafeInsets insets) {
 
 SafeInsets SafeInsetsOf(int width, int height) {
   if (width == g_reported.width && height == g_reported.height) return g_reported.insets;
-  const float w = static_cast<float>(std::max(width, 0)), h = static_cast<float>(std::max(height, 0));
+  const float w = static_cast<float>(std::max(width, 0)),
+              h = static_cast<float>(std::max(height, 0));
   const float extra = h - w * 16.0f / 9.0f;
   if (extra <= 0.0f) return {};
   // About a notch's and a home indicator's height on today's tall phones; never more than the

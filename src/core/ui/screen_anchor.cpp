@@ -19,7 +19,8 @@ void ScreenAnchor::OnDestroy() {
 void ScreenAnchor::Place() {
   const Transform* t = target.Get();
   const GameObject* within = view.Get();
-  const bool shown = t && t->gameObject().activeInHierarchy() && (!within || within->activeInHierarchy());
+  const bool shown =
+      t && t->gameObject().activeInHierarchy() && (!within || within->activeInHierarchy());
   if (gameObject().activeSelf() != shown) gameObject().SetActive(shown);
   const Camera* camera = LiveCamera(scene());
   if (!shown || !camera) return;

@@ -33,7 +33,8 @@ void PreferenceToggle::Start() { Show(); }
 void PreferenceToggle::Update() { Show(); }
 
 void PreferenceToggle::Show() {
-  if (auto* image = gameObject().GetComponent<Image>()) image->sprite = on() ? "toggle_on" : "toggle_off";
+  if (auto* image = gameObject().GetComponent<Image>())
+    image->sprite = on() ? "toggle_on" : "toggle_off";
 }
 
 void PreferenceToggle::Visit(FieldVisitor& visitor) {

@@ -38,7 +38,8 @@ void LayoutTree(Transform& node, ScreenRect parent, float scale, glm::vec2 scree
   if (auto* r = node.gameObject().GetComponent<RectTransform>()) {
     auto* safe = node.gameObject().GetComponent<SafeArea>();
     const LandscapeRect* wide = LandscapePlace(node.gameObject(), screen);
-    const SafeInsets insets = safe ? SafeInsetsOf(static_cast<int>(screen.x), static_cast<int>(screen.y)) : SafeInsets{};
+    const SafeInsets insets =
+        safe ? SafeInsetsOf(static_cast<int>(screen.x), static_cast<int>(screen.y)) : SafeInsets{};
     if (safe) {
       parent = InsideSafeArea(parent, screen, insets);
       if (!safe->hasBaseSize) safe->baseSize = r->size;
@@ -46,7 +47,8 @@ void LayoutTree(Transform& node, ScreenRect parent, float scale, glm::vec2 scree
       r->size = safe->baseSize;
     }
     const glm::vec2 anchor = wide ? wide->anchor : r->anchor;
-    glm::vec2 centre = parent.min + anchor * parent.size + (wide ? wide->anchoredPosition : r->anchoredPosition) * scale;
+    glm::vec2 centre = parent.min + anchor * parent.size +
+                       (wide ? wide->anchoredPosition : r->anchoredPosition) * scale;
     rect.size = (wide ? wide->size : r->size) * scale;
     if (safe && safe->extendToEdge && scale > 0.0f) {
       // Grow over the margin on the anchor's side, the far edge staying where it was.
@@ -83,7 +85,8 @@ class CanvasLayout final : public SceneSystem {
 }  // namespace
 
 float Canvas::ScaleFactor(const Device& device) {
-  const glm::vec2 screen{static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
+  const glm::vec2 screen{static_cast<float>(device.screenWidth()),
+                         static_cast<float>(device.screenHeight())};
   const glm::vec2 reference = screen.x > screen.y ? kLandscapeReferenceSize : kReferenceSize;
   return std::min(screen.x / reference.x, screen.y / reference.y);
 }
@@ -102,8 +105,9 @@ void Canvas::Awake() {
 
 void Canvas::Layout() {
   const Device& device = scene().device();
-  const ScreenRect screen{{0.0f, 0.0f},
-                          {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())}};
+  const ScreenRect screen{
+      {0.0f, 0.0f},
+      {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())}};
   const float scale = ScaleFactor(device);
   // The canvas first: its children's positions are set in world space below it.
   transform().position(glm::vec3(screen.size * 0.5f, 0.0f));
@@ -121,7 +125,8 @@ glm::vec2 RectTransform::screenSize() const {
   const glm::vec3 scale = transform().lossyScale();
   const Device& device = scene().device();
   const LandscapeRect* wide = LandscapePlace(
-      gameObject(), {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())});
+      gameObject(),
+      {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())});
   return (wide ? wide->size : size) * Canvas::ScaleFactor(device) * glm::vec2(scale.x, scale.y);
 }
 

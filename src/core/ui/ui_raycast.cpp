@@ -20,7 +20,8 @@ void CollectDrawOrder(Transform& node, std::vector<GameObject*>& out) {
 bool IsTarget(const GameObject& o) {
   const auto* image = o.GetComponent<Image>();
   const auto* text = o.GetComponent<Text>();
-  return (image && image->enabled() && image->raycastTarget) || (text && text->enabled() && text->raycastTarget);
+  return (image && image->enabled() && image->raycastTarget) ||
+         (text && text->enabled() && text->raycastTarget);
 }
 
 }  // namespace
