@@ -9,7 +9,7 @@ PLAY=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev libstb-dev fonts-dejavu-core libtinygltf-dev
   librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
 )
-TEST=(libgtest-dev libgmock-dev xvfb)  # the window tests draw into a private X server
+TEST=(libgtest-dev libgmock-dev xvfb clang-format)  # the window tests draw into a private X server
 # The second compiler with its fuzzer and sanitizer runtimes, and the other standard library.
 TEST+=(clang libclang-rt-14-dev libc++-dev libc++abi-dev)
 BENCH=(libbenchmark-dev valgrind)      # the benchmarks' headers give callgrind commands
@@ -22,6 +22,7 @@ case "${1:-all}" in
   play) PACKAGES=("${PLAY[@]}") ;;
   test) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${BENCH[@]}") ;;  # the test build compiles the benchmarks too
   bench) PACKAGES=("${PLAY[@]}" "${BENCH[@]}") ;;
+  format) PACKAGES=(clang-format) ;;
   web)
     PACKAGES=("${WEB[@]}")
     # npm comes with some node packages and from Debian's npm package with Debian's node.
@@ -29,7 +30,7 @@ case "${1:-all}" in
     ;;
   all) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${BENCH[@]}") ;;
   *)
-    echo "usage: $0 [play|test|bench|web]" >&2
+    echo "usage: $0 [play|test|bench|web|format]" >&2
     exit 2
     ;;
 esac
