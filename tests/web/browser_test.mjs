@@ -184,7 +184,7 @@ describe('the browser build', () => {
       await until('the staff brought back', async () => {
         loaded = await hold();
         return JSON.stringify(loaded.staff) === JSON.stringify(held.staff);
-      }, 10000);
+      });
     } catch {
       // the comparison below says what differs
     }
