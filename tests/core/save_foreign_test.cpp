@@ -16,28 +16,15 @@
 
 #include "core/save/save_store.h"
 #include "core/scene/log.h"
+#include "support/save_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SaveStore;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-void Sql(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-      << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
+using test::ReadBytes;
+using test::Sql;
+using test::WriteBytes;
 
 // Every file below the folder with its bytes (a pipe is never read: it would wait).
 std::map<std::string, std::string> Contents(const fs::path& folder) {

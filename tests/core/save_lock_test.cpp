@@ -15,16 +15,13 @@
 
 #include "core/save/save_store.h"
 #include "core/scene/log.h"
+#include "support/save_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SaveStore;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadBytes;
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
